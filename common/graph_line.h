@@ -1,0 +1,24 @@
+// Graph instance lines: the one line layout in which the graph programs write
+// every instance (n, then " a b" per edge, then CR LF), and the shared writer
+// of unstructured random graphs.
+#pragma once
+
+#include <cstdint>
+
+// The largest flag table any program needs: the side of write_random_graph's
+// table is fixed per program, at most this.
+constexpr std::uint16_t kMaxGraphTableSide = 1000;
+
+// Sets the side of write_random_graph's flag table for this program (400 by
+// default). Calls with n above the side are refused with an empty graph line.
+void set_graph_table_side(std::uint16_t side);
+
+// Writes one edge " a b" of a graph instance line into test_input_file as one
+// statement.
+void write_edge(std::uint16_t first, std::uint16_t second);
+
+// Writes a line of n vertices and m distinct ordered pairs drawn at random
+// (none when m <= 0) into test_input_file. Each attempt takes two draws, a
+// before b; a pair already written in this call is drawn again. m must not
+// exceed n * n.
+void write_random_graph(std::uint16_t n, std::int32_t m);

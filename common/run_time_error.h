@@ -1,0 +1,32 @@
+// Run-time errors: the one way a failure ends a program. The report goes to
+// standard output and the error code becomes the exit status; test files still
+// open are not written out.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+// The codes this suite reports besides the host's own refusals.
+constexpr std::uint16_t kFileNotFound = 2;
+constexpr std::uint16_t kPathNotFound = 3;
+constexpr std::uint16_t kTooManyOpenFiles = 4;
+constexpr std::uint16_t kAccessDenied = 5;
+constexpr std::uint16_t kInvalidHandle = 6;
+constexpr std::uint16_t kDiskReadError = 100;
+constexpr std::uint16_t kDiskWriteError = 101;
+constexpr std::uint16_t kFileNotAssigned = 102;
+constexpr std::uint16_t kFileNotOpen = 103;
+constexpr std::uint16_t kFileNotOpenForInput = 104;
+constexpr std::uint16_t kFileNotOpenForOutput = 105;
+constexpr std::uint16_t kInvalidNumericFormat = 106;
+constexpr std::uint16_t kHeapOverflow = 203;
+
+// The code for a host error number met while reading or while writing.
+std::uint16_t error_code_for(int error_number, bool writing);
+
+// Prints "Runtime error N at 0x...." with the calling chain and an empty line,
+// writes out standard output and ends the process with exit status N (capped
+// at 255). The address identifies the failing statement's place in the source.
+[[noreturn]] void RunTimeError(
+    std::uint16_t code,
+    std::source_location where = std::source_location::current());

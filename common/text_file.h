@@ -1,0 +1,115 @@
+// Buffered text files: every byte the suite reads or writes goes through here.
+// It fixes the number forms and CR LF line ends of the test files, the exact
+// end-of-line tests the solvers use to find where an instance ends, and the
+// pending I/O code that the check after each statement turns into a run-time
+// error.
+//
+// Statements: a caller makes one or more operations on one file, then ends the
+// statement with finish_write (after writes) or io_check (after reads). While
+// an error is pending every operation returns at once without effect (reads
+// give 0, tests give true), so the first failure of a statement decides the
+// code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+enum class FileMode : std::uint8_t { kClosed, kInput, kOutput };
+
+// Large enough that a random-graph line costs only a few system calls.
+constexpr std::size_t kFileBufferSize = 1 << 18;
+// Room kept past the buffer: a number is formatted in place without a bounds
+// check, and a read buffer ends in a sentinel byte.
+constexpr std::size_t kBufferSlack = 32;
+// Longest token read_int looks at, and the longest file name.
+constexpr std::size_t kMaxTokenLength = 255;
+constexpr std::size_t kMaxNameLength = 255;
+
+struct TextFile {
+  char name[kMaxNameLength + 1];
+  FileMode mode;
+  int handle;
+  bool at_end_of_file;  // input: the host has no bytes left after read_end
+  bool flush_hook;      // output: written out after every statement (terminal)
+  // Input: unread bytes are [read_pos, read_end). Empty in any other mode.
+  char* read_pos;
+  char* read_end;
+  // Output: pending bytes are [buffer, write_pos), room up to write_limit.
+  // Empty in any other mode, so the fast paths below fall to the checks.
+  char* write_pos;
+  char* write_limit;
+  char buffer[kFileBufferSize + kBufferSlack];
+};
+
+// The pending error code, 0 when none.
+extern std::uint16_t io_result;
+
+// The process's standard output, opened at start-up.
+extern TextFile standard_output;
+void open_standard_output();
+// Writes standard output out; a failure becomes a run-time error unless one
+// is already being reported.
+void flush_standard_output();
+
+// Opening and closing. Names longer than kMaxNameLength are cut there.
+void create_for_writing(TextFile& file, std::string_view name);
+void open_for_reading(TextFile& file, std::string_view name);
+void close_file(TextFile& file);
+
+// Slow paths of the inline operations; they check mode and pending errors.
+bool make_room(TextFile& file, std::size_t bytes);
+void flush_buffer(TextFile& file);
+
+// --- Writing ---------------------------------------------------------------
+
+inline void write_char(TextFile& file, char c) {
+  if (file.write_limit - file.write_pos < 1 && !make_room(file, 1)) return;
+  *file.write_pos++ = c;
+}
+
+void write_str(TextFile& file, std::string_view text);
+
+// v in shortest decimal form, with a leading "-" when negative.
+void write_int(TextFile& file, std::int32_t v);
+
+inline void end_line(TextFile& file) {
+  if (file.write_limit - file.write_pos < 2 && !make_room(file, 2)) return;
+  file.write_pos[0] = '\r';
+  file.write_pos[1] = '\n';
+  file.write_pos += 2;
+}
+
+// The I/O check: turns a pending code into a run-time error.
+void io_check_failed(std::source_location where);
+inline void io_check(
+    std::source_location where = std::source_location::current()) {
+  if (io_result != 0) io_check_failed(where);
+}
+
+// Ends a write statement: the write-end step (a terminal is written out at
+// once), then the I/O check.
+inline void finish_write(
+    TextFile& file,
+    std::source_location where = std::source_location::current()) {
+  if (file.flush_hook) flush_buffer(file);
+  io_check(where);
+}
+
+// --- Reading ---------------------------------------------------------------
+
+// One unsigned number: blanks and line breaks are skipped, then a token of up
+// to 255 characters is taken; it may start with "+" and a base prefix ("$" 16,
+// "%" 2, "&" 8) and must fit in 32 bits. Anything else, including "-" and a
+// missing number at the end of the file, sets code 106 and gives 0.
+std::uint32_t read_int(TextFile& file);
+
+// True when the next byte is CR or LF or no bytes are left; consumes nothing.
+bool at_eoln(TextFile& file);
+
+// Consumes spaces and tabs, then is true at CR, LF, Ctrl-Z or the end.
+bool seek_eoln(TextFile& file);
+
+// Consumes the rest of the line and its line break (CR, LF or CR LF).
+void finish_line(TextFile& file);

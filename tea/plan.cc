@@ -1,0 +1,41 @@
+#include "plan.h"
+
+#include "random_source.h"
+#include "test_set.h"
+
+namespace {
+
+// Largest number ever written; one position would need 999 of the line's
+// increments to reach it.
+constexpr std::uint16_t kCap = 999;
+
+std::uint16_t sequence[kMaxSequenceLength + 1];
+
+}  // namespace
+
+void plan_instance(std::uint16_t test) {
+  const std::uint16_t base = 13 * test;
+  const auto n = static_cast<std::uint16_t>(base + random_below(1001 - base));
+  write_sequence(n);
+}
+
+void write_sequence(std::uint16_t n) {
+  for (std::uint16_t k = 1; k <= n; ++k) sequence[k] = 1;
+  const auto spacing = static_cast<std::uint16_t>(random_below(4) + 1);
+  const auto shortfall = static_cast<std::uint16_t>(random_below(5));
+  const auto increments = static_cast<std::uint16_t>(n - shortfall);
+  // Only every spacing-th position, from the first on, takes weight.
+  const std::uint16_t positions = n / spacing;
+  for (std::uint16_t k = 1; k <= increments; ++k) {
+    const auto p = static_cast<std::uint16_t>(random_below(positions));
+    ++sequence[spacing * p + 1];
+  }
+  for (std::uint16_t k = 1; k < n; ++k) {
+    write_int(test_input_file, sequence[k] < kCap ? sequence[k] : kCap);
+    write_char(test_input_file, ' ');
+    finish_write(test_input_file);
+  }
+  write_int(test_input_file, sequence[n] < kCap ? sequence[n] : kCap);
+  end_line(test_input_file);
+  finish_write(test_input_file);
+}

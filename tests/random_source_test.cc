@@ -1,0 +1,172 @@
+#include "random_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+struct ExtendedBits {
+  std::uint16_t sign_exponent;
+  std::uint64_t significand;
+};
+
+ExtendedBits bits_of(Extended x) {
+  unsigned char bytes[sizeof(Extended)] = {};
+  std::memcpy(bytes, &x, sizeof x);
+  ExtendedBits bits{};
+  std::memcpy(&bits.significand, bytes, 8);
+  std::memcpy(&bits.sign_exponent, bytes + 8, 2);
+  return bits;
+}
+
+std::string format_bits(Extended x) {
+  const ExtendedBits bits = bits_of(x);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04X:%016llX", bits.sign_exponent,
+                static_cast<unsigned long long>(bits.significand));
+  return text;
+}
+
+// The value's 10 bytes as the reference digests take them: significand
+// little-endian, then sign and exponent.
+std::string extended_bytes(Extended x) {
+  const ExtendedBits bits = bits_of(x);
+  std::string bytes(10, '\0');
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(bits.significand >> (8 * i));
+  bytes[8] = static_cast<char>(bits.sign_exponent);
+  bytes[9] = static_cast<char>(bits.sign_exponent >> 8);
+  return bytes;
+}
+
+std::vector<std::vector<std::string>> reference_lines() {
+  std::ifstream in(SHARED_DIR "/vectors/random-source.txt");
+  std::vector<std::vector<std::string>> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::vector<std::string> fields;
+    std::string word;
+    while (words >> word) fields.push_back(word);
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+std::uint32_t parse_seed(const std::string& text) {
+  return static_cast<std::uint32_t>(std::stoul(text));
+}
+
+TEST(RandomSource, NestedReseedLeavesKnownStatesAndFirstDraws) {
+  rand_seed = 87654321;
+  refresh_random_source();
+  const RandomStreams streams = random_streams();
+  EXPECT_EQ(streams.first, 277207u);
+  EXPECT_EQ(streams.second, 369322u);
+  EXPECT_EQ(streams.third, 212192u);
+  EXPECT_EQ(random_below(75), 26);
+  EXPECT_EQ(random_below(75), 22);
+  EXPECT_EQ(random_below(75), 4);
+}
+
+TEST(RandomSource, SeedBelowSeedingModulusReseedsWithoutNesting) {
+  rand_seed = 12345;
+  refresh_random_source();
+  const RandomStreams streams = random_streams();
+  EXPECT_EQ(streams.first, 658047u);
+  EXPECT_EQ(streams.second, 386395u);
+  EXPECT_EQ(streams.third, 332871u);
+}
+
+TEST(RandomSource, StoringTheSameSeedAgainRestartsTheSequence) {
+  rand_seed = 27041926;
+  const Extended first = random_real();
+  random_real();
+  rand_seed = 27041926;
+  EXPECT_EQ(format_bits(random_real()), format_bits(first));
+}
+
+TEST(RandomSource, BelowOneIsZeroButAdvancesTheStreams) {
+  rand_seed = 19601003;
+  random_real();
+  const Extended second = random_real();
+  rand_seed = 19601003;
+  EXPECT_EQ(random_below(1), 0);
+  EXPECT_EQ(format_bits(random_real()), format_bits(second));
+}
+
+TEST(RandomSource, MatchesEveryReferenceValue) {
+  const auto lines = reference_lines();
+  ASSERT_GT(lines.size(), 100u);
+  int checked = 0;
+  for (const auto& fields : lines) {
+    if (fields[0] != "seed") continue;
+    const std::uint32_t seed = parse_seed(fields[1]);
+    rand_seed = seed;
+    SCOPED_TRACE(fields[1] + " " + fields[2]);
+    if (fields[2] == "state") {
+      refresh_random_source();
+      const RandomStreams streams = random_streams();
+      EXPECT_EQ(streams.first, parse_seed(fields[3]));
+      EXPECT_EQ(streams.second, parse_seed(fields[4]));
+      EXPECT_EQ(streams.third, parse_seed(fields[5]));
+    } else if (fields[2] == "value") {
+      const int index = std::stoi(fields[3]);
+      Extended value = 0;
+      for (int k = 0; k < index; ++k) value = random_real();
+      EXPECT_EQ(format_bits(value), fields[4]);
+    } else if (fields[2] == "sha256-1000000") {
+      std::string bytes;
+      bytes.reserve(10'000'000);
+      for (int k = 0; k < 1'000'000; ++k) bytes += extended_bytes(random_real());
+      EXPECT_EQ(sha256_hex(bytes), fields[3]);
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
+Extended edge_constant(const std::string& name) {
+  return name == "0.35" ? 0.35L : 0.3L;
+}
+
+TEST(RandomSource, EdgeFactorsMatchReferenceDigests) {
+  for (const auto& fields : reference_lines()) {
+    SCOPED_TRACE(fields[0] + " " + fields[1]);
+    if (fields[0] == "constant") {
+      EXPECT_EQ(format_bits(edge_constant(fields[1])), fields[2]);
+    } else if (fields[0] == "edge") {
+      const Extended factor = edge_constant(fields[1]);
+      rand_seed = 87654321;
+      std::string bytes;
+      for (int k = 0; k < 1'000'000; ++k) {
+        const Extended r = random_real();
+        const Extended n = 5 + (k % 396);
+        const std::int32_t e = round_half_even((r * n) * factor);
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>(e >> (8 * i));
+      }
+      EXPECT_EQ(sha256_hex(bytes), fields[3]);
+    }
+  }
+}
+
+TEST(RoundHalfEven, RoundsTiesToTheEvenNeighbour) {
+  struct Case {
+    Extended x;
+    std::int32_t expected;
+  };
+  const Case cases[] = {{0.0L, 0},   {0.5L, 0},    {1.5L, 2},   {2.5L, 2},
+                        {3.5L, 4},   {2.4999L, 2}, {2.5001L, 3}, {0.49999L, 0},
+                        {17.0L, 17}, {-0.5L, 0},   {-1.5L, -2},  {-2.7L, -3}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(round_half_even(c.x), c.expected) << static_cast<double>(c.x);
+  }
+}
+
+}  // namespace

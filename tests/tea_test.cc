@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <sstream>
+
+#include "plan.h"
+#include "random_source.h"
+#include "solver.h"
+#include "test_support.h"
+
+namespace {
+
+// Answers a test input file made of count_line and lines with the solver
+// itself, in a fresh folder.
+std::string solve(const std::string& content) {
+  TempFolder folder;
+  write_file(folder / "tea.i07", content);
+  WorkingFolder here(folder.path());
+  solve_test(".i07");
+  EXPECT_EQ(io_result, 0);
+  return read_file(folder / "tea.o07");
+}
+
+TEST(TeaSolver, AnswersHandWrittenLines) {
+  struct Case {
+    const char* line;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"", "NO"},
+      {" \t ", "NO"},
+      {"0", "YES"},
+      {"1", "NO"},
+      {"2", "NO"},
+      {"1 1", "YES"},
+      {"2 2", "NO"},
+      {"1 2 1", "YES"},
+      {"1 1 1", "NO"},
+      {"1  \t 2\t\t1 \t", "YES"},
+      {"65538 1 1", "YES"},  // 2^16 + 2 counts as 2
+      {"3 1 1 1", "YES"},
+      {"3 1 1 1 \x1a 5 5", "YES"},  // Ctrl-Z ends the instance
+      {"$3 %1 &1 +1", "YES"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(solve(std::string("1\r\n") + c.line + "\r\n"), std::string(c.answer) + "\r\n")
+        << '"' << c.line << '"';
+  }
+}
+
+TEST(TeaSolver, ShortFileAnswersNoForMissingInstancesAndCountLineRestIsSkipped) {
+  EXPECT_EQ(solve("4 junk\r\n1 1\r\n1 2 1"), "YES\r\nYES\r\nNO\r\nNO\r\n");
+  EXPECT_EQ(solve("0\r\n1 1\r\n"), "");
+  EXPECT_EQ(solve("2\n1 1\n\n"), "YES\r\nNO\r\n");
+}
+
+TEST(TeaSolver, ThousandsOfNumbersOnALineAreSummedWithoutBounds) {
+  std::string line;
+  for (int k = 0; k < 5000; ++k) line += "2 ";
+  EXPECT_EQ(solve("2\r\n" + line + "0\r\n" + line + "\r\n"), "YES\r\nNO\r\n");
+}
+
+TEST(WriteSequence, SpacingFourLeavesTheTailAtOne) {
+  TempFolder folder;
+  for (std::uint32_t seed = 1; seed < 40; ++seed) {
+    rand_seed = seed * 7919;
+    create_for_writing(test_input_file, (folder / "line").string());
+    write_sequence(10);
+    close_file(test_input_file);
+    std::istringstream numbers(read_file(folder / "line"));
+    std::vector<int> values;
+    int v;
+    while (numbers >> v) values.push_back(v);
+    ASSERT_EQ(values.size(), 10u);
+    const int sum = std::accumulate(values.begin(), values.end(), 0);
+    EXPECT_GE(sum, 16);
+    EXPECT_LE(sum, 20);
+    EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](int x) { return x >= 1; }));
+  }
+}
+
+class TeaSet : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempFolder;
+    run_ = new ProgramRun(run_program(PROGRAM_TEA, folder_->path()));
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    delete folder_;
+  }
+  static std::filesystem::path file(const char* kind, int test) {
+    char name[16];
+    std::snprintf(name, sizeof name, "tea.%s%02d", kind, test);
+    return *folder_ / name;
+  }
+  static TempFolder* folder_;
+  static ProgramRun* run_;
+};
+
+TempFolder* TeaSet::folder_ = nullptr;
+ProgramRun* TeaSet::run_ = nullptr;
+
+TEST_F(TeaSet, RunEndsWithCompleteAndExitZero) {
+  EXPECT_EQ(run_->exit_status, 0);
+  EXPECT_EQ(run_->standard_output, complete_run_output());
+}
+
+TEST_F(TeaSet, FirstFileMatchesKnownValues) {
+  const std::string input = read_file(file("i", 1));
+  EXPECT_EQ(input.size(), 54030u);
+  EXPECT_EQ(input.substr(0, 4), "50\r\n");
+  EXPECT_EQ(input.substr(4, 27), "8 1 1 1 3 1 1 1 3 1 1 1 6 1");
+  const auto first = read_lines(file("i", 1))[1];
+  EXPECT_EQ(std::count(first.begin(), first.end(), ' ') + 1, 700);
+  const std::string answers = read_file(file("o", 1));
+  EXPECT_EQ(answers.size(), 210u);
+  const auto lines = read_lines(file("o", 1));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "YES"), 10);
+  EXPECT_TRUE(std::all_of(lines.begin(), lines.begin() + 8,
+                          [](const std::string& l) { return l == "NO"; }));
+}
+
+// An independent check of every line: the numbers' sum decides, and every
+// number lies in 1 ... 20.
+TEST_F(TeaSet, EveryAnswerAgreesWithTheSumOfItsLine) {
+  int yes = 0;
+  for (int test = 1; test <= 72; ++test) {
+    const auto input = read_lines(file("i", test));
+    const auto answers = read_lines(file("o", test));
+    const int count = std::min(1000, 50 * test);
+    ASSERT_EQ(input.size(), static_cast<std::size_t>(count) + 1) << test;
+    ASSERT_EQ(input[0], std::to_string(count));
+    ASSERT_EQ(answers.size(), static_cast<std::size_t>(count)) << test;
+    for (int k = 1; k <= count; ++k) {
+      std::istringstream numbers(input[k]);
+      long n = 0, sum = 0, value;
+      while (numbers >> value) {
+        ASSERT_GE(value, 1);
+        ASSERT_LE(value, 20);
+        ++n;
+        sum += value;
+      }
+      ASSERT_GE(n, 13 * test);
+      ASSERT_LE(n, 1000);
+      const bool tree_sum = sum == 2 * (n - 1);
+      ASSERT_EQ(answers[k - 1], tree_sum ? "YES" : "NO") << test << ' ' << k;
+      yes += tree_sum;
+    }
+  }
+  EXPECT_EQ(yes, 12546);
+}
+
+TEST_F(TeaSet, SecondRunWritesIdenticalFiles) {
+  TempFolder again;
+  // Stale files of the same names are overwritten.
+  write_file(again / "tea.i01", std::string(100000, 'q'));
+  write_file(again / "tea.o72", "stale");
+  const ProgramRun run = run_program(PROGRAM_TEA, again.path());
+  ASSERT_EQ(run.exit_status, 0);
+  for (int test = 1; test <= 72; ++test) {
+    for (const char* kind : {"i", "o"}) {
+      char name[16];
+      std::snprintf(name, sizeof name, "tea.%s%02d", kind, test);
+      ASSERT_EQ(read_file(again / name), read_file(file(kind, test))) << name;
+    }
+  }
+}
+
+}  // namespace

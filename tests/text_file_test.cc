@@ -1,0 +1,213 @@
+#include "text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_time_error.h"
+#include "test_support.h"
+
+namespace {
+
+TextFile file;
+
+// Runs a script of reading operations over content and records what each
+// gives: "i" read_int (its value, or "E<code>" when it sets an error),
+// "e" at_eoln and "s" seek_eoln ("T" or "F"), "f" finish_line ("f").
+std::string run_script(std::string_view content, std::string_view script) {
+  TempFolder folder;
+  write_file(folder / "input", content);
+  open_for_reading(file, (folder / "input").string());
+  EXPECT_EQ(io_result, 0);
+  std::string results;
+  for (char op : script) {
+    if (!results.empty()) results += ' ';
+    switch (op) {
+      case 'i': {
+        const std::uint32_t value = read_int(file);
+        results += io_result != 0 ? "E" + std::to_string(io_result) : std::to_string(value);
+        io_result = 0;
+        break;
+      }
+      case 'e':
+        results += at_eoln(file) ? 'T' : 'F';
+        break;
+      case 's':
+        results += seek_eoln(file) ? 'T' : 'F';
+        break;
+      case 'f':
+        finish_line(file);
+        results += 'f';
+        break;
+    }
+  }
+  close_file(file);
+  EXPECT_EQ(io_result, 0);
+  return results;
+}
+
+struct ScriptCase {
+  const char* what;
+  std::string content;
+  const char* script;
+  const char* expected;
+};
+
+TEST(ReadingPrimitives, DecideInstanceBoundariesAsSpecified) {
+  const ScriptCase cases[] = {
+      {"two numbers and CR LF", " 3 5\r\n", "sisise", "F 3 F 5 T T"},
+      {"blanks before CR LF", "7 \t \r\n8\r\n", "iesfi", "7 F T f 8"},
+      {"no final line break", "4 5", "ifsi", "4 f T E106"},
+      {"finish_line at the last line", "1 2 3", "ifie", "1 f E106 T"},
+      {"Ctrl-Z ends a line for seek_eoln only", "6 \x1a 9\r\n", "iseffs", "6 T F f f T"},
+      {"bare LF line ends", "1\n2\n\n3", "ififs", "1 f 2 f T"},
+      {"bare CR line ends", "1\r2\r3", "ififi", "1 f 2 f 3"},
+      {"CR LF counts as one line end", "1\r\n2\r\n", "ifi", "1 f 2"},
+      {"LF CR is two line ends", "1\n\r2\r\n", "iffi", "1 f f 2"},
+      {"line breaks before a number are skipped", "\r\n\r\n  \t12\r\n", "i", "12"},
+      {"prefixes", "+5 $1F %101 &17 +$ff $FFFFFFFF", "iiiiii", "5 31 5 15 255 4294967295"},
+      {"largest value and one above", "4294967295 4294967296", "ii", "4294967295 E106"},
+      {"values above 16 bits keep all 32", "65538", "i", "65538"},
+      {"minus sign", "-3", "i", "E106"},
+      {"other characters", "12a x $G %2 &8 + $", "iiiiiii", "E106 E106 E106 E106 E106 E106 E106"},
+      {"Ctrl-Z inside a token", "5\x1a", "i", "E106"},
+      {"empty token at end of file", "  \r\n \r\n", "i", "E106"},
+      {"empty file", "", "esfi", "T T f E106"},
+      {"finish_line skips unread numbers", "1 2 3 4\r\n9\r\n", "ifi", "1 f 9"},
+  };
+  for (const ScriptCase& c : cases) {
+    EXPECT_EQ(run_script(c.content, c.script), c.expected) << c.what;
+  }
+}
+
+TEST(ReadInt, TakesAtMost255CharactersOfAToken) {
+  // 255 zeros form one token; the digits after them are the next one.
+  const std::string content = std::string(255, '0') + "42";
+  EXPECT_EQ(run_script(content, "ii"), "0 42");
+  EXPECT_EQ(run_script(std::string(300, '9'), "i"), "E106");
+}
+
+TEST(ReadingPrimitives, WorkAcrossBufferBoundaries) {
+  // Numbers and line ends placed so that they straddle the end of the first
+  // buffer load.
+  for (std::size_t shift = 0; shift < 6; ++shift) {
+    std::string content(kFileBufferSize - 3 - shift, ' ');
+    content += "123456 \r\n77 ";
+    content += std::string(kFileBufferSize, 'x');
+    content += "\r\n88";
+    EXPECT_EQ(run_script(content, "isfiefi"), "123456 T f 77 F f 88") << shift;
+  }
+  std::string crlf_split(kFileBufferSize - 1, ' ');
+  crlf_split += "\r\n5";
+  EXPECT_EQ(run_script(crlf_split, "fi"), "f 5");
+}
+
+TEST(ReadingPrimitives, ErrorPendingMakesEveryOperationInert) {
+  TempFolder folder;
+  write_file(folder / "input", "x 5\r\n");
+  open_for_reading(file, (folder / "input").string());
+  EXPECT_EQ(read_int(file), 0u);
+  EXPECT_EQ(io_result, kInvalidNumericFormat);
+  EXPECT_EQ(read_int(file), 0u);
+  EXPECT_TRUE(at_eoln(file));
+  EXPECT_TRUE(seek_eoln(file));
+  EXPECT_EQ(io_result, kInvalidNumericFormat);
+  io_result = 0;
+  EXPECT_EQ(read_int(file), 5u);
+  close_file(file);
+}
+
+TEST(TextFileModes, WrongModeOperationsSetTheirCodes) {
+  TempFolder folder;
+  static TextFile never_named;
+  write_char(never_named, 'x');
+  EXPECT_EQ(io_result, kFileNotAssigned);
+  io_result = 0;
+
+  create_for_writing(file, (folder / "out").string());
+  read_int(file);
+  EXPECT_EQ(io_result, kFileNotOpenForInput);
+  io_result = 0;
+  close_file(file);
+  write_int(file, 1);
+  EXPECT_EQ(io_result, kFileNotOpen);
+  io_result = 0;
+  close_file(file);
+  EXPECT_EQ(io_result, kFileNotOpen);
+  io_result = 0;
+
+  open_for_reading(file, (folder / "out").string());
+  end_line(file);
+  EXPECT_EQ(io_result, kFileNotOpenForOutput);
+  io_result = 0;
+  close_file(file);
+
+  open_for_reading(file, (folder / "missing").string());
+  EXPECT_EQ(io_result, kFileNotFound);
+  io_result = 0;
+  open_for_reading(file, (folder / "missing" / "deeper").string());
+  EXPECT_EQ(io_result, kFileNotFound);
+  io_result = 0;
+  write_file(folder / "plain", "");
+  open_for_reading(file, (folder / "plain" / "deeper").string());
+  EXPECT_EQ(io_result, kPathNotFound);
+  io_result = 0;
+}
+
+TEST(Writing, WritesExactlyTheBytesAsked) {
+  TempFolder folder;
+  create_for_writing(file, (folder / "out").string());
+  write_int(file, 0);
+  write_char(file, ' ');
+  write_int(file, 400);
+  write_char(file, ' ');
+  write_int(file, -2147483647 - 1);
+  write_str(file, "YES");
+  end_line(file);
+  close_file(file);
+  EXPECT_EQ(io_result, 0);
+  EXPECT_EQ(read_file(folder / "out"), "0 400 -2147483648YES\r\n");
+}
+
+TEST(Writing, LongOutputSurvivesManyBufferLoads) {
+  TempFolder folder;
+  create_for_writing(file, (folder / "out").string());
+  std::string expected;
+  for (int k = 0; k < 200000; ++k) {
+    write_int(file, k);
+    write_char(file, ' ');
+    expected += std::to_string(k) + ' ';
+  }
+  write_str(file, std::string(3 * kFileBufferSize, 'z'));
+  expected += std::string(3 * kFileBufferSize, 'z');
+  close_file(file);
+  EXPECT_EQ(io_result, 0);
+  EXPECT_EQ(read_file(folder / "out"), expected);
+}
+
+TEST(Writing, FullDiskIsAWriteError) {
+  create_for_writing(file, "/dev/full");
+  write_str(file, std::string(2 * kFileBufferSize, 'z'));
+  EXPECT_EQ(io_result, kDiskWriteError);
+  io_result = 0;
+  close_file(file);
+}
+
+TEST(ErrorCodes, MapHostErrorNumbers) {
+  struct Case {
+    int error_number;
+    bool writing;
+    std::uint16_t code;
+  };
+  const Case cases[] = {{ENOENT, false, 2}, {ENOTDIR, false, 3}, {EMFILE, false, 4},
+                        {ENFILE, true, 4},  {EACCES, true, 5},   {EPERM, true, 5},
+                        {EROFS, true, 5},   {EISDIR, true, 5},   {ETXTBSY, true, 5},
+                        {EBADF, true, 6},   {EIO, false, 100},   {EIO, true, 101},
+                        {ENOSPC, true, 101}, {EFBIG, true, 101}, {EDQUOT, true, 101},
+                        {ENOMEM, false, 203}, {EPIPE, true, EPIPE}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_code_for(c.error_number, c.writing), c.code) << c.error_number;
+  }
+}
+
+}  // namespace
