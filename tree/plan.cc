@@ -1,0 +1,82 @@
+#include "plan.h"
+
+#include <utility>
+
+#include "graph_line.h"
+#include "random_source.h"
+#include "test_set.h"
+
+namespace {
+
+// The largest n a plan draws; test i draws n from 5i ... 400.
+constexpr std::int32_t kMaxPlanVertices = 400;
+
+struct TreeEdge {
+  std::uint16_t first;
+  std::uint16_t second;
+};
+
+// vertex_order[k] is the vertex that takes position k; tree_edges[k] starts
+// as the edge that attaches vertex_order[k] to an earlier position.
+std::uint16_t vertex_order[kMaxTreeVertices + 1];
+TreeEdge tree_edges[kMaxTreeVertices + 1];
+
+void draw_vertex_order(std::uint16_t n) {
+  vertex_order[1] = 1;
+  for (std::uint16_t k = 2; k <= n; ++k) {
+    const auto j = static_cast<std::uint16_t>(random_below(k) + 1);
+    vertex_order[k] = vertex_order[j];
+    vertex_order[j] = k;
+  }
+}
+
+void attach_vertices(std::uint16_t n) {
+  for (std::uint16_t k = 2; k <= n; ++k) {
+    const std::int32_t flip = random_below(2);
+    // For k = 2 this draw always gives 1, but it is made all the same: every
+    // later draw of the run depends on it.
+    const auto p = static_cast<std::uint16_t>(random_below(k - 1) + 1);
+    tree_edges[k] = flip == 0 ? TreeEdge{vertex_order[k], vertex_order[p]}
+                              : TreeEdge{vertex_order[p], vertex_order[k]};
+  }
+}
+
+void shuffle_edges(std::uint16_t n) {
+  for (std::uint16_t k = 3; k <= n; ++k) {
+    // A drawn s = k keeps the list as it is; the draw still counts.
+    const auto s = static_cast<std::uint16_t>(random_below(k - 1) + 2);
+    if (s < k) std::swap(tree_edges[k], tree_edges[s]);
+  }
+}
+
+}  // namespace
+
+void plan_instance(std::uint16_t test) {
+  // The flag table of this program has the generators' side, not the
+  // default one.
+  set_graph_table_side(kMaxTreeVertices);
+  const std::int32_t base = 5 * test;
+  const std::int32_t kind = random_below(75);
+  const auto n =
+      static_cast<std::uint16_t>(base + random_below(kMaxPlanVertices + 1 - base));
+  if (test < kind) {
+    write_random_tree(n);
+  } else {
+    write_random_graph(n, n - 1);
+  }
+}
+
+void write_random_tree(std::uint16_t n) {
+  write_int(test_input_file, n);
+  finish_write(test_input_file);
+  if (n <= kMaxTreeVertices) {
+    draw_vertex_order(n);
+    attach_vertices(n);
+    shuffle_edges(n);
+    for (std::uint16_t k = 2; k <= n; ++k) {
+      write_edge(tree_edges[k].first, tree_edges[k].second);
+    }
+  }
+  end_line(test_input_file);
+  finish_write(test_input_file);
+}
