@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstring>
 
@@ -89,10 +88,6 @@ void look_ahead(TextFile& file, std::size_t bytes) {
 int peek_byte(TextFile& file) {
   if (file.read_pos == file.read_end && !read_more(file)) return -1;
   return static_cast<unsigned char>(*file.read_pos);
-}
-
-bool is_separator(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 int digit_value(char c) {
@@ -241,26 +236,17 @@ void write_str(TextFile& file, std::string_view text) {
   }
 }
 
-void write_int(TextFile& file, std::int32_t v) {
-  constexpr std::size_t kLongestInt = 11;  // "-2147483648"
-  if (static_cast<std::size_t>(file.write_limit - file.write_pos) < kLongestInt &&
-      !make_room(file, kLongestInt)) {
-    return;
-  }
-  file.write_pos = std::to_chars(file.write_pos, file.write_pos + kLongestInt, v).ptr;
-}
-
 void io_check_failed(std::source_location where) {
   const std::uint16_t code = io_result;
   io_result = 0;
   RunTimeError(code, where);
 }
 
-std::uint32_t read_int(TextFile& file) {
+std::uint32_t read_int_general(TextFile& file) {
   if (!readable(file)) return 0;
   for (;;) {
     char* p = file.read_pos;
-    while (p < file.read_end && is_separator(*p)) ++p;
+    while (p < file.read_end && is_blank_or_line_break(*p)) ++p;
     file.read_pos = p;
     if (p < file.read_end) break;
     if (!read_more(file)) {
@@ -282,11 +268,11 @@ std::uint32_t read_int(TextFile& file) {
     value = value * 10 + static_cast<unsigned>(*p - '0');
     ++p;
   }
-  if (value <= 0xFFFFFFFFu && (p == limit || is_separator(*p))) {
+  if (value <= 0xFFFFFFFFu && (p == limit || is_blank_or_line_break(*p))) {
     file.read_pos = const_cast<char*>(p);
     return static_cast<std::uint32_t>(value);
   }
-  while (p < limit && !is_separator(*p)) ++p;
+  while (p < limit && !is_blank_or_line_break(*p)) ++p;
   file.read_pos = const_cast<char*>(p);
   return convert_token(start, p);
 }
@@ -297,7 +283,7 @@ bool at_eoln(TextFile& file) {
   return next < 0 || next == '\r' || next == '\n';
 }
 
-bool seek_eoln(TextFile& file) {
+bool seek_eoln_general(TextFile& file) {
   if (!readable(file)) return true;
   for (;;) {
     char* p = file.read_pos;

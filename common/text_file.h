@@ -11,6 +11,7 @@
 // code.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <source_location>
@@ -72,7 +73,14 @@ inline void write_char(TextFile& file, char c) {
 void write_str(TextFile& file, std::string_view text);
 
 // v in shortest decimal form, with a leading "-" when negative.
-void write_int(TextFile& file, std::int32_t v);
+inline void write_int(TextFile& file, std::int32_t v) {
+  constexpr std::ptrdiff_t kLongestInt = 11;  // "-2147483648"
+  if (file.write_limit - file.write_pos < kLongestInt &&
+      !make_room(file, kLongestInt)) {
+    return;
+  }
+  file.write_pos = std::to_chars(file.write_pos, file.write_pos + kLongestInt, v).ptr;
+}
 
 inline void end_line(TextFile& file) {
   if (file.write_limit - file.write_pos < 2 && !make_room(file, 2)) return;
@@ -103,13 +111,60 @@ inline void finish_write(
 // to 255 characters is taken; it may start with "+" and a base prefix ("$" 16,
 // "%" 2, "&" 8) and must fit in 32 bits. Anything else, including "-" and a
 // missing number at the end of the file, sets code 106 and gives 0.
-std::uint32_t read_int(TextFile& file);
+inline std::uint32_t read_int(TextFile& file);
 
 // True when the next byte is CR or LF or no bytes are left; consumes nothing.
 bool at_eoln(TextFile& file);
 
 // Consumes spaces and tabs, then is true at CR, LF, Ctrl-Z or the end.
-bool seek_eoln(TextFile& file);
+inline bool seek_eoln(TextFile& file);
 
 // Consumes the rest of the line and its line break (CR, LF or CR LF).
 void finish_line(TextFile& file);
+
+// --- Fast paths ------------------------------------------------------------
+//
+// The solvers read hundreds of megabytes of short decimal numbers. While the
+// buffer holds a whole token's worth of bytes, the common cases are decided
+// here without a call; everything else (prefixes, long tokens, errors, the
+// buffer's end) goes to the general routines, which start over from the same
+// position.
+
+std::uint32_t read_int_general(TextFile& file);
+bool seek_eoln_general(TextFile& file);
+
+inline bool is_blank_or_line_break(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+inline std::uint32_t read_int(TextFile& file) {
+  const char* p = file.read_pos;
+  const char* const end = file.read_end;
+  while (p < end && is_blank_or_line_break(*p)) ++p;
+  // Nine digits always fit in 32 bits; the tenth byte must end the token.
+  if (end - p > 10 && io_result == 0) {
+    auto digit = static_cast<unsigned>(*p - '0');
+    if (digit < 10) {
+      std::uint32_t value = digit;
+      const char* const last = p + 9;
+      while (++p < last && (digit = static_cast<unsigned>(*p - '0')) < 10) {
+        value = value * 10 + digit;
+      }
+      if (is_blank_or_line_break(*p)) {
+        file.read_pos = const_cast<char*>(p);
+        return value;
+      }
+    }
+  }
+  return read_int_general(file);
+}
+
+inline bool seek_eoln(TextFile& file) {
+  char* p = file.read_pos;
+  while (p < file.read_end && (*p == ' ' || *p == '\t')) ++p;
+  if (p < file.read_end && io_result == 0) {
+    file.read_pos = p;
+    return *p == '\r' || *p == '\n' || *p == 0x1A;
+  }
+  return seek_eoln_general(file);
+}
