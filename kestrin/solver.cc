@@ -1,0 +1,113 @@
+#include "solver.h"
+
+#include <cstring>
+#include <new>
+
+#include "run_time_error.h"
+
+std::uint8_t adjacent[kMaxVertices + 1][kMaxVertices + 1];
+std::uint16_t colour[kMaxVertices + 2];
+bool two_colourable;
+
+namespace {
+
+QueueNode* queue_head = nullptr;
+QueueNode* queue_tail = nullptr;
+
+void colour_and_enqueue(std::uint16_t vertex, std::uint16_t vertex_colour) {
+  colour[vertex] = vertex_colour;
+  auto* node = new (std::nothrow) QueueNode{vertex, nullptr};
+  if (node == nullptr) RunTimeError(kHeapOverflow);
+  if (queue_tail == nullptr) {
+    queue_head = node;
+  } else {
+    queue_tail->next = node;
+  }
+  queue_tail = node;
+}
+
+void dequeue() {
+  QueueNode* node = queue_head;
+  queue_head = node->next;
+  if (queue_head == nullptr) queue_tail = nullptr;
+  delete node;
+}
+
+void release_queue() {
+  while (queue_head != nullptr) dequeue();
+}
+
+// Colours the component of start; false at the first conflict, with the
+// queue released.
+bool colour_component(std::uint16_t start, std::uint16_t n) {
+  colour_and_enqueue(start, 1);
+  while (queue_head != nullptr) {
+    const std::uint16_t current = queue_head->vertex;
+    const std::uint16_t c = colour[current];
+    const std::uint8_t* row = adjacent[current];
+    for (std::uint32_t k = 1; k <= n; ++k) {
+      if (row[k] == 0) continue;
+      if (colour[k] == 0) {
+        colour_and_enqueue(static_cast<std::uint16_t>(k),
+                           static_cast<std::uint16_t>(3 - c));
+      } else if (colour[k] == c) {
+        release_queue();
+        return false;
+      }
+    }
+    dequeue();
+  }
+  return true;
+}
+
+// Clears what an instance of n vertices can see: the n x n corner of the
+// pair table and the colours up to the stop entry n + 1.
+void clear_tables(std::uint16_t n) {
+  for (std::uint32_t a = 1; a <= n; ++a) std::memset(&adjacent[a][1], 0, n);
+  std::memset(&colour[1], 0, (n + 1u) * sizeof colour[0]);
+}
+
+}  // namespace
+
+void solve_test(std::string_view test_suffix) {
+  answer_test_file("kestrin", test_suffix, decide_two_colouring);
+}
+
+Answer decide_two_colouring(TextFile& input) {
+  const auto n = static_cast<std::uint16_t>(read_int(input));
+  io_check();
+  bool well_formed = n <= kMaxVertices;
+  if (well_formed) clear_tables(n);
+  while (!seek_eoln(input)) {
+    const auto a = static_cast<std::uint16_t>(read_int(input));
+    io_check();
+    // A pair that the line ends inside: the line is not a graph, and the
+    // next instance starts on the next line, not at this line's break.
+    if (seek_eoln(input)) return Answer::kNo;
+    const auto b = static_cast<std::uint16_t>(read_int(input));
+    io_check();
+    // Numbers out of range are read on, so that the rest of the line is
+    // still checked for numbers, but never reach the tables.
+    if (a == 0 || a > n || b == 0 || b > n) well_formed = false;
+    if (!well_formed) continue;
+    adjacent[a][b] = 1;
+    adjacent[b][a] = 1;
+  }
+  if (!well_formed) return Answer::kNo;
+  colour_graph(n);
+  return two_colourable ? Answer::kYes : Answer::kNo;
+}
+
+void colour_graph(std::uint16_t n) {
+  two_colourable = true;
+  std::uint32_t j = 1;
+  for (;;) {
+    // Every vertex below the last start is coloured already.
+    while (colour[j] != 0) ++j;
+    if (j > n) return;
+    if (!colour_component(static_cast<std::uint16_t>(j), n)) {
+      two_colourable = false;
+      return;
+    }
+  }
+}
