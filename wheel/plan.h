@@ -1,0 +1,20 @@
+// The wheel plan: each instance is either a random wheel, built to answer
+// "YES", or an unstructured random graph with n * e edges, which never has a
+// wheel's 2n - 2 edges. Early tests are nearly all wheels, late ones nearly
+// all random graphs.
+#pragma once
+
+#include <cstdint>
+
+// The largest vertex count of a wheel instance, and the side of the random
+// graphs' flag table.
+constexpr std::uint16_t kMaxWheelVertices = 400;
+
+// Draws the kind and size of one instance of test i and writes its line.
+void plan_instance(std::uint16_t test);
+
+// Writes the line of a random wheel on n vertices (1 <= n <= 400): a random
+// rim order, a random hub, random edge orientations and a random edge order.
+// Takes 5n - 5 draws for n >= 2 (one, the hub, for n = 1). Any other n gives
+// the line n alone and draws nothing.
+void write_wheel_graph(std::uint16_t n);
