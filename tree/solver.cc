@@ -45,8 +45,9 @@ void merge_components(std::uint16_t n) {
     const std::uint16_t lo = b > a ? a : b;
     const std::uint16_t hi = b > a ? b : a;
     if (hi <= lo) continue;  // self-pair, or already one component
-    for (std::uint16_t k = 1; k <= n; ++k) {
-      if (component_label[k] == hi) component_label[k] = lo;
+    // A plain int counter lets the compiler sweep many labels at a time.
+    for (int k = 1; k <= n; ++k) {
+      component_label[k] = component_label[k] == hi ? lo : component_label[k];
     }
   }
 }
