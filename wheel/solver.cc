@@ -86,6 +86,8 @@ void solve_wheel(std::string_view test_suffix) {
   answer_test_file("wheel", test_suffix, decide_wheel);
 }
 
+void solve_test(std::string_view test_suffix) { solve_wheel(test_suffix); }
+
 Answer decide_wheel(TextFile& input) {
   const auto n = static_cast<std::uint16_t>(read_int(input));
   io_check();
