@@ -14,18 +14,6 @@ namespace {
 QueueNode* queue_head = nullptr;
 QueueNode* queue_tail = nullptr;
 
-void colour_and_enqueue(std::uint16_t vertex, std::uint16_t vertex_colour) {
-  colour[vertex] = vertex_colour;
-  auto* node = new (std::nothrow) QueueNode{vertex, nullptr};
-  if (node == nullptr) RunTimeError(kHeapOverflow);
-  if (queue_tail == nullptr) {
-    queue_head = node;
-  } else {
-    queue_tail->next = node;
-  }
-  queue_tail = node;
-}
-
 void dequeue() {
   QueueNode* node = queue_head;
   queue_head = node->next;
@@ -35,6 +23,22 @@ void dequeue() {
 
 void release_queue() {
   while (queue_head != nullptr) dequeue();
+}
+
+void colour_and_enqueue(std::uint16_t vertex, std::uint16_t vertex_colour) {
+  colour[vertex] = vertex_colour;
+  auto* node = new (std::nothrow) QueueNode{vertex, nullptr};
+  if (node == nullptr) {
+    // A harness that takes the stopped run back keeps no stray records.
+    release_queue();
+    RunTimeError(kHeapOverflow);
+  }
+  if (queue_tail == nullptr) {
+    queue_head = node;
+  } else {
+    queue_tail->next = node;
+  }
+  queue_tail = node;
 }
 
 // Colours the component of start; false at the first conflict, with the
