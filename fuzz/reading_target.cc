@@ -1,0 +1,105 @@
+// Fuzz target for the reading operations: the input is a small script of
+// operations and the bytes of a file; each operation is made on the buffered
+// reader and on the plain model, and their results, their error codes and the
+// number of bytes consumed must agree after every step.
+//
+// Input layout: a layout byte (high bit set: the file starts with blanks that
+// put the script's bytes across the first buffer boundary, the low seven bits
+// shifting it), a count of operations, the operations (each byte modulo 4:
+// read_int, at_eoln, seek_eoln, finish_line), then the file's bytes.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "harness.h"
+#include "reference_reader.h"
+#include "text_file.h"
+
+namespace {
+
+TextFile file;
+std::string content;
+
+enum Operation : std::uint8_t { kReadInt, kAtEoln, kSeekEoln, kFinishLine };
+
+// How many bytes of the file the buffered reader has consumed.
+std::size_t consumed(const TextFile& f) {
+  const off_t taken = ::lseek(f.handle, 0, SEEK_CUR);
+  return static_cast<std::size_t>(taken) -
+         static_cast<std::size_t>(f.read_end - f.read_pos);
+}
+
+void check_buffer_window(const TextFile& f) {
+  if (f.read_pos < f.buffer || f.read_end < f.read_pos ||
+      f.read_end > f.buffer + kFileBufferSize) {
+    fuzz_failure("read window outside the buffer");
+  }
+}
+
+// Makes one operation on both readers; false once an error stops the run.
+bool step(Operation operation, ReferenceReader& model) {
+  std::uint32_t got = 0;
+  std::uint32_t expected = 0;
+  switch (operation) {
+    case kReadInt:
+      got = read_int(file);
+      expected = model.read_int();
+      break;
+    case kAtEoln:
+      got = at_eoln(file);
+      expected = model.at_eoln();
+      break;
+    case kSeekEoln:
+      got = seek_eoln(file);
+      expected = model.seek_eoln();
+      break;
+    case kFinishLine:
+      finish_line(file);
+      model.finish_line();
+      break;
+  }
+  if (io_result != model.error) fuzz_failure("error codes differ");
+  if (io_result != 0) {
+    io_result = 0;
+    return false;
+  }
+  if (got != expected) fuzz_failure("results differ");
+  check_buffer_window(file);
+  if (consumed(file) != model.position) fuzz_failure("positions differ");
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  start_harness();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::uint8_t layout = data[0];
+  const std::size_t operation_count = std::min<std::size_t>(data[1], size - 2);
+  const std::uint8_t* operations = data + 2;
+  const std::uint8_t* bytes = operations + operation_count;
+  const std::size_t byte_count = size - 2 - operation_count;
+
+  content.clear();
+  if (layout & 0x80) content.assign(kFileBufferSize - 128 + (layout & 0x7F), ' ');
+  content.append(reinterpret_cast<const char*>(bytes), byte_count);
+  write_input_file("reading.txt", reinterpret_cast<const std::uint8_t*>(content.data()),
+                   content.size());
+
+  open_for_reading(file, "reading.txt");
+  if (io_result != 0) fuzz_failure("cannot open the file");
+  ReferenceReader model{content};
+  for (std::size_t k = 0; k < operation_count; ++k) {
+    if (!step(static_cast<Operation>(operations[k] % 4), model)) break;
+  }
+  close_file(file);
+  if (io_result != 0) fuzz_failure("cannot close the file");
+  return 0;
+}
