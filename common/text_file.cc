@@ -11,6 +11,27 @@
 #include "run_time_error.h"
 
 std::uint16_t io_result = 0;
+
+namespace {
+
+constexpr auto make_small_number_texts() {
+  std::array<SmallNumberText, kSmallNumberLimit> texts{};
+  for (std::int32_t v = 0; v < kSmallNumberLimit; ++v) {
+    char reversed[4];
+    std::uint8_t length = 0;
+    for (std::int32_t rest = v; length == 0 || rest != 0; rest /= 10) {
+      reversed[length++] = static_cast<char>('0' + rest % 10);
+    }
+    for (std::uint8_t k = 0; k < length; ++k) texts[v].digits[k] = reversed[length - 1 - k];
+    texts[v].length = length;
+  }
+  return texts;
+}
+
+}  // namespace
+
+constexpr std::array<SmallNumberText, kSmallNumberLimit> kSmallNumberTexts =
+    make_small_number_texts();
 TextFile standard_output;
 
 namespace {

@@ -11,9 +11,11 @@
 // code.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <source_location>
 #include <string_view>
 
@@ -72,11 +74,27 @@ inline void write_char(TextFile& file, char c) {
 
 void write_str(TextFile& file, std::string_view text);
 
+// The decimal forms of 0 ... 9999, the vertex numbers and counts the plans
+// write by the million, each padded to four bytes.
+struct SmallNumberText {
+  char digits[4];
+  std::uint8_t length;
+};
+constexpr std::int32_t kSmallNumberLimit = 10000;
+extern const std::array<SmallNumberText, kSmallNumberLimit> kSmallNumberTexts;
+
 // v in shortest decimal form, with a leading "-" when negative.
 inline void write_int(TextFile& file, std::int32_t v) {
   constexpr std::ptrdiff_t kLongestInt = 11;  // "-2147483648"
   if (file.write_limit - file.write_pos < kLongestInt &&
       !make_room(file, kLongestInt)) {
+    return;
+  }
+  if (static_cast<std::uint32_t>(v) < kSmallNumberLimit) {
+    // Four bytes are always copied; the slack past the buffer has room.
+    const SmallNumberText& text = kSmallNumberTexts[v];
+    std::memcpy(file.write_pos, text.digits, 4);
+    file.write_pos += text.length;
     return;
   }
   file.write_pos = std::to_chars(file.write_pos, file.write_pos + kLongestInt, v).ptr;
