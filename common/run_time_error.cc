@@ -30,9 +30,6 @@ std::uint16_t error_code_for(int error_number, bool writing) {
     case ENOSPC:
     case EFBIG:
     case EDQUOT:
-    // A reader that went away: the bytes were not written, as on a full disk.
-    // Passed through, its number would read as another system's code.
-    case EPIPE:
       return kDiskWriteError;
     case ENOMEM:
       return kHeapOverflow;

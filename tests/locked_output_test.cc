@@ -60,6 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
     AllPrograms, LockedOutput,
     ::testing::Values(Program{"wheel", PROGRAM_WHEEL}, Program{"kestrin", PROGRAM_KESTRIN},
                       Program{"tree", PROGRAM_TREE}, Program{"tea", PROGRAM_TEA}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_info) { return std::string(test_info.param.name); });
 
 }  // namespace

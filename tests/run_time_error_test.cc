@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -233,7 +234,8 @@ int run_into_closed_pipe(const std::string& program, const fs::path& folder) {
 // a signal and not a report of success.
 TEST_P(FaultRun, ClosedPipeAsStandardOutputFailsTheRun) {
   TempFolder folder;
-  EXPECT_EQ(run_into_closed_pipe(program().path, folder.path()), 101);
+  // A broken pipe is none of the mapped errors, so its number is its code.
+  EXPECT_EQ(run_into_closed_pipe(program().path, folder.path()), EPIPE);
 }
 
 // The shell's own way to lose the reader: head leaves after one byte. The
@@ -249,7 +251,7 @@ TEST_P(FaultRun, PipeIntoHeadEndsPromptly) {
   ASSERT_EQ(run.exit_status, 0);
   ASSERT_EQ(run.standard_output.substr(0, 2), "- ") << run.standard_output;
   const int status = std::stoi(run.standard_output.substr(2));
-  EXPECT_TRUE(status == 0 || status == 101) << status;
+  EXPECT_TRUE(status == 0 || status == EPIPE) << status;
 }
 
 // A folder holding an earlier run's files (some of them changed since, one

@@ -204,7 +204,7 @@ TEST(ErrorCodes, MapHostErrorNumbers) {
                         {EROFS, true, 5},   {EISDIR, true, 5},   {ETXTBSY, true, 5},
                         {EBADF, true, 6},   {EIO, false, 100},   {EIO, true, 101},
                         {ENOSPC, true, 101}, {EFBIG, true, 101}, {EDQUOT, true, 101},
-                        {ENOMEM, false, 203}, {EPIPE, true, 101},  {EXDEV, true, EXDEV}};
+                        {ENOMEM, false, 203}, {EPIPE, true, EPIPE}, {EXDEV, true, EXDEV}};
   for (const Case& c : cases) {
     EXPECT_EQ(error_code_for(c.error_number, c.writing), c.code) << c.error_number;
   }
