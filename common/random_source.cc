@@ -1,10 +1,15 @@
 #include "random_source.h"
 
-#include <cmath>
-
 std::uint32_t rand_seed = 0;
 
 namespace {
+
+// Before main, so before any draw or plan computes an Extended. (A call from
+// inside the draws made the native ones several times slower.)
+[[maybe_unused]] const bool extended_arithmetic_prepared = [] {
+  prepare_extended_arithmetic();
+  return true;
+}();
 
 std::uint32_t last_seed = 0;
 bool reseed_pending = true;
@@ -60,29 +65,15 @@ Extended random_real() {
   seed_c = step(seed_c, 871, 765241);
   // Each quotient and each sum is rounded to extended precision, the first
   // two quotients added before the third.
-  const Extended first = static_cast<Extended>(rand_seed) / 500009.0L;
-  const Extended second = static_cast<Extended>(seed_b) / 600011.0L;
-  const Extended third = static_cast<Extended>(seed_c) / 765241.0L;
-  const Extended sum = (first + second) + third;
-  // sum lies in [0, 3), so subtracting its integer part is exact.
-  return sum - static_cast<Extended>(static_cast<int>(sum));
+  const auto first = quotient<500009>(rand_seed);
+  const auto second = quotient<600011>(seed_b);
+  const auto third = quotient<765241>(seed_c);
+  // The sum lies in [0, 3), so taking away its whole part is exact.
+  return fractional_part((first + second) + third);
 }
 
 std::int32_t random_below(std::int32_t n) {
-  const Extended product = random_real() * static_cast<Extended>(n);
-  return static_cast<std::int32_t>(product);
-}
-
-std::int32_t round_half_even(Extended x) {
-  const Extended below = std::floor(x);
-  const Extended fraction = x - below;  // exact for every x the plans form
-  Extended rounded = below;
-  if (fraction > 0.5L) {
-    rounded = below + 1.0L;
-  } else if (fraction == 0.5L && std::fmod(below, 2.0L) != 0.0L) {
-    rounded = below + 1.0L;
-  }
-  return static_cast<std::int32_t>(rounded);
+  return static_cast<std::int32_t>(random_real() * static_cast<Extended>(n));
 }
 
 RandomStreams random_streams() { return {rand_seed, seed_b, seed_c}; }

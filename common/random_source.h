@@ -7,15 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
-// The 80-bit extended real (64-bit significand) that the draws and the edge
-// factors are defined in.
-using Extended = long double;
-
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "long double is not the 80-bit extended type on this platform; "
-              "the random stream would not be exact here");
+#include "extended.h"
 
 // State of the first stream. A program stores its seed here before the first
 // draw; storing a new value at any time makes the next draw re-seed.
@@ -28,9 +21,8 @@ Extended random_real();
 // 0 ... n - 1 for n >= 1, and 0 for n = 0. Always consumes one draw.
 std::int32_t random_below(std::int32_t n);
 
-// x rounded to the nearest integer, ties to even, whatever rounding mode is in
-// force. Draws nothing.
-std::int32_t round_half_even(Extended x);
+// round_half_even (extended.h) rounds an Extended to an integer; it draws
+// nothing.
 
 // The three stream states as they are now; for tests that check the re-seed.
 struct RandomStreams {

@@ -1,0 +1,205 @@
+// The extended real (64-bit significand) in 64- and 128-bit integers, each
+// result rounded to nearest, ties to even, exactly as the x87 unit rounds it:
+// the Extended of every platform whose long double is not the x87 type (see
+// extended.h). It has only the operations the random source and the plans
+// need: IntegerExtended for values and products, FixedExtended for the
+// quotients and sums of a draw.
+//
+// Values are zero or normal numbers within a few dozen binary orders of 1, so
+// overflow, underflow, subnormals, infinities and NaNs are never formed and
+// not handled. The draws feed the rounding random bits; the code selects
+// rather than branches on them, since a mispredicted branch costs more than
+// the arithmetic.
+#pragma once
+
+#include <bit>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+// An extended value's fields as the x87 format stores them.
+struct ExtendedBits {
+  std::uint16_t sign_exponent;  // sign in bit 15, exponent biased by 16383
+  std::uint64_t significand;    // with its leading bit explicit
+  friend bool operator==(const ExtendedBits&, const ExtendedBits&) = default;
+};
+
+class IntegerExtended {
+ public:
+  constexpr IntegerExtended() = default;  // +0
+
+  // Exact: a 64-bit integer always fits the significand.
+  template <std::integral T>
+  constexpr IntegerExtended(T value) {  // converts implicitly, as to long double
+    if (value == 0) return;
+    auto magnitude = static_cast<std::uint64_t>(value);
+    bool negative = false;
+    if constexpr (std::is_signed_v<T>) {
+      negative = value < 0;
+      if (negative) magnitude = 0 - magnitude;
+    }
+    const int zeros = std::countl_zero(magnitude);
+    *this = packed(negative, 63 - zeros, magnitude << zeros);
+  }
+  // A floating literal would otherwise become an integer without a word.
+  IntegerExtended(long double) = delete;
+  IntegerExtended(double) = delete;
+  IntegerExtended(float) = delete;
+
+  static constexpr IntegerExtended from_bits(ExtendedBits bits) {
+    IntegerExtended x;
+    x.sign_exponent_ = bits.sign_exponent;
+    x.significand_ = bits.significand;
+    return x;
+  }
+  constexpr ExtendedBits bits() const { return {sign_exponent_, significand_}; }
+  constexpr bool negative() const { return (sign_exponent_ & 0x8000) != 0; }
+
+  friend constexpr IntegerExtended operator*(IntegerExtended a, IntegerExtended b) {
+    const bool negative = a.negative() != b.negative();
+    if (a.significand_ == 0 || b.significand_ == 0) return zero(negative);
+    const Wide product = Wide{a.significand_} * b.significand_;
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    const auto low = static_cast<std::uint64_t>(product);
+    // The product of two significands has 127 or 128 bits: keep the first
+    // 64 and weigh the rest against a half, rounding a tie to even.
+    const auto carry = static_cast<int>(high >> 63);
+    std::uint64_t significand = (high << (1 - carry)) | ((low >> 63) & (1 - carry));
+    const std::uint64_t rest = low << (1 - carry);
+    // rest + odd > half exactly when rounding up; the sum's carry out of 64
+    // bits after adding half - 1 says so without a compare and branch.
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    const Wide rounding = Wide{rest} + (significand & 1) + (kHalf - 1);
+    significand += static_cast<std::uint64_t>(rounding >> 64);
+    int exponent = a.exponent() + b.exponent() + carry;
+    if (significand == 0) {  // rounded up to the next power of two
+      significand = kHalf;
+      ++exponent;
+    }
+    return packed(negative, exponent, significand);
+  }
+
+  // Equal values; +0 equals -0.
+  friend constexpr bool operator==(IntegerExtended a, IntegerExtended b) {
+    if (a.significand_ == 0 && b.significand_ == 0) return true;
+    return a.significand_ == b.significand_ && a.sign_exponent_ == b.sign_exponent_;
+  }
+
+  // Truncation toward zero; out of range, the x87 unit's answer INT32_MIN.
+  explicit constexpr operator std::int32_t() const {
+    const int exponent = this->exponent();
+    if (exponent > 30) return std::numeric_limits<std::int32_t>::min();
+    // Below 1 (zero included) the result is 0: half the time for
+    // random_below(2), so a select rather than a branch.
+    const int shift = 63 - exponent;
+    const std::uint64_t below_one = shift < 64 ? 0 : ~std::uint64_t{0};
+    const auto magnitude = static_cast<std::int32_t>((significand_ >> (shift & 63)) & ~below_one);
+    return negative() ? -magnitude : magnitude;
+  }
+
+ private:
+  __extension__ using Wide = unsigned __int128;
+  static constexpr int kBias = 16383;
+
+  // The value is (-1)^sign * significand_ * 2^(exponent() - 63).
+  constexpr int exponent() const { return (sign_exponent_ & 0x7FFF) - kBias; }
+
+  static constexpr IntegerExtended packed(bool negative, int exponent,
+                                          std::uint64_t significand) {
+    IntegerExtended x;
+    x.sign_exponent_ = static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (exponent + kBias));
+    x.significand_ = significand;
+    return x;
+  }
+  static constexpr IntegerExtended zero(bool negative) {
+    IntegerExtended x;
+    x.sign_exponent_ = negative ? 0x8000 : 0;
+    return x;
+  }
+
+  std::uint64_t significand_ = 0;
+  std::uint16_t sign_exponent_ = 0;
+};
+
+// x rounded to the nearest integer, ties to even, whatever rounding mode is in
+// force; out of range, INT32_MIN.
+std::int32_t round_half_even(IntegerExtended x);
+
+// An extended value, 0 or in [2^-20, 4), as a multiple of 2^-124 in one
+// 128-bit word: the quotients of a draw and their sums. Each still has a
+// 64-bit significand, rounded as the x87 unit rounds it, but in fixed point a
+// sum needs no alignment and its rounding only one leading-bit count.
+class FixedExtended {
+ public:
+  // dividend / kDivisor rounded once, for 0 <= dividend < kDivisor (a stream
+  // state below its modulus).
+  template <std::uint32_t kDivisor>
+  static constexpr FixedExtended quotient(std::uint32_t dividend) {
+    // dividend * ceil(2^124 / kDivisor) exceeds the quotient by less than
+    // 2^-104 (in units of 2^124). A quotient of at least 1 / kDivisor >
+    // 2^-20 has its rounding boundaries on multiples of 2^-84, and as the
+    // divisor is odd no such boundary lies nearer to it than 1 / (kDivisor
+    // * 2^84) > 2^-104: both round alike, and never from a tie.
+    static_assert(kDivisor % 2 == 1 && kDivisor > 1 && kDivisor < (1u << 20));
+    constexpr Wide kReciprocal = ((Wide{1} << 124) - 1) / kDivisor + 1;
+    constexpr auto kLow = static_cast<std::uint64_t>(kReciprocal);
+    constexpr auto kHigh = static_cast<std::uint64_t>(kReciprocal >> 64);
+    const Wide above = Wide{dividend} * kLow + (Wide{std::uint64_t{dividend} * kHigh} << 64);
+    const int shift = bits_below_significand(above);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return FixedExtended((above + half) & ~Wide{(std::uint64_t{1} << shift) - 1});
+  }
+
+  // a + b rounded, ties to even; the sum must stay below 4.
+  friend constexpr FixedExtended operator+(FixedExtended a, FixedExtended b) {
+    const Wide sum = a.value_ + b.value_;
+    const int shift = bits_below_significand(sum);
+    // Adding a half less one rounds up above a half; the odd bit added too
+    // rounds up a tie from an odd significand.
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const std::uint64_t odd = (static_cast<std::uint64_t>(sum) >> shift) & 1;
+    const Wide step = sum + (half - 1 + odd);
+    return FixedExtended(step & ~Wide{(std::uint64_t{1} << shift) - 1});
+  }
+
+  // x - trunc(x), exact.
+  friend constexpr IntegerExtended fractional_part(FixedExtended x) {
+    return FixedExtended(x.value_ & ((Wide{1} << 124) - 1)).value();
+  }
+
+  constexpr IntegerExtended value() const {
+    const auto high = static_cast<std::uint64_t>(value_ >> 64);
+    const auto low = static_cast<std::uint64_t>(value_);
+    // At most 64 significant bits, so nothing below the significand is lost;
+    // below 4, the high word has at least two leading zeros.
+    if (high != 0) {
+      const int zeros = std::countl_zero(high);
+      const std::uint64_t significand = (high << zeros) | (low >> (64 - zeros));
+      return IntegerExtended::from_bits({exponent_field(63 - zeros), significand});
+    }
+    if (low == 0) return {};
+    const int zeros = std::countl_zero(low);
+    return IntegerExtended::from_bits({exponent_field(-1 - zeros), low << zeros});
+  }
+
+ private:
+  __extension__ using Wide = unsigned __int128;
+
+  explicit constexpr FixedExtended(Wide value) : value_(value) {}
+
+  // How many of the value's bits lie below its first 64 significant ones.
+  // A value is 0 or at least 2^-20, so its high word is 0 or at least 2^40;
+  // for 0 the answer 1 does no harm and spares a test.
+  static constexpr int bits_below_significand(Wide value) {
+    return std::bit_width(static_cast<std::uint64_t>(value >> 64) | 1);
+  }
+
+  // The biased exponent of a value whose leading bit is bit 64 + position
+  // of the word, worth 2^(position - 60).
+  static constexpr std::uint16_t exponent_field(int position) {
+    return static_cast<std::uint16_t>(16383 + position - 60);
+  }
+
+  Wide value_;
+};
