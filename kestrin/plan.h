@@ -13,7 +13,7 @@ constexpr std::int32_t kMaxPairs = 40000;
 
 // Edges per vertex of a random graph are round(x * n * kEdgeFactor) for a
 // drawn x; 0.3 rounded to the nearest extended value.
-constexpr Extended kEdgeFactor = 0.3L;
+constexpr Extended kEdgeFactor = extended_from_bits({0x3FFD, 0x999999999999999A});
 
 // Draws the kind and size of one instance for test i and writes its line.
 void plan_instance(std::uint16_t test);

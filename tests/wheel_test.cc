@@ -318,7 +318,7 @@ TEST(WheelPlan, FirstRandomGraphIsInstanceTwoOfTestThree) {
   EXPECT_EQ(random_below(75), 1);
   EXPECT_EQ(15 + random_below(386), 252);
   const Extended r = random_real();
-  const Extended x = (r * 252) * 0.35L;
+  const Extended x = (r * 252) * extended_from_bits({0x3FFD, 0xB333333333333333});  // 0.35
   EXPECT_EQ(round_half_even(x), 17);
 
   const auto with_graph = write_from_seed(kWheelSeed, [&] {

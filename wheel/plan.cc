@@ -10,7 +10,7 @@ namespace {
 
 // Edges per vertex of a random graph, scaled by a draw: the nearest extended
 // value to 0.35, which lies just below it.
-constexpr Extended kEdgeFactor = 0.35L;
+constexpr Extended kEdgeFactor = extended_from_bits({0x3FFD, 0xB333333333333333});
 
 struct WheelEdge {
   std::uint16_t first;
