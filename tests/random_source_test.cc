@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cfenv>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,22 +11,8 @@
 
 namespace {
 
-struct ExtendedBits {
-  std::uint16_t sign_exponent;
-  std::uint64_t significand;
-};
-
-ExtendedBits bits_of(Extended x) {
-  unsigned char bytes[sizeof(Extended)] = {};
-  std::memcpy(bytes, &x, sizeof x);
-  ExtendedBits bits{};
-  std::memcpy(&bits.significand, bytes, 8);
-  std::memcpy(&bits.sign_exponent, bytes + 8, 2);
-  return bits;
-}
-
 std::string format_bits(Extended x) {
-  const ExtendedBits bits = bits_of(x);
+  const ExtendedBits bits = extended_bits(x);
   char text[32];
   std::snprintf(text, sizeof text, "%04X:%016llX", bits.sign_exponent,
                 static_cast<unsigned long long>(bits.significand));
@@ -36,7 +22,7 @@ std::string format_bits(Extended x) {
 // The value's 10 bytes as the reference digests take them: significand
 // little-endian, then sign and exponent.
 std::string extended_bytes(Extended x) {
-  const ExtendedBits bits = bits_of(x);
+  const ExtendedBits bits = extended_bits(x);
   std::string bytes(10, '\0');
   for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(bits.significand >> (8 * i));
   bytes[8] = static_cast<char>(bits.sign_exponent);
@@ -133,7 +119,8 @@ TEST(RandomSource, MatchesEveryReferenceValue) {
 }
 
 Extended edge_constant(const std::string& name) {
-  return name == "0.35" ? 0.35L : 0.3L;
+  return name == "0.35" ? extended_from_bits({0x3FFD, 0xB333333333333333})
+                        : extended_from_bits({0x3FFD, 0x999999999999999A});
 }
 
 TEST(RandomSource, EdgeFactorsMatchReferenceDigests) {
@@ -156,17 +143,36 @@ TEST(RandomSource, EdgeFactorsMatchReferenceDigests) {
   }
 }
 
-TEST(RoundHalfEven, RoundsTiesToTheEvenNeighbour) {
+TEST(RoundHalfEven, RoundsTiesToTheEvenNeighbourInEveryRoundingMode) {
+  const Extended half = extended_from_bits({0x3FFE, 0x8000000000000000});
   struct Case {
     Extended x;
     std::int32_t expected;
   };
-  const Case cases[] = {{0.0L, 0},   {0.5L, 0},    {1.5L, 2},   {2.5L, 2},
-                        {3.5L, 4},   {2.4999L, 2}, {2.5001L, 3}, {0.49999L, 0},
-                        {17.0L, 17}, {-0.5L, 0},   {-1.5L, -2},  {-2.7L, -3}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(round_half_even(c.x), c.expected) << static_cast<double>(c.x);
+  const Case cases[] = {
+      {0, 0},
+      {Extended(1) * half, 0},
+      {Extended(3) * half, 2},
+      {Extended(5) * half, 2},
+      {Extended(7) * half, 4},
+      {extended_from_bits({0x4000, 0x9FFFFFFFFFFFFFFF}), 2},  // just below 2.5
+      {extended_from_bits({0x4000, 0xA000000000000001}), 3},  // just above 2.5
+      {extended_from_bits({0x3FFD, 0xFFFFFFFFFFFFFFFF}), 0},  // just below 0.5
+      {17, 17},
+      {Extended(-1) * half, 0},
+      {Extended(-3) * half, -2},
+      {extended_from_bits({0xC000, 0xB000000000000000}), -3},  // -2.75
+      {Extended(2147483647 - 2) * half, 1073741822},
+      {Extended(2147483647) * half, 1073741824},
+      {2147483647, 2147483647},
+  };
+  for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    for (const Case& c : cases) {
+      EXPECT_EQ(round_half_even(c.x), c.expected) << format_bits(c.x) << " mode " << mode;
+    }
   }
+  std::fesetround(FE_TONEAREST);
 }
 
 }  // namespace
