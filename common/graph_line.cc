@@ -9,14 +9,18 @@ namespace {
 
 std::uint16_t table_side = 400;
 
-// pair_available[a][b] is 1 while the ordered pair (a, b) is still free in the
-// current call. Only the n x n corner a call uses is reset, which is all the
-// call can see.
-std::uint8_t pair_available[kMaxGraphTableSide + 1][kMaxGraphTableSide + 1];
+// pair_taken[a][b] holds the number of the call that last wrote the ordered
+// pair (a, b), so a pair is available in the current call exactly when its
+// entry differs from current_call. Starting a call makes every pair available
+// at once, without touching the table; only when the one-byte call numbers
+// run out is the table cleared and numbering begun again.
+std::uint8_t pair_taken[kMaxGraphTableSide + 1][kMaxGraphTableSide + 1];
+std::uint8_t current_call = 0;
 
-void make_all_pairs_available(std::uint16_t n) {
-  for (std::uint16_t a = 1; a <= n; ++a) {
-    std::memset(&pair_available[a][1], 1, n);
+void make_all_pairs_available() {
+  if (++current_call == 0) {
+    std::memset(pair_taken, 0, sizeof pair_taken);
+    current_call = 1;
   }
 }
 
@@ -43,12 +47,12 @@ void write_random_graph(std::uint16_t n, std::int32_t m) {
       n >= 1 && n <= table_side &&
       static_cast<std::int64_t>(m) <= static_cast<std::int64_t>(n) * n;
   if (within_limits && m > 0) {
-    make_all_pairs_available(n);
+    make_all_pairs_available();
     for (std::int32_t written = 0; written < m;) {
       const auto a = static_cast<std::uint16_t>(random_below(n) + 1);
       const auto b = static_cast<std::uint16_t>(random_below(n) + 1);
-      if (pair_available[a][b] == 0) continue;
-      pair_available[a][b] = 0;
+      if (pair_taken[a][b] == current_call) continue;
+      pair_taken[a][b] = current_call;
       write_edge(a, b);
       ++written;
     }

@@ -45,8 +45,10 @@ void merge_components(std::uint16_t n) {
     const std::uint16_t lo = b > a ? a : b;
     const std::uint16_t hi = b > a ? b : a;
     if (hi <= lo) continue;  // self-pair, or already one component
-    // A plain int counter lets the compiler sweep many labels at a time.
-    for (int k = 1; k <= n; ++k) {
+    // Every vertex labelled hi is numbered hi or above, so the sweep starts
+    // there; a plain int counter lets the compiler sweep many labels at a
+    // time.
+    for (int k = hi; k <= n; ++k) {
       component_label[k] = component_label[k] == hi ? lo : component_label[k];
     }
   }
