@@ -1,11 +1,12 @@
 #include "solver.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
 #include "run_time_error.h"
 
-std::uint8_t adjacent[kMaxVertices + 1][kMaxVertices + 1];
+std::uint64_t adjacent[kMaxVertices + 1][kAdjacentRowWords];
 std::uint16_t colour[kMaxVertices + 2];
 bool two_colourable;
 
@@ -48,15 +49,18 @@ bool colour_component(std::uint16_t start, std::uint16_t n) {
   while (queue_head != nullptr) {
     const std::uint16_t current = queue_head->vertex;
     const std::uint16_t c = colour[current];
-    const std::uint8_t* row = adjacent[current];
-    for (std::uint32_t k = 1; k <= n; ++k) {
-      if (row[k] == 0) continue;
-      if (colour[k] == 0) {
-        colour_and_enqueue(static_cast<std::uint16_t>(k),
-                           static_cast<std::uint16_t>(3 - c));
-      } else if (colour[k] == c) {
-        release_queue();
-        return false;
+    const std::uint64_t* row = adjacent[current];
+    // The set bits of the row, in increasing order of k: only vertices 1 ... n
+    // ever have one.
+    for (int word = 0; word <= n / 64; ++word) {
+      for (std::uint64_t bits = row[word]; bits != 0; bits &= bits - 1) {
+        const auto k = static_cast<std::uint16_t>(word * 64 + std::countr_zero(bits));
+        if (colour[k] == 0) {
+          colour_and_enqueue(k, static_cast<std::uint16_t>(3 - c));
+        } else if (colour[k] == c) {
+          release_queue();
+          return false;
+        }
       }
     }
     dequeue();
@@ -67,7 +71,8 @@ bool colour_component(std::uint16_t start, std::uint16_t n) {
 // Clears what an instance of n vertices can see: the n x n corner of the
 // pair table and the colours up to the stop entry n + 1.
 void clear_tables(std::uint16_t n) {
-  for (std::uint32_t a = 1; a <= n; ++a) std::memset(&adjacent[a][1], 0, n);
+  const std::size_t row_bytes = (n / 64 + 1) * sizeof adjacent[0][0];
+  for (std::uint32_t a = 1; a <= n; ++a) std::memset(adjacent[a], 0, row_bytes);
   std::memset(&colour[1], 0, (n + 1u) * sizeof colour[0]);
 }
 
@@ -94,8 +99,8 @@ Answer decide_two_colouring(TextFile& input) {
     // still checked for numbers, but never reach the tables.
     if (a == 0 || a > n || b == 0 || b > n) well_formed = false;
     if (!well_formed) continue;
-    adjacent[a][b] = 1;
-    adjacent[b][a] = 1;
+    adjacent[a][b / 64] |= std::uint64_t{1} << (b % 64);
+    adjacent[b][a / 64] |= std::uint64_t{1} << (a % 64);
   }
   if (!well_formed) return Answer::kNo;
   colour_graph(n);

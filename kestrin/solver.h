@@ -10,8 +10,11 @@
 #include "plan.h"
 #include "test_set.h"
 
-// adjacent[a][b] is 1 when some pair joins a and b, in either orientation.
-extern std::uint8_t adjacent[kMaxVertices + 1][kMaxVertices + 1];
+// Row a of adjacent has bit b set when some pair joins a and b, in either
+// orientation: one bit a flag, so that the whole table stays in the fastest
+// cache while a line's pairs land in it, and a row is scanned a word at a time.
+constexpr int kAdjacentRowWords = (kMaxVertices + 1 + 63) / 64;
+extern std::uint64_t adjacent[kMaxVertices + 1][kAdjacentRowWords];
 // 0 while vertex v is uncoloured, else its colour 1 or 2. Entry n + 1 stays
 // 0 and ends the scan for the next start vertex.
 extern std::uint16_t colour[kMaxVertices + 2];
