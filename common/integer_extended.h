@@ -48,16 +48,17 @@ class IntegerExtended {
   IntegerExtended(float) = delete;
 
   static constexpr IntegerExtended from_bits(ExtendedBits bits) {
-    IntegerExtended x;
-    x.sign_exponent_ = bits.sign_exponent;
-    x.significand_ = bits.significand;
-    return x;
+    return packed((bits.sign_exponent & 0x8000) != 0, (bits.sign_exponent & 0x7FFF) - kBias,
+                  bits.significand);
   }
-  constexpr ExtendedBits bits() const { return {sign_exponent_, significand_}; }
-  constexpr bool negative() const { return (sign_exponent_ & 0x8000) != 0; }
+  constexpr ExtendedBits bits() const {
+    return {static_cast<std::uint16_t>((negative_ ? 0x8000 : 0) | (exponent_ + kBias)),
+            significand_};
+  }
+  constexpr bool negative() const { return negative_; }
 
   friend constexpr IntegerExtended operator*(IntegerExtended a, IntegerExtended b) {
-    const bool negative = a.negative() != b.negative();
+    const bool negative = a.negative_ != b.negative_;
     if (a.significand_ == 0 || b.significand_ == 0) return zero(negative);
     const Wide product = Wide{a.significand_} * b.significand_;
     const auto high = static_cast<std::uint64_t>(product >> 64);
@@ -72,7 +73,7 @@ class IntegerExtended {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
     const Wide rounding = Wide{rest} + (significand & 1) + (kHalf - 1);
     significand += static_cast<std::uint64_t>(rounding >> 64);
-    int exponent = a.exponent() + b.exponent() + carry;
+    int exponent = a.exponent_ + b.exponent_ + carry;
     if (significand == 0) {  // rounded up to the next power of two
       significand = kHalf;
       ++exponent;
@@ -83,43 +84,41 @@ class IntegerExtended {
   // Equal values; +0 equals -0.
   friend constexpr bool operator==(IntegerExtended a, IntegerExtended b) {
     if (a.significand_ == 0 && b.significand_ == 0) return true;
-    return a.significand_ == b.significand_ && a.sign_exponent_ == b.sign_exponent_;
+    return a.significand_ == b.significand_ && a.exponent_ == b.exponent_ &&
+           a.negative_ == b.negative_;
   }
 
   // Truncation toward zero; out of range, the x87 unit's answer INT32_MIN.
   explicit constexpr operator std::int32_t() const {
-    const int exponent = this->exponent();
-    if (exponent > 30) return std::numeric_limits<std::int32_t>::min();
+    if (exponent_ > 30) return std::numeric_limits<std::int32_t>::min();
     // Below 1 (zero included) the result is 0: half the time for
     // random_below(2), so a select rather than a branch.
-    const int shift = 63 - exponent;
+    const int shift = 63 - exponent_;
     const std::uint64_t below_one = shift < 64 ? 0 : ~std::uint64_t{0};
     const auto magnitude = static_cast<std::int32_t>((significand_ >> (shift & 63)) & ~below_one);
-    return negative() ? -magnitude : magnitude;
+    return negative_ ? -magnitude : magnitude;
   }
 
  private:
+  friend class FixedExtended;
   __extension__ using Wide = unsigned __int128;
   static constexpr int kBias = 16383;
-
-  // The value is (-1)^sign * significand_ * 2^(exponent() - 63).
-  constexpr int exponent() const { return (sign_exponent_ & 0x7FFF) - kBias; }
 
   static constexpr IntegerExtended packed(bool negative, int exponent,
                                           std::uint64_t significand) {
     IntegerExtended x;
-    x.sign_exponent_ = static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (exponent + kBias));
     x.significand_ = significand;
+    x.exponent_ = exponent;
+    x.negative_ = negative;
     return x;
   }
-  static constexpr IntegerExtended zero(bool negative) {
-    IntegerExtended x;
-    x.sign_exponent_ = negative ? 0x8000 : 0;
-    return x;
-  }
+  static constexpr IntegerExtended zero(bool negative) { return packed(negative, -kBias, 0); }
 
+  // The value is (-1)^negative_ * significand_ * 2^(exponent_ - 63); zero
+  // has the exponent of the format's zero, so that bits() is uniform.
   std::uint64_t significand_ = 0;
-  std::uint16_t sign_exponent_ = 0;
+  std::int32_t exponent_ = -kBias;
+  bool negative_ = false;
 };
 
 // x rounded to the nearest integer, ties to even, whatever rounding mode is in
@@ -129,7 +128,8 @@ std::int32_t round_half_even(IntegerExtended x);
 // An extended value, 0 or in [2^-20, 4), as a multiple of 2^-124 in one
 // 128-bit word: the quotients of a draw and their sums. Each still has a
 // 64-bit significand, rounded as the x87 unit rounds it, but in fixed point a
-// sum needs no alignment and its rounding only one leading-bit count.
+// sum needs no alignment, and each value carries the count of its bits below
+// the significand, so that no rounding has to search for a leading bit.
 class FixedExtended {
  public:
   // dividend / kDivisor rounded once, for 0 <= dividend < kDivisor (a stream
@@ -140,66 +140,79 @@ class FixedExtended {
     // 2^-104 (in units of 2^124). A quotient of at least 1 / kDivisor >
     // 2^-20 has its rounding boundaries on multiples of 2^-84, and as the
     // divisor is odd no such boundary lies nearer to it than 1 / (kDivisor
-    // * 2^84) > 2^-104: both round alike, and never from a tie.
+    // * 2^84) > 2^-104: both round alike, and never from a tie. Nor does
+    // either reach the next power of two, which lies at least 2^-40 away.
     static_assert(kDivisor % 2 == 1 && kDivisor > 1 && kDivisor < (1u << 20));
     constexpr Wide kReciprocal = ((Wide{1} << 124) - 1) / kDivisor + 1;
     constexpr auto kLow = static_cast<std::uint64_t>(kReciprocal);
     constexpr auto kHigh = static_cast<std::uint64_t>(kReciprocal >> 64);
     const Wide above = Wide{dividend} * kLow + (Wide{std::uint64_t{dividend} * kHigh} << 64);
-    const int shift = bits_below_significand(above);
+    // The quotient lies in [2^e, 2^(e+1)) for e = width - kWidth, less one
+    // when the dividend, shifted to the divisor's width, is below it. Its
+    // leading bit is then bit 124 + e, and 61 + e bits lie below the 64 of
+    // its significand, at least 41. A zero gets 1, below any other count.
+    constexpr int kWidth = std::bit_width(kDivisor);
+    // (The compiler branches on a plain comparison here, and both ways are
+    // equally likely: the wrap-around and the mask keep it arithmetic.)
+    const int width = std::bit_width(dividend | 1);
+    const std::uint64_t aligned = std::uint64_t{dividend} << (kWidth - width);
+    const auto below = static_cast<int>((aligned - kDivisor) >> 63);
+    const int non_zero = -static_cast<int>(dividend != 0);
+    const int shift = 1 + ((60 + width - kWidth - below) & non_zero);
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    return FixedExtended((above + half) & ~Wide{(std::uint64_t{1} << shift) - 1});
+    return FixedExtended(cleared(above + half, half), shift);
   }
 
   // a + b rounded, ties to even; the sum must stay below 4.
   friend constexpr FixedExtended operator+(FixedExtended a, FixedExtended b) {
     const Wide sum = a.value_ + b.value_;
-    const int shift = bits_below_significand(sum);
+    // A non-zero operand's high word is at least 2^(below - 1) and at most
+    // 2^below (a sum that rounded up to a power of two keeps the count it
+    // had), and a zero's count is below any other. So the sum's high word,
+    // shifted by the larger count, is 0, 1 or 2, and that is what the count
+    // grows by (2 only for two such powers, whose sum is exact).
+    const int larger = a.below_ > b.below_ ? a.below_ : b.below_;
+    const int shift = larger + static_cast<int>(static_cast<std::uint64_t>(sum >> 64) >> larger);
     // Adding a half less one rounds up above a half; the odd bit added too
     // rounds up a tie from an odd significand.
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
     const std::uint64_t odd = (static_cast<std::uint64_t>(sum) >> shift) & 1;
-    const Wide step = sum + (half - 1 + odd);
-    return FixedExtended(step & ~Wide{(std::uint64_t{1} << shift) - 1});
+    return FixedExtended(cleared(sum + (half - 1 + odd), half), shift);
   }
 
   // x - trunc(x), exact.
   friend constexpr IntegerExtended fractional_part(FixedExtended x) {
-    return FixedExtended(x.value_ & ((Wide{1} << 124) - 1)).value();
+    return extended(x.value_ & ((Wide{1} << 124) - 1));
   }
 
-  constexpr IntegerExtended value() const {
-    const auto high = static_cast<std::uint64_t>(value_ >> 64);
-    const auto low = static_cast<std::uint64_t>(value_);
-    // At most 64 significant bits, so nothing below the significand is lost;
-    // below 4, the high word has at least two leading zeros.
-    if (high != 0) {
-      const int zeros = std::countl_zero(high);
-      const std::uint64_t significand = (high << zeros) | (low >> (64 - zeros));
-      return IntegerExtended::from_bits({exponent_field(63 - zeros), significand});
-    }
-    if (low == 0) return {};
-    const int zeros = std::countl_zero(low);
-    return IntegerExtended::from_bits({exponent_field(-1 - zeros), low << zeros});
-  }
+  constexpr IntegerExtended value() const { return extended(value_); }
 
  private:
   __extension__ using Wide = unsigned __int128;
 
-  explicit constexpr FixedExtended(Wide value) : value_(value) {}
+  constexpr FixedExtended(Wide value, int below) : value_(value), below_(below) {}
 
-  // How many of the value's bits lie below its first 64 significant ones.
-  // A value is 0 or at least 2^-20, so its high word is 0 or at least 2^40;
-  // for 0 the answer 1 does no harm and spares a test.
-  static constexpr int bits_below_significand(Wide value) {
-    return std::bit_width(static_cast<std::uint64_t>(value >> 64) | 1);
+  // value with the bits below 2 * half cleared.
+  static constexpr Wide cleared(Wide value, std::uint64_t half) {
+    return value & ~Wide{2 * half - 1};
   }
 
-  // The biased exponent of a value whose leading bit is bit 64 + position
-  // of the word, worth 2^(position - 60).
-  static constexpr std::uint16_t exponent_field(int position) {
-    return static_cast<std::uint16_t>(16383 + position - 60);
+  // A multiple of 2^-124 with at most 64 significant bits, below 4 (so the
+  // high word has two leading zeros at least), as an IntegerExtended.
+  static constexpr IntegerExtended extended(Wide value) {
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    const auto low = static_cast<std::uint64_t>(value);
+    // A leading bit at bit 64 + position is worth 2^(position - 60).
+    if (high != 0) {
+      const int zeros = std::countl_zero(high);
+      const std::uint64_t significand = (high << zeros) | (low >> (64 - zeros));
+      return IntegerExtended::packed(false, 3 - zeros, significand);
+    }
+    if (low == 0) return {};
+    const int zeros = std::countl_zero(low);
+    return IntegerExtended::packed(false, -61 - zeros, low << zeros);
   }
 
   Wide value_;
+  int below_;  // bits below the significand
 };
