@@ -30,6 +30,17 @@ void set_graph_table_side(std::uint16_t side) {
   table_side = side < kMaxGraphTableSide ? side : kMaxGraphTableSide;
 }
 
+void draw_vertex_order(std::uint16_t* order, std::uint16_t n) {
+  if (n == 0) return;
+  order[1] = 1;
+  // A wider counter: n may be 65535.
+  for (std::uint32_t k = 2; k <= n; ++k) {
+    const auto j = static_cast<std::uint16_t>(random_below(static_cast<std::int32_t>(k)) + 1);
+    order[k] = order[j];
+    order[j] = static_cast<std::uint16_t>(k);
+  }
+}
+
 void write_edge(std::uint16_t first, std::uint16_t second) {
   write_char(test_input_file, ' ');
   write_int(test_input_file, first);

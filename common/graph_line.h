@@ -1,6 +1,7 @@
 // Graph instance lines: the one line layout in which the graph programs write
-// every instance (n, then " a b" per edge, then CR LF), and the shared writer
-// of unstructured random graphs.
+// every instance (n, then " a b" per edge, then CR LF), the random vertex
+// order the generators share, and the shared writer of unstructured random
+// graphs.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,13 @@ constexpr std::uint16_t kMaxGraphTableSide = 1000;
 // Sets the side of write_random_graph's flag table for this program (400 by
 // default). Calls with n above the side are refused with an empty graph line.
 void set_graph_table_side(std::uint16_t side);
+
+// Fills order[1] ... order[n] with a random permutation of 1 ... n, the
+// vertex order the structured generators start from: order[1] := 1, then for
+// k = 2 ... n one draw j := random_below(k) + 1, order[k] := order[j],
+// order[j] := k. That is n - 1 draws, in that order; order needs n + 1
+// entries (entry 0 is not used), and n = 0 touches nothing.
+void draw_vertex_order(std::uint16_t* order, std::uint16_t n);
 
 // Writes one edge " a b" of a graph instance line into test_input_file as one
 // statement.

@@ -18,15 +18,6 @@ std::uint16_t vertex_order[kMaxVertices + 1];
 // The pairs in the order they are made, then shuffled in place; 1-based.
 VertexPair pair_list[kMaxPairs + 1];
 
-void shuffle_vertices(std::uint16_t n) {
-  vertex_order[1] = 1;
-  for (std::uint32_t i = 2; i <= n; ++i) {
-    const auto r = static_cast<std::uint16_t>(random_below(i) + 1);
-    vertex_order[i] = vertex_order[r];
-    vertex_order[r] = static_cast<std::uint16_t>(i);
-  }
-}
-
 // Puts the second side, entries s + 1 ... n, in a fresh random order.
 void shuffle_second_side(std::uint16_t n, std::uint16_t s) {
   for (std::uint32_t k = s + 2u; k <= n; ++k) {
@@ -87,7 +78,7 @@ void plan_instance(std::uint16_t test) {
 void write_two_colourable_graph(std::uint16_t n) {
   write_int(test_input_file, n);
   finish_write(test_input_file);
-  shuffle_vertices(n);
+  draw_vertex_order(vertex_order, n);
   const auto s = static_cast<std::uint16_t>(random_below(n - 1) + 1);
   const std::int32_t m = make_pairs(n, s);
   shuffle_pairs(m);

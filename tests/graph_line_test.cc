@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "random_source.h"
 #include "test_set.h"
@@ -96,6 +99,27 @@ TEST(WriteRandomGraph, RefusedPairsCostTwoDrawsAndWriteNothing) {
   }
   EXPECT_EQ(line.text, expected + "\r\n");
   EXPECT_EQ(line.draws, draws);
+}
+
+// Entries 1 ... n become a permutation of 1 ... n from n - 1 draws, and
+// nothing around them is touched; the largest n must end too.
+TEST(DrawVertexOrder, FillsOnePermutationFromNMinusOneDraws) {
+  for (const std::uint16_t n : {0, 1, 2, 17, 400, 65535}) {
+    constexpr std::uint16_t kUntouched = 54321;
+    std::vector<std::uint16_t> order;
+    order.assign(std::size_t{n} + 2, kUntouched);
+    rand_seed = 8191;
+    draw_vertex_order(order.data(), n);
+    const Extended next = random_real();
+    EXPECT_EQ(draws_since(next, 8191), std::max(0, n - 1)) << n;
+    EXPECT_EQ(order[0], kUntouched);
+    EXPECT_EQ(order[std::size_t{n} + 1], kUntouched);
+    std::vector<std::uint16_t> sorted(order.begin() + 1, order.end() - 1);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::uint16_t> expected(n);
+    std::iota(expected.begin(), expected.end(), std::uint16_t{1});
+    EXPECT_EQ(sorted, expected) << n;
+  }
 }
 
 }  // namespace

@@ -21,15 +21,6 @@ struct TreeEdge {
 std::uint16_t vertex_order[kMaxTreeVertices + 1];
 TreeEdge tree_edges[kMaxTreeVertices + 1];
 
-void draw_vertex_order(std::uint16_t n) {
-  vertex_order[1] = 1;
-  for (std::uint16_t k = 2; k <= n; ++k) {
-    const auto j = static_cast<std::uint16_t>(random_below(k) + 1);
-    vertex_order[k] = vertex_order[j];
-    vertex_order[j] = k;
-  }
-}
-
 void attach_vertices(std::uint16_t n) {
   for (std::uint16_t k = 2; k <= n; ++k) {
     const std::int32_t flip = random_below(2);
@@ -70,7 +61,7 @@ void write_random_tree(std::uint16_t n) {
   write_int(test_input_file, n);
   finish_write(test_input_file);
   if (n <= kMaxTreeVertices) {
-    draw_vertex_order(n);
+    draw_vertex_order(vertex_order, n);
     attach_vertices(n);
     shuffle_edges(n);
     for (std::uint16_t k = 2; k <= n; ++k) {

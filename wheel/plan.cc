@@ -23,15 +23,6 @@ struct WheelEdge {
 std::uint16_t rim_order[kMaxWheelVertices + 1];
 WheelEdge wheel_edges[2 * kMaxWheelVertices - 1];
 
-void draw_rim_order(std::uint16_t n) {
-  rim_order[1] = 1;
-  for (std::uint16_t k = 2; k <= n; ++k) {
-    const auto j = static_cast<std::uint16_t>(random_below(k) + 1);
-    rim_order[k] = rim_order[j];
-    rim_order[j] = k;
-  }
-}
-
 // Takes the hub out of rim_order and closes the rim.
 void remove_hub(std::uint16_t n, std::uint16_t hub) {
   std::uint16_t p = 1;
@@ -87,7 +78,7 @@ void write_wheel_graph(std::uint16_t n) {
   // The tables hold no more than kMaxWheelVertices vertices, and without a
   // vertex there is no hub to draw.
   if (n >= 1 && n <= kMaxWheelVertices) {
-    draw_rim_order(n);
+    draw_vertex_order(rim_order, n);
     const auto hub = static_cast<std::uint16_t>(random_below(n) + 1);
     remove_hub(n, hub);
     build_edges(n, hub);
