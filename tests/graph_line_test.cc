@@ -17,28 +17,11 @@ namespace {
 
 // The line write_random_graph(n, m) writes from a fixed seed, and how many
 // draws it took.
-struct GraphLine {
-  std::string text;
-  int draws;
-};
-
-int draws_since(Extended next_expected_value, std::uint32_t seed) {
-  rand_seed = seed;
-  int draws = 0;
-  while (random_real() != next_expected_value) ++draws;
-  return draws;
-}
+using GraphLine = WrittenInput;
 
 GraphLine write_graph(std::uint16_t n, std::int32_t m) {
   constexpr std::uint32_t kSeed = 424242;
-  TempFolder folder;
-  rand_seed = kSeed;
-  create_for_writing(test_input_file, (folder / "graph").string());
-  write_random_graph(n, m);
-  close_file(test_input_file);
-  EXPECT_EQ(io_result, 0);
-  const Extended next = random_real();
-  return {read_file(folder / "graph"), draws_since(next, kSeed)};
+  return write_from_seed(kSeed, [n, m] { write_random_graph(n, m); });
 }
 
 std::vector<std::pair<int, int>> pairs_of(const std::string& line, int& n) {

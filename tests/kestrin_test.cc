@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <new>
 #include <set>
 #include <string_view>
@@ -167,25 +166,6 @@ std::vector<PlannedInstance> replay_plan(int last_test) {
   return plan;
 }
 
-// The lines that `write` puts into test_input_file.
-template <typename Write>
-std::vector<std::string> written_lines(Write write) {
-  TempFolder folder;
-  create_for_writing(test_input_file, (folder / "lines").string());
-  write();
-  close_file(test_input_file);
-  EXPECT_EQ(io_result, 0);
-  return read_lines(folder / "lines");
-}
-
-// How many draws were made since seed was stored, given the next value.
-long draws_since(Extended next_value, std::uint32_t seed) {
-  rand_seed = seed;
-  long draws = 0;
-  while (random_real() != next_value) ++draws;
-  return draws;
-}
-
 TEST(KestrinPlan, FirstInstanceOfTestOneMatchesKnownValues) {
   const auto plan = replay_plan(1);
   ASSERT_EQ(plan.size(), 6u);
@@ -197,10 +177,10 @@ TEST(KestrinPlan, FirstInstanceOfTestOneMatchesKnownValues) {
   for (const PlannedInstance& p : plan) c_draws.push_back(p.c);
   EXPECT_EQ(c_draws, (std::vector<int>{73, 65, 38, 34, 68, 48}));
 
-  rand_seed = kSeed;
-  const auto lines = written_lines([] {
+  const auto written = write_from_seed(kSeed, [] {
     for (int k = 0; k < 6; ++k) plan_instance(1);
   });
+  const auto& lines = written.lines;
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].substr(0, 33), "236 150 236 31 197 136 79 141 79 ");
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -238,9 +218,9 @@ TEST(KestrinPlan, WholeRunTotals) {
 TEST(WriteTwoColourableGraph, PairsCrossTwoSidesOnceWithDrawsForSomeSplit) {
   for (const std::uint16_t n : {2, 3, 5, 17, 400}) {
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-      rand_seed = seed * 7919;
-      const auto lines = written_lines([n] { write_two_colourable_graph(n); });
-      const long draws = draws_since(random_real(), seed * 7919);
+      const auto written = write_from_seed(seed * 7919, [n] { write_two_colourable_graph(n); });
+      const auto& lines = written.lines;
+      const long draws = written.draws;
       ASSERT_EQ(lines.size(), 1u);
       const auto numbers = numbers_of(lines[0]);
       ASSERT_EQ(numbers[0], n);
@@ -263,12 +243,7 @@ TEST(WriteTwoColourableGraph, PairsCrossTwoSidesOnceWithDrawsForSomeSplit) {
 
 // Answers a test input file with the solver itself, in a fresh folder.
 std::string solve(const std::string& content) {
-  TempFolder folder;
-  write_file(folder / "kestrin.i07", content);
-  WorkingFolder here(folder.path());
-  solve_test(".i07");
-  EXPECT_EQ(io_result, 0);
-  return read_file(folder / "kestrin.o07");
+  return answer_in_fresh_folder("kestrin", 7, solve_test, content);
 }
 
 TEST(KestrinSolver, AnswersHandWrittenLines) {
@@ -388,34 +363,15 @@ TEST(KestrinSolverDeathTest, FailuresStopTheRunWithTheirCode) {
   }
 }
 
-class KestrinSet : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new TempFolder;
-    run_ = new ProgramRun(run_program(PROGRAM_KESTRIN, folder_->path()));
-  }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete folder_;
-  }
-  static std::string name(const char* kind, int test) {
-    char text[16];
-    std::snprintf(text, sizeof text, "kestrin.%s%02d", kind, test);
-    return text;
-  }
-  static std::filesystem::path file(const char* kind, int test) {
-    return *folder_ / name(kind, test);
-  }
-  static TempFolder* folder_;
-  static ProgramRun* run_;
+class KestrinSet : public WholeRunSuite<KestrinSet> {
+ public:
+  static constexpr const char* kProgram = "kestrin";
+  static constexpr const char* kProgramPath = PROGRAM_KESTRIN;
 };
 
-TempFolder* KestrinSet::folder_ = nullptr;
-ProgramRun* KestrinSet::run_ = nullptr;
-
 TEST_F(KestrinSet, RunEndsWithCompleteAndExitZero) {
-  EXPECT_EQ(run_->exit_status, 0);
-  EXPECT_EQ(run_->standard_output, complete_run_output());
+  EXPECT_EQ(run().exit_status, 0);
+  EXPECT_EQ(run().standard_output, complete_run_output());
 }
 
 TEST_F(KestrinSet, EveryAnswerAgreesWithAnIndependentCheck) {

@@ -14,12 +14,7 @@ namespace {
 // Answers a test input file made of count_line and lines with the solver
 // itself, in a fresh folder.
 std::string solve(const std::string& content) {
-  TempFolder folder;
-  write_file(folder / "tea.i07", content);
-  WorkingFolder here(folder.path());
-  solve_test(".i07");
-  EXPECT_EQ(io_result, 0);
-  return read_file(folder / "tea.o07");
+  return answer_in_fresh_folder("tea", 7, solve_test, content);
 }
 
 TEST(TeaSolver, AnswersHandWrittenLines) {
@@ -62,13 +57,8 @@ TEST(TeaSolver, ThousandsOfNumbersOnALineAreSummedWithoutBounds) {
 }
 
 TEST(WriteSequence, SpacingFourLeavesTheTailAtOne) {
-  TempFolder folder;
   for (std::uint32_t seed = 1; seed < 40; ++seed) {
-    rand_seed = seed * 7919;
-    create_for_writing(test_input_file, (folder / "line").string());
-    write_sequence(10);
-    close_file(test_input_file);
-    std::istringstream numbers(read_file(folder / "line"));
+    std::istringstream numbers(write_from_seed(seed * 7919, [] { write_sequence(10); }).text);
     std::vector<int> values;
     int v;
     while (numbers >> v) values.push_back(v);
@@ -80,31 +70,15 @@ TEST(WriteSequence, SpacingFourLeavesTheTailAtOne) {
   }
 }
 
-class TeaSet : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new TempFolder;
-    run_ = new ProgramRun(run_program(PROGRAM_TEA, folder_->path()));
-  }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete folder_;
-  }
-  static std::filesystem::path file(const char* kind, int test) {
-    char name[16];
-    std::snprintf(name, sizeof name, "tea.%s%02d", kind, test);
-    return *folder_ / name;
-  }
-  static TempFolder* folder_;
-  static ProgramRun* run_;
+class TeaSet : public WholeRunSuite<TeaSet> {
+ public:
+  static constexpr const char* kProgram = "tea";
+  static constexpr const char* kProgramPath = PROGRAM_TEA;
 };
 
-TempFolder* TeaSet::folder_ = nullptr;
-ProgramRun* TeaSet::run_ = nullptr;
-
 TEST_F(TeaSet, RunEndsWithCompleteAndExitZero) {
-  EXPECT_EQ(run_->exit_status, 0);
-  EXPECT_EQ(run_->standard_output, complete_run_output());
+  EXPECT_EQ(run().exit_status, 0);
+  EXPECT_EQ(run().standard_output, complete_run_output());
 }
 
 TEST_F(TeaSet, FirstFileMatchesKnownValues) {
@@ -153,19 +127,7 @@ TEST_F(TeaSet, EveryAnswerAgreesWithTheSumOfItsLine) {
 }
 
 TEST_F(TeaSet, SecondRunWritesIdenticalFiles) {
-  TempFolder again;
-  // Stale files of the same names are overwritten.
-  write_file(again / "tea.i01", std::string(100000, 'q'));
-  write_file(again / "tea.o72", "stale");
-  const ProgramRun run = run_program(PROGRAM_TEA, again.path());
-  ASSERT_EQ(run.exit_status, 0);
-  for (int test = 1; test <= 72; ++test) {
-    for (const char* kind : {"i", "o"}) {
-      char name[16];
-      std::snprintf(name, sizeof name, "tea.%s%02d", kind, test);
-      ASSERT_EQ(read_file(again / name), read_file(file(kind, test))) << name;
-    }
-  }
+  whole_run().expect_second_run_writes_the_same_files();
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "test_set.h"
+#include "text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -99,17 +103,81 @@ void write_file(const fs::path& path, std::string_view content) {
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
-std::vector<std::string> read_lines(const fs::path& path) {
-  const std::string content = read_file(path);
+std::vector<std::string> split_lines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t end = content.find("\r\n", start);
-    if (end == std::string::npos) end = content.size();
-    lines.push_back(content.substr(start, end - start));
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(start, end - start));
     start = end + 2;
   }
   return lines;
+}
+
+std::vector<std::string> read_lines(const fs::path& path) {
+  return split_lines(read_file(path));
+}
+
+std::string test_file_name(std::string_view program, std::string_view kind, int test) {
+  char number[12];
+  std::snprintf(number, sizeof number, "%02d", test);
+  std::string name(program);
+  name += '.';
+  name += kind;
+  name += number;
+  return name;
+}
+
+WholeRun::WholeRun(std::string_view program, std::string path)
+    : program_(program), path_(std::move(path)), run_(run_program(path_, folder_.path())) {}
+
+void WholeRun::expect_second_run_writes_the_same_files() const {
+  TempFolder again;
+  // Stale files of the same names are overwritten.
+  write_file(again / name("i", 1), std::string(100000, 'q'));
+  write_file(again / name("o", 72), "stale");
+  const ProgramRun second = run_program(path_, again.path());
+  ASSERT_EQ(second.exit_status, 0);
+  for (int test = 1; test <= 72; ++test) {
+    for (const char* kind : {"i", "o"}) {
+      ASSERT_EQ(sha256_hex(read_file(again / name(kind, test))),
+                sha256_hex(read_file(file(kind, test))))
+          << name(kind, test);
+    }
+  }
+}
+
+std::string answer_in_fresh_folder(std::string_view program, int test,
+                                   void (*solve)(std::string_view test_suffix),
+                                   const std::string& content) {
+  TempFolder folder;
+  const std::string input = test_file_name(program, "i", test);
+  write_file(folder / input, content);
+  WorkingFolder here(folder.path());
+  solve(std::string_view(input).substr(program.size()));
+  EXPECT_EQ(io_result, 0);
+  return read_file(folder / test_file_name(program, "o", test));
+}
+
+long draws_since(Extended next_value, std::uint32_t seed) {
+  rand_seed = seed;
+  long draws = 0;
+  while (random_real() != next_value) ++draws;
+  return draws;
+}
+
+WrittenInput write_from_seed(std::uint32_t seed, const std::function<void()>& write) {
+  TempFolder folder;
+  rand_seed = seed;
+  create_for_writing(test_input_file, (folder / "lines").string());
+  write();
+  close_file(test_input_file);
+  EXPECT_EQ(io_result, 0);
+  const Extended next = random_real();
+  std::string text = read_file(folder / "lines");
+  std::vector<std::string> lines = split_lines(text);
+  return {std::move(text), std::move(lines), draws_since(next, seed)};
 }
 
 namespace {

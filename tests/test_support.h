@@ -1,11 +1,18 @@
 // Test helpers: fresh temporary folders, the built programs run as a user runs
-// them, and files read back whole.
+// them (once per end-to-end suite), files read back whole, and the generators
+// and solvers driven in-process on files of their own.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "random_source.h"
 
 // A new empty folder under the system's temporary folder, removed again when
 // the object goes.
@@ -60,8 +67,86 @@ std::vector<std::string> unprivileged_prefix();
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view content);
 
+// The lines of text with CR LF ends, without their ends.
+std::vector<std::string> split_lines(std::string_view text);
 // The lines of a file with CR LF ends, without their ends.
 std::vector<std::string> read_lines(const std::filesystem::path& path);
+
+// The name of one of a program's files: "<program>.<kind><NN>", e.g.
+// "wheel.i07" for the input file of test 7.
+std::string test_file_name(std::string_view program, std::string_view kind, int test);
+
+// One whole run of a built program, in a fresh temporary folder that goes
+// with the object.
+class WholeRun {
+ public:
+  // program is the name the files start with, path the built program.
+  WholeRun(std::string_view program, std::string path);
+  const ProgramRun& run() const { return run_; }
+  std::string name(std::string_view kind, int test) const {
+    return test_file_name(program_, kind, test);
+  }
+  std::filesystem::path file(std::string_view kind, int test) const {
+    return folder_ / name(kind, test);
+  }
+  // Runs the program again in another folder, over stale files of the same
+  // names, and checks that every file comes out as in this run.
+  void expect_second_run_writes_the_same_files() const;
+
+ private:
+  std::string program_;
+  std::string path_;
+  TempFolder folder_;
+  ProgramRun run_;
+};
+
+// The fixture of a program's end-to-end suite: the program runs once for the
+// whole suite, and its tests look at that run. Suite names the program in
+// two static members, e.g.
+//   class TeaSet : public WholeRunSuite<TeaSet> {
+//    public:
+//     static constexpr const char* kProgram = "tea";
+//     static constexpr const char* kProgramPath = PROGRAM_TEA;
+//   };
+template <typename Suite>
+class WholeRunSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { whole_run_ = new WholeRun(Suite::kProgram, Suite::kProgramPath); }
+  static void TearDownTestSuite() {
+    delete whole_run_;
+    whole_run_ = nullptr;
+  }
+  static const WholeRun& whole_run() { return *whole_run_; }
+  static const ProgramRun& run() { return whole_run_->run(); }
+  static std::string name(std::string_view kind, int test) { return whole_run_->name(kind, test); }
+  static std::filesystem::path file(std::string_view kind, int test) {
+    return whole_run_->file(kind, test);
+  }
+
+ private:
+  static inline WholeRun* whole_run_ = nullptr;
+};
+
+// Writes content as program's input file of test in a fresh folder, answers
+// it there with solve (given the file's suffix, ".i07" and so on) and returns
+// the answer file.
+std::string answer_in_fresh_folder(std::string_view program, int test,
+                                   void (*solve)(std::string_view test_suffix),
+                                   const std::string& content);
+
+// How many draws were made since rand_seed was set to seed, given the value
+// the draw after them returned.
+long draws_since(Extended next_value, std::uint32_t seed);
+
+struct WrittenInput {
+  std::string text;
+  std::vector<std::string> lines;  // text split at its CR LF ends
+  long draws;
+};
+
+// Sets rand_seed to seed and runs write, which writes into test_input_file,
+// on a fresh file; returns what it wrote and how many draws it made.
+WrittenInput write_from_seed(std::uint32_t seed, const std::function<void()>& write);
 
 // SHA-256 of bytes, as 64 lower-case hex digits.
 std::string sha256_hex(std::string_view bytes);

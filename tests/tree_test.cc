@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -71,35 +72,19 @@ bool is_tree(const GraphInstance& graph) {
   return true;
 }
 
-// How many draws were made since rand_seed was set to seed, given the value
-// the next draw returned.
-int draws_since(Extended next_value, std::uint32_t seed) {
-  rand_seed = seed;
-  int draws = 0;
-  while (random_real() != next_value) ++draws;
-  return draws;
-}
-
 struct WrittenLine {
   std::string text;  // without its CR LF
-  int draws;
+  long draws;
 };
 
 // Runs write(), which writes one line into test_input_file, from seed.
-template <typename Write>
-WrittenLine write_line(std::uint32_t seed, Write write) {
-  TempFolder folder;
-  rand_seed = seed;
-  create_for_writing(test_input_file, (folder / "line").string());
-  write();
-  close_file(test_input_file);
-  EXPECT_EQ(io_result, 0);
-  const Extended next = random_real();
-  std::string text = read_file(folder / "line");
+WrittenLine write_line(std::uint32_t seed, const std::function<void()>& write) {
+  WrittenInput written = write_from_seed(seed, write);
+  std::string& text = written.text;
   EXPECT_GE(text.size(), 3u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   text.resize(text.size() - 2);
-  return {text, draws_since(next, seed)};
+  return {text, written.draws};
 }
 
 TEST(WriteRandomTree, SmallestTreesAndTheirDraws) {
@@ -159,12 +144,7 @@ TEST(TreePlan, WidensTheGraphTableToAThousand) {
 
 // Answers a test input file with the solver itself, in a fresh folder.
 std::string solve(const std::string& content) {
-  TempFolder folder;
-  write_file(folder / "tree.i09", content);
-  WorkingFolder here(folder.path());
-  solve_test(".i09");
-  EXPECT_EQ(io_result, 0);
-  return read_file(folder / "tree.o09");
+  return answer_in_fresh_folder("tree", 9, solve_test, content);
 }
 
 std::string path_line(int n) {
@@ -239,32 +219,18 @@ TEST(TreeSolver, TokenThatIsNoNumberStopsWithCode106) {
   EXPECT_EXIT(solve("1\r\n3 1 x 2 3\r\n"), ::testing::ExitedWithCode(106), "");
 }
 
-class TreeSet : public ::testing::Test {
+class TreeSet : public WholeRunSuite<TreeSet> {
+ public:
+  static constexpr const char* kProgram = "tree";
+  static constexpr const char* kProgramPath = PROGRAM_TREE;
+
  protected:
-  static void SetUpTestSuite() {
-    folder_ = new TempFolder;
-    run_ = new ProgramRun(run_program(PROGRAM_TREE, folder_->path()));
-  }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete folder_;
-  }
-  static std::filesystem::path file(const char* kind, int test) {
-    char name[16];
-    std::snprintf(name, sizeof name, "tree.%s%02d", kind, test);
-    return *folder_ / name;
-  }
   static int instance_count(int test) { return std::min(100, 5 * test); }
-  static TempFolder* folder_;
-  static ProgramRun* run_;
 };
 
-TempFolder* TreeSet::folder_ = nullptr;
-ProgramRun* TreeSet::run_ = nullptr;
-
 TEST_F(TreeSet, RunEndsWithCompleteAndExitZero) {
-  EXPECT_EQ(run_->exit_status, 0);
-  EXPECT_EQ(run_->standard_output, complete_run_output());
+  EXPECT_EQ(run().exit_status, 0);
+  EXPECT_EQ(run().standard_output, complete_run_output());
 }
 
 TEST_F(TreeSet, FilesMatchKnownValues) {

@@ -102,39 +102,7 @@ std::string graph_line(long n, const std::vector<std::pair<long, long>>& edges) 
 
 // Answers a test input file with the solver itself, in a fresh folder.
 std::string solve(const std::string& content) {
-  TempFolder folder;
-  write_file(folder / "wheel.i07", content);
-  WorkingFolder here(folder.path());
-  solve_wheel(".i07");
-  EXPECT_EQ(io_result, 0);
-  return read_file(folder / "wheel.o07");
-}
-
-// How many draws were made from seed until the one that gave next.
-int draws_before(Extended next, std::uint32_t seed) {
-  rand_seed = seed;
-  int draws = 0;
-  while (random_real() != next) ++draws;
-  return draws;
-}
-
-struct WrittenLines {
-  std::vector<std::string> lines;
-  int draws;
-};
-
-// Writes the lines that write(...) produces from seed into a file and counts
-// the draws they took.
-template <typename Write>
-WrittenLines write_from_seed(std::uint32_t seed, Write write) {
-  TempFolder folder;
-  rand_seed = seed;
-  create_for_writing(test_input_file, (folder / "lines").string());
-  write();
-  close_file(test_input_file);
-  EXPECT_EQ(io_result, 0);
-  const Extended next = random_real();
-  return {read_lines(folder / "lines"), draws_before(next, seed)};
+  return answer_in_fresh_folder("wheel", 7, solve_wheel, content);
 }
 
 // The wheel on 7 vertices with hub 1 and the rim 2 ... 7 in order.
@@ -334,31 +302,15 @@ TEST(WheelPlan, FirstRandomGraphIsInstanceTwoOfTestThree) {
   EXPECT_EQ(distinct.size(), 4284u);
 }
 
-class WheelSet : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new TempFolder;
-    run_ = new ProgramRun(run_program(PROGRAM_WHEEL, folder_->path()));
-  }
-  static void TearDownTestSuite() {
-    delete run_;
-    delete folder_;
-  }
-  static std::filesystem::path file(const char* kind, int test) {
-    char name[16];
-    std::snprintf(name, sizeof name, "wheel.%s%02d", kind, test);
-    return *folder_ / name;
-  }
-  static TempFolder* folder_;
-  static ProgramRun* run_;
+class WheelSet : public WholeRunSuite<WheelSet> {
+ public:
+  static constexpr const char* kProgram = "wheel";
+  static constexpr const char* kProgramPath = PROGRAM_WHEEL;
 };
 
-TempFolder* WheelSet::folder_ = nullptr;
-ProgramRun* WheelSet::run_ = nullptr;
-
 TEST_F(WheelSet, RunEndsWithCompleteAndExitZero) {
-  EXPECT_EQ(run_->exit_status, 0);
-  EXPECT_EQ(run_->standard_output, complete_run_output());
+  EXPECT_EQ(run().exit_status, 0);
+  EXPECT_EQ(run().standard_output, complete_run_output());
 }
 
 TEST_F(WheelSet, FilesHoldTheKnownFirstInstances) {
@@ -412,22 +364,8 @@ TEST_F(WheelSet, EveryAnswerAgreesWithAnIndependentWheelCheck) {
   EXPECT_GT(no, 1000);
 }
 
-
 TEST_F(WheelSet, SecondRunWritesIdenticalFiles) {
-  TempFolder again;
-  // Stale files of the same names are overwritten.
-  write_file(again / "wheel.i01", std::string(100000, 'q'));
-  write_file(again / "wheel.o72", "stale");
-  const ProgramRun run = run_program(PROGRAM_WHEEL, again.path());
-  ASSERT_EQ(run.exit_status, 0);
-  for (int test = 1; test <= 72; ++test) {
-    for (const char* kind : {"i", "o"}) {
-      char name[16];
-      std::snprintf(name, sizeof name, "wheel.%s%02d", kind, test);
-      ASSERT_EQ(sha256_hex(read_file(again / name)), sha256_hex(read_file(file(kind, test))))
-          << name;
-    }
-  }
+  whole_run().expect_second_run_writes_the_same_files();
 }
 
 }  // namespace
