@@ -78,12 +78,16 @@ void plan_instance(std::uint16_t test) {
 void write_two_colourable_graph(std::uint16_t n) {
   write_int(test_input_file, n);
   finish_write(test_input_file);
-  draw_vertex_order(vertex_order, n);
-  const auto s = static_cast<std::uint16_t>(random_below(n - 1) + 1);
-  const std::int32_t m = make_pairs(n, s);
-  shuffle_pairs(m);
-  for (std::int32_t i = 1; i <= m; ++i) {
-    write_edge(pair_list[i].first, pair_list[i].second);
+  // The tables hold no more than kMaxVertices vertices, and two sides need
+  // two vertices at least; the plan never asks for anything else.
+  if (n >= 2 && n <= kMaxVertices) {
+    draw_vertex_order(vertex_order, n);
+    const auto s = static_cast<std::uint16_t>(random_below(n - 1) + 1);
+    const std::int32_t m = make_pairs(n, s);
+    shuffle_pairs(m);
+    for (std::int32_t i = 1; i <= m; ++i) {
+      write_edge(pair_list[i].first, pair_list[i].second);
+    }
   }
   end_line(test_input_file);
   finish_write(test_input_file);

@@ -241,6 +241,17 @@ TEST(WriteTwoColourableGraph, PairsCrossTwoSidesOnceWithDrawsForSomeSplit) {
   }
 }
 
+// Sizes the tables cannot hold, or with no room for two sides: the line holds
+// the count alone and nothing is drawn.
+TEST(WriteTwoColourableGraph, SizesOutsideItsTablesWriteTheCountAlone) {
+  for (const std::uint16_t n : {0, 1, 401, 65535}) {
+    const auto written = write_from_seed(31337, [n] { write_two_colourable_graph(n); });
+    ASSERT_EQ(written.lines.size(), 1u);
+    EXPECT_EQ(written.lines[0], std::to_string(n));
+    EXPECT_EQ(written.draws, 0);
+  }
+}
+
 // Answers a test input file with the solver itself, in a fresh folder.
 std::string solve(const std::string& content) {
   return answer_in_fresh_folder("kestrin", 7, solve_test, content);
