@@ -62,9 +62,6 @@ ProgramRun run_program(const std::string& program, const fs::path& folder,
     ::close(pipe_ends[1]);
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     std::vector<std::string> words = options.prefix;
-#ifdef PROGRAM_EMULATOR
-    words.push_back(PROGRAM_EMULATOR);
-#endif
     words.push_back(program);
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
