@@ -391,9 +391,7 @@ TEST_F(KestrinSet, EveryAnswerAgreesWithAnIndependentCheck) {
     const auto input = read_lines(file("i", test));
     const auto answers = read_lines(file("o", test));
     const int count = instance_count(test);
-    ASSERT_EQ(input.size(), static_cast<std::size_t>(count) + 1) << test;
-    ASSERT_EQ(input[0], std::to_string(count));
-    ASSERT_EQ(answers.size(), static_cast<std::size_t>(count)) << test;
+    ASSERT_TRUE(holds_instances(input, answers, count)) << "test " << test;
     for (int k = 1; k <= count; ++k) {
       const bool expected = is_two_colourable(numbers_of(input[k]));
       ASSERT_EQ(answers[k - 1], expected ? "YES" : "NO") << test << ' ' << k;

@@ -104,9 +104,7 @@ TEST_F(TeaSet, EveryAnswerAgreesWithTheSumOfItsLine) {
     const auto input = read_lines(file("i", test));
     const auto answers = read_lines(file("o", test));
     const int count = std::min(1000, 50 * test);
-    ASSERT_EQ(input.size(), static_cast<std::size_t>(count) + 1) << test;
-    ASSERT_EQ(input[0], std::to_string(count));
-    ASSERT_EQ(answers.size(), static_cast<std::size_t>(count)) << test;
+    ASSERT_TRUE(holds_instances(input, answers, count)) << "test " << test;
     for (int k = 1; k <= count; ++k) {
       std::istringstream numbers(input[k]);
       long n = 0, sum = 0, value;

@@ -116,6 +116,25 @@ std::vector<std::string> read_lines(const fs::path& path) {
   return split_lines(read_file(path));
 }
 
+::testing::AssertionResult holds_instances(const std::vector<std::string>& input,
+                                           const std::vector<std::string>& answers,
+                                           int count) {
+  const auto expected = static_cast<std::size_t>(count);
+  if (input.size() != expected + 1) {
+    return ::testing::AssertionFailure()
+           << input.size() << " input lines where " << expected + 1 << " belong";
+  }
+  if (input[0] != std::to_string(count)) {
+    return ::testing::AssertionFailure()
+           << "count line \"" << input[0] << "\" where " << count << " belongs";
+  }
+  if (answers.size() != expected) {
+    return ::testing::AssertionFailure()
+           << answers.size() << " answers where " << expected << " belong";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 std::string test_file_name(std::string_view program, std::string_view kind, int test) {
   char number[12];
   std::snprintf(number, sizeof number, "%02d", test);

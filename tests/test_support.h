@@ -72,6 +72,12 @@ std::vector<std::string> split_lines(std::string_view text);
 // The lines of a file with CR LF ends, without their ends.
 std::vector<std::string> read_lines(const std::filesystem::path& path);
 
+// Whether a test's input lines are its count line and count instance lines,
+// and its answer lines count answers.
+::testing::AssertionResult holds_instances(const std::vector<std::string>& input,
+                                           const std::vector<std::string>& answers,
+                                           int count);
+
 // The name of one of a program's files: "<program>.<kind><NN>", e.g.
 // "wheel.i07" for the input file of test 7.
 std::string test_file_name(std::string_view program, std::string_view kind, int test);

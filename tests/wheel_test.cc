@@ -337,9 +337,7 @@ TEST_F(WheelSet, EveryAnswerAgreesWithAnIndependentWheelCheck) {
     const auto input = read_lines(file("i", test));
     const auto answers = read_lines(file("o", test));
     const int count = std::min(50, ((test + 3) / 2) * 3);
-    ASSERT_EQ(input.size(), static_cast<std::size_t>(count) + 1) << test;
-    ASSERT_EQ(input[0], std::to_string(count));
-    ASSERT_EQ(answers.size(), static_cast<std::size_t>(count)) << test;
+    ASSERT_TRUE(holds_instances(input, answers, count)) << "test " << test;
     for (int k = 1; k <= count; ++k) {
       const Graph graph = parse_graph(input[k]);
       ASSERT_GE(graph.n, 5 * test);
