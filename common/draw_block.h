@@ -1,0 +1,49 @@
+// A block of draws computed ahead, side by side: the three stream states each
+// of the next kBlockDraws draws leaves, and double-precision bounds of each
+// draw's value, from which most integer draws are decided without extended
+// arithmetic.
+//
+// The streams do not depend on how their values are used, so a block needs
+// nothing but the three states before it. The random source makes the draws
+// one at a time from the block, in order.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kBlockLanes = 8;
+constexpr int kBlockSteps = 32;
+constexpr int kBlockDraws = kBlockLanes * kBlockSteps;
+
+// The distance, in either direction, within which the estimate of a draw's
+// value lies from its extended value (see draw_block.cc for the bound).
+constexpr double kDrawValueError = 0x1p-48;
+
+// Lane j of a block holds draws j * kBlockSteps ... (j + 1) * kBlockSteps - 1,
+// and the lanes are stored side by side, so draw i of the block is in slot
+// block_slot(i) of each table.
+struct DrawBlock {
+  alignas(32) std::uint32_t states[3][kBlockDraws];
+  // Bounds of the draw's value: its estimate minus and plus twice
+  // kDrawValueError, or -1 and 0 where the value lies within kDrawValueError
+  // of 0 or 1 and so cannot be told apart from its neighbour (any n >= 1 then
+  // gives bounds that truncate apart). Both times any 32-bit n still fit 32
+  // bits.
+  alignas(32) double lower[kBlockDraws];
+  alignas(32) double upper[kBlockDraws];
+};
+
+inline int block_slot(unsigned draw) {
+  return static_cast<int>((draw % kBlockSteps) * kBlockLanes + draw / kBlockSteps);
+}
+
+// Fills block with the draws that follow the states first, second and third
+// (as the random source holds them: first may lie above its modulus after a
+// re-seed, but below 2^32 / 706). Uses the widest vector unit the processor
+// has; every unit gives the same block.
+void compute_draw_block(std::uint32_t first, std::uint32_t second,
+                        std::uint32_t third, DrawBlock* block);
+
+// The same on the baseline instruction set only, whatever the processor; for
+// tests that compare the two.
+void compute_draw_block_baseline(std::uint32_t first, std::uint32_t second,
+                                 std::uint32_t third, DrawBlock* block);

@@ -1,0 +1,121 @@
+#include "draw_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "extended.h"
+
+namespace {
+
+struct StreamConstants {
+  std::uint32_t multiplier;
+  std::uint32_t modulus;
+};
+constexpr StreamConstants kConstants[3] = {{706, 500009}, {774, 600011}, {871, 765241}};
+
+std::uint32_t plain_step(std::uint32_t state, int stream) {
+  return ((state + 1u) * kConstants[stream].multiplier) % kConstants[stream].modulus;
+}
+
+#if !TEST_SETS_INTEGER_EXTENDED
+long double plain_value(const std::uint32_t (&states)[3]) {
+  return fractional_part((quotient<500009>(states[0]) + quotient<600011>(states[1])) +
+                         quotient<765241>(states[2]));
+}
+#endif
+
+// Checks a block against the draws made one by one from the same states:
+// every state, and bounds that hold each draw's extended value strictly
+// inside them (or say they cannot). The bounds are compared where the
+// extended value is a long double; they are plain double arithmetic, the
+// same everywhere, and random_below's own test checks their use on every
+// path.
+void expect_plain_draws(std::uint32_t first, std::uint32_t second, std::uint32_t third,
+                        const DrawBlock& block) {
+  std::uint32_t states[3] = {first, second, third};
+  for (int draw = 0; draw < kBlockDraws; ++draw) {
+    const int slot = block_slot(draw);
+    for (int s = 0; s < 3; ++s) {
+      states[s] = plain_step(states[s], s);
+      ASSERT_EQ(block.states[s][slot], states[s])
+          << "stream " << s << ", draw " << draw << " from " << first << " " << second
+          << " " << third;
+    }
+    const double lower = block.lower[slot], upper = block.upper[slot];
+    if (lower == -1.0) {
+      ASSERT_EQ(upper, 0.0);
+      continue;
+    }
+    ASSERT_LT(upper - lower, 5 * kDrawValueError);
+#if !TEST_SETS_INTEGER_EXTENDED
+    const long double value = plain_value(states);
+    ASSERT_LT(static_cast<long double>(lower), value) << "draw " << draw;
+    ASSERT_GT(static_cast<long double>(upper), value) << "draw " << draw;
+#endif
+  }
+}
+
+// The state a step takes to target: target / m - 1 mod p (the moduli are
+// prime).
+std::uint32_t state_before(std::uint32_t target, int stream) {
+  const std::uint64_t m = kConstants[stream].multiplier, p = kConstants[stream].modulus;
+  std::uint64_t inverse = 1;
+  for (std::uint64_t base = m, e = p - 2; e != 0; e >>= 1, base = base * base % p) {
+    if (e & 1) inverse = inverse * base % p;
+  }
+  return static_cast<std::uint32_t>((target * inverse % p + p - 1) % p);
+}
+
+TEST(DrawBlock, SlotsCoverTheBlockOnce) {
+  std::vector<int> seen(kBlockDraws, 0);
+  for (int draw = 0; draw < kBlockDraws; ++draw) ++seen[block_slot(draw)];
+  for (int slot = 0; slot < kBlockDraws; ++slot) EXPECT_EQ(seen[slot], 1) << slot;
+}
+
+// The states at the edges of each stream's range, where a lane's product or
+// its estimated quotient could go one off, and the first state a re-seed can
+// leave above its modulus.
+TEST(DrawBlock, MatchesPlainDrawsFromEdgeStates) {
+  const std::uint32_t starts[][3] = {
+      {0, 0, 0},
+      {500008, 600010, 765240},
+      {500007, 600009, 765239},
+      {1000002, 1, 2},
+      {500009, 600010, 0},
+      {277207, 369322, 212192},
+  };
+  auto block = std::make_unique<DrawBlock>();
+  for (const auto& start : starts) {
+    compute_draw_block(start[0], start[1], start[2], block.get());
+    expect_plain_draws(start[0], start[1], start[2], *block);
+  }
+}
+
+// Every state of each stream as the state before a lane's step (the first
+// lane's first step, which starts from the block's first draw), and the
+// widest vector unit against the baseline one bit for bit.
+TEST(DrawBlock, MatchesPlainDrawsAndTheBaselineUnitEverywhere) {
+  auto block = std::make_unique<DrawBlock>();
+  auto baseline = std::make_unique<DrawBlock>();
+  for (std::uint32_t target = 0; target < kConstants[2].modulus; ++target) {
+    std::uint32_t before[3];
+    for (int s = 0; s < 3; ++s) before[s] = state_before(target % kConstants[s].modulus, s);
+    compute_draw_block(before[0], before[1], before[2], block.get());
+    for (int s = 0; s < 3; ++s) {
+      const std::uint32_t state = target % kConstants[s].modulus;
+      ASSERT_EQ(block->states[s][block_slot(0)], state);
+      ASSERT_EQ(block->states[s][block_slot(1)], plain_step(state, s))
+          << "stream " << s << " from " << state;
+    }
+    if (target % 37 != 0) continue;
+    compute_draw_block_baseline(before[0], before[1], before[2], baseline.get());
+    ASSERT_EQ(std::memcmp(block.get(), baseline.get(), sizeof(DrawBlock)), 0)
+        << "from " << before[0] << " " << before[1] << " " << before[2];
+    if (target % (37 * 64) == 0) expect_plain_draws(before[0], before[1], before[2], *block);
+  }
+}
+
+}  // namespace
