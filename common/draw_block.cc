@@ -6,12 +6,14 @@ namespace {
 
 // A block's lanes side by side, in the compiler's generic vectors: one
 // instruction each on a 256-bit unit, two on a 128-bit one.
-using Lanes = std::int32_t __attribute__((vector_size(4 * kBlockLanes)));
-using LaneFloats = float __attribute__((vector_size(4 * kBlockLanes)));
+constexpr int kVectorLanes = 8;
+constexpr int kLaneVectors = kBlockLanes / kVectorLanes;
+using Lanes = std::int32_t __attribute__((vector_size(4 * kVectorLanes)));
+using LaneFloats = float __attribute__((vector_size(4 * kVectorLanes)));
 using Quad = std::int32_t __attribute__((vector_size(16)));
 using QuadDoubles = double __attribute__((vector_size(32)));
 
-static_assert(kBlockLanes == 8, "Lanes holds eight states");
+static_assert(kBlockLanes % kVectorLanes == 0, "lanes fill whole vectors");
 
 struct Stream {
   std::int32_t multiplier;
@@ -60,23 +62,36 @@ constexpr Stream kStreams[3] = {make_stream(706, 500009), make_stream(774, 60001
 }
 
 // The first draw takes one plain step, with the product wrapping at 32 bits
-// as a draw's does; the lanes start from it through their jump maps and step
-// along their own stretch of the block.
-[[gnu::always_inline]] inline void fill_stream(const Stream& stream, std::uint32_t state,
-                        std::uint32_t* states) {
+// as a draw's does; the lanes start from it through their jump maps.
+[[gnu::always_inline]] inline void start_lanes(const Stream& stream, std::uint32_t state,
+                                               Lanes (&lanes)[kLaneVectors]) {
   const std::uint64_t first_draw =
       ((state + 1u) * static_cast<std::uint32_t>(stream.multiplier)) %
       static_cast<std::uint32_t>(stream.modulus);
-  Lanes lanes;
   for (int j = 0; j < kBlockLanes; ++j) {
-    lanes[j] = static_cast<std::int32_t>(
+    lanes[j / kVectorLanes][j % kVectorLanes] = static_cast<std::int32_t>(
         (first_draw * stream.lane_factor[j] + stream.lane_offset[j]) %
         static_cast<std::uint64_t>(stream.modulus));
   }
-  std::memcpy(states, &lanes, sizeof lanes);
-  for (int t = 1; t < kBlockSteps; ++t) {
-    step_lanes(lanes, stream);
-    std::memcpy(states + t * kBlockLanes, &lanes, sizeof lanes);
+}
+
+// Each lane steps along its own stretch of the block. A step waits on the
+// one before through a long chain of multiplications and conversions, so the
+// three streams' vectors step together, each chain filling the others' wait.
+[[gnu::always_inline]] inline void fill_states(std::uint32_t first, std::uint32_t second,
+                                               std::uint32_t third, DrawBlock* block) {
+  Lanes lanes[3][kLaneVectors];
+  start_lanes(kStreams[0], first, lanes[0]);
+  start_lanes(kStreams[1], second, lanes[1]);
+  start_lanes(kStreams[2], third, lanes[2]);
+  for (int t = 0; t < kBlockSteps; ++t) {
+    for (int s = 0; s < 3; ++s) {
+      for (int v = 0; v < kLaneVectors; ++v) {
+        if (t != 0) step_lanes(lanes[s][v], kStreams[s]);
+        std::memcpy(block->states[s] + t * kBlockLanes + v * kVectorLanes, &lanes[s][v],
+                    sizeof(Lanes));
+      }
+    }
   }
 }
 
@@ -97,7 +112,7 @@ constexpr Stream kStreams[3] = {make_stream(706, 500009), make_stream(774, 60001
 [[gnu::always_inline]] inline void fill_bounds(DrawBlock* block) {
   constexpr double e = kDrawValueError;
   for (int i = 0; i < kBlockDraws; i += 4) {
-    QuadDoubles sum = {0, 0, 0, 0};
+    QuadDoubles sum = {0, 0, 0, 0};  // 0 + q is q
     add_quotients(block->states[0] + i, kStreams[0].inverse, sum);
     add_quotients(block->states[1] + i, kStreams[1].inverse, sum);
     add_quotients(block->states[2] + i, kStreams[2].inverse, sum);
@@ -115,9 +130,7 @@ constexpr Stream kStreams[3] = {make_stream(706, 500009), make_stream(774, 60001
                                                std::uint32_t second,
                                                std::uint32_t third,
                                                DrawBlock* block) {
-  fill_stream(kStreams[0], first, block->states[0]);
-  fill_stream(kStreams[1], second, block->states[1]);
-  fill_stream(kStreams[2], third, block->states[2]);
+  fill_states(first, second, third, block);
   fill_bounds(block);
 }
 

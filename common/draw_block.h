@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-constexpr int kBlockLanes = 8;
+constexpr int kBlockLanes = 16;
 constexpr int kBlockSteps = 32;
 constexpr int kBlockDraws = kBlockLanes * kBlockSteps;
 

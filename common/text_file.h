@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -155,23 +156,49 @@ inline bool is_blank_or_line_break(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The first eight bytes of a token, taken as one little-endian word: the
+// number of leading decimal digits, and their value. A byte is a digit when
+// its high half is 3 and adding 6 leaves it so; a carry out of a byte that is
+// no digit only reaches bytes after it.
+struct LeadingDigits {
+  int count;
+  std::uint32_t value;
+};
+
+inline LeadingDigits leading_digits(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  const std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0u, threes = 0x3030303030303030u;
+  const std::uint64_t not_digit =
+      ((word & high_halves) ^ threes) | (((word + 0x0606060606060606u) & high_halves) ^ threes);
+  const int count = not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
+  if (count == 0 || count == 8) return {count, 0};
+  // The digits moved to the top of the word, zeros before them, then summed
+  // in pairs, fours and eights.
+  std::uint64_t digits = (word - threes) << (64 - 8 * count);
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFu;
+  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFu;
+  digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFu;
+  return {count, static_cast<std::uint32_t>(digits)};
+}
+
 inline std::uint32_t read_int(TextFile& file) {
   const char* p = file.read_pos;
   const char* const end = file.read_end;
   while (p < end && is_blank_or_line_break(*p)) ++p;
-  // Nine digits always fit in 32 bits; the tenth byte must end the token.
-  if (end - p > 10 && io_result == 0) {
-    auto digit = static_cast<unsigned>(*p - '0');
-    if (digit < 10) {
-      std::uint32_t value = digit;
-      const char* const last = p + 9;
-      while (++p < last && (digit = static_cast<unsigned>(*p - '0')) < 10) {
-        value = value * 10 + digit;
-      }
-      if (is_blank_or_line_break(*p)) {
-        file.read_pos = const_cast<char*>(p);
-        return value;
-      }
+  // Up to seven digits and the byte that must end the token. A lone digit,
+  // as most of the sequences are made of, is taken before the word.
+  if (end - p > 8 && io_result == 0) {
+    const auto first = static_cast<unsigned>(*p - '0');
+    if (first < 10 && is_blank_or_line_break(p[1])) {
+      file.read_pos = const_cast<char*>(p + 1);
+      return first;
+    }
+    const LeadingDigits digits = leading_digits(p);
+    if (digits.count != 0 && digits.count != 8 &&
+        is_blank_or_line_break(p[digits.count])) {
+      file.read_pos = const_cast<char*>(p + digits.count);
+      return digits.value;
     }
   }
   return read_int_general(file);

@@ -74,6 +74,19 @@ TEST(ReadingPrimitives, DecideInstanceBoundariesAsSpecified) {
       {"empty token at end of file", "  \r\n \r\n", "i", "E106"},
       {"empty file", "", "esfi", "T T f E106"},
       {"finish_line skips unread numbers", "1 2 3 4\r\n9\r\n", "ifi", "1 f 9"},
+      // Tokens after the first read of the file (which loads the buffer),
+      // with bytes enough after them that whole words of them are decided
+      // at once.
+      {"every token length", "0 5 12 400 1234 12345 123456 1234567 12345678 123456789 0000012 \r\n",
+       "iiiiiiiiiii", "0 5 12 400 1234 12345 123456 1234567 12345678 123456789 12"},
+      {"token ended by each blank", "0 1\t22\r333\n4444 55555\r\n          ", "iiiiii",
+       "0 1 22 333 4444 55555"},
+      {"digits then the byte below the digits", "0 12/ 3456789012", "ii", "0 E106"},
+      {"digits then the byte above the digits", "0 12: 3456789012", "ii", "0 E106"},
+      {"a lone colon", "0 : 3456789012", "ii", "0 E106"},
+      {"a digit then a high byte", "0 7\xfa 3456789012", "ii", "0 E106"},
+      {"a digit then 0xFF", "0 7\xff 3456789012", "ii", "0 E106"},
+      {"digits then a letter", "0 1234567a 3456789012", "ii", "0 E106"},
   };
   for (const ScriptCase& c : cases) {
     EXPECT_EQ(run_script(c.content, c.script), c.expected) << c.what;
