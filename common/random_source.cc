@@ -4,6 +4,18 @@
 
 std::uint32_t rand_seed = 0;
 
+namespace random_source_internal {
+
+DrawBlock block;
+// kDropped once a re-seed has left seed_b and seed_c as the current states.
+constexpr unsigned kDropped = kBlockDraws + 1;
+unsigned block_next = kDropped;
+std::uint32_t last_seed = 0;
+
+}  // namespace random_source_internal
+
+using namespace random_source_internal;
+
 namespace {
 
 // Before main, so before any draw or plan computes an Extended. (A call from
@@ -13,7 +25,6 @@ namespace {
   return true;
 }();
 
-std::uint32_t last_seed = 0;
 bool reseed_pending = true;
 std::uint32_t seed_b = 0;
 std::uint32_t seed_c = 0;
@@ -74,12 +85,6 @@ Extended exact_value(std::uint32_t first, std::uint32_t second,
 // there, in the slot of the last draw, and only the first (which a program
 // may store to at any time) is kept up to date in rand_seed and last_seed.
 
-DrawBlock block;
-// The next draw of the block; kBlockDraws once it is used up, and kDropped
-// once a re-seed has left seed_b and seed_c as the current states.
-constexpr unsigned kDropped = kBlockDraws + 1;
-unsigned block_next = kDropped;
-
 void drop_draws_ahead() { block_next = kDropped; }
 
 void take_states_from_block() {
@@ -109,44 +114,16 @@ Extended value_in_slot(int slot) {
                      block.states[2][slot]);
 }
 
-// The draw's value r lies more than 2^-48 inside its bounds, so the bounds
-// times n, each rounded once to double, still lie below and above r * n
-// rounded to extended precision (which is within n 2^-64 of r * n). Where
-// both truncate to the same integer, so does the exact product.
-inline bool decided_by_bounds(int slot, std::int32_t n, std::int32_t* result) {
-  const double scale = n;
-  const auto low = static_cast<std::int32_t>(block.lower[slot] * scale);
-  const auto high = static_cast<std::int32_t>(block.upper[slot] * scale);
-  *result = low;
-  return low == high;
-}
+}  // namespace
 
-[[gnu::noinline]] std::int32_t random_below_long_way(std::int32_t n) {
+std::int32_t random_source_internal::random_below_long_way(std::int32_t n) {
   const int slot = next_draw();
   std::int32_t result;
   if (n >= 1 && decided_by_bounds(slot, n, &result)) return result;
   return static_cast<std::int32_t>(value_in_slot(slot) * static_cast<Extended>(n));
 }
 
-}  // namespace
-
 Extended random_real() { return value_in_slot(next_draw()); }
-
-// The common case in a few instructions: a draw from the block with no new
-// seed stored, decided by its bounds.
-std::int32_t random_below(std::int32_t n) {
-  const unsigned next = block_next;
-  if (next < kBlockDraws && rand_seed == last_seed && n >= 1) {
-    const int slot = block_slot(next);
-    std::int32_t result;
-    if (decided_by_bounds(slot, n, &result)) {
-      block_next = next + 1;
-      rand_seed = last_seed = block.states[0][slot];
-      return result;
-    }
-  }
-  return random_below_long_way(n);
-}
 
 RandomStreams random_streams() {
   take_states_from_block();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "draw_block.h"
 #include "extended.h"
 
 // State of the first stream. A program stores its seed here before the first
@@ -19,7 +20,7 @@ Extended random_real();
 
 // trunc(r * n) for the next r, the product rounded to extended precision:
 // 0 ... n - 1 for n >= 1, and 0 for n = 0. Always consumes one draw.
-std::int32_t random_below(std::int32_t n);
+inline std::int32_t random_below(std::int32_t n);
 
 // round_half_even (extended.h) rounds an Extended to an integer; it draws
 // nothing.
@@ -35,3 +36,48 @@ RandomStreams random_streams();
 // Re-seeds if a new seed was stored since the last draw, as every draw does
 // first; for tests that look at the states a re-seed leaves.
 void refresh_random_source();
+
+// --- The common draw, inline ----------------------------------------------
+//
+// The plans make nearly all their draws through random_below, in tight loops.
+// While the block of draws computed ahead lasts and no new seed has been
+// stored, a draw is the next slot of the block, decided by its bounds.
+
+namespace random_source_internal {
+
+extern DrawBlock block;
+// The next draw of the block; kBlockDraws or more once the block is used up
+// or dropped.
+extern unsigned block_next;
+extern std::uint32_t last_seed;
+
+std::int32_t random_below_long_way(std::int32_t n);
+
+// The draw's value r lies more than 2^-48 inside its bounds, so the bounds
+// times n, each rounded once to double, still lie below and above r * n
+// rounded to extended precision (which is within n 2^-64 of r * n). Where
+// both truncate to the same integer, so does the exact product.
+inline bool decided_by_bounds(int slot, std::int32_t n, std::int32_t* result) {
+  const double scale = n;
+  const auto low = static_cast<std::int32_t>(block.lower[slot] * scale);
+  const auto high = static_cast<std::int32_t>(block.upper[slot] * scale);
+  *result = low;
+  return low == high;
+}
+
+}  // namespace random_source_internal
+
+inline std::int32_t random_below(std::int32_t n) {
+  using namespace random_source_internal;
+  const unsigned next = block_next;
+  if (next < kBlockDraws && rand_seed == last_seed && n >= 1) [[likely]] {
+    const int slot = block_slot(next);
+    std::int32_t result;
+    if (decided_by_bounds(slot, n, &result)) [[likely]] {
+      block_next = next + 1;
+      rand_seed = last_seed = block.states[0][slot];
+      return result;
+    }
+  }
+  return random_below_long_way(n);
+}
