@@ -42,11 +42,28 @@ void draw_vertex_order(std::uint16_t* order, std::uint16_t n) {
 }
 
 void write_edge(std::uint16_t first, std::uint16_t second) {
-  write_char(test_input_file, ' ');
-  write_int(test_input_file, first);
-  write_char(test_input_file, ' ');
-  write_int(test_input_file, second);
-  finish_write(test_input_file);
+  TextFile& file = test_input_file;
+  // Both numbers small and room for both: a blank and four bytes copied for
+  // each (the slack past the buffer has room), one check for the pair.
+  constexpr std::ptrdiff_t kRoom = 2 * 5;
+  if (file.write_limit - file.write_pos >= kRoom && first < kSmallNumberLimit &&
+      second < kSmallNumberLimit) {
+    const SmallNumberText& a = kSmallNumberTexts[first];
+    const SmallNumberText& b = kSmallNumberTexts[second];
+    char* p = file.write_pos;
+    p[0] = ' ';
+    std::memcpy(p + 1, a.digits, 4);
+    p += 1 + a.length;
+    p[0] = ' ';
+    std::memcpy(p + 1, b.digits, 4);
+    file.write_pos = p + 1 + b.length;
+  } else {
+    write_char(file, ' ');
+    write_int(file, first);
+    write_char(file, ' ');
+    write_int(file, second);
+  }
+  finish_write(file);
 }
 
 void write_random_graph(std::uint16_t n, std::int32_t m) {
