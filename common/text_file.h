@@ -141,6 +141,10 @@ inline bool seek_eoln(TextFile& file);
 // Consumes the rest of the line and its line break (CR, LF or CR LF).
 void finish_line(TextFile& file);
 
+// seek_eoln, and where that is false read_int: false at the end of the line
+// (with nothing read), else true with the number in value.
+inline bool read_int_before_eoln(TextFile& file, std::uint32_t& value);
+
 // --- Fast paths ------------------------------------------------------------
 //
 // The solvers read hundreds of megabytes of short decimal numbers. While the
@@ -163,6 +167,7 @@ inline bool is_blank_or_line_break(char c) {
 struct LeadingDigits {
   int count;
   std::uint32_t value;
+  char next;  // the byte after the digits, when fewer than eight
 };
 
 inline LeadingDigits leading_digits(const char* p) {
@@ -172,14 +177,15 @@ inline LeadingDigits leading_digits(const char* p) {
   const std::uint64_t not_digit =
       ((word & high_halves) ^ threes) | (((word + 0x0606060606060606u) & high_halves) ^ threes);
   const int count = not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
-  if (count == 0 || count == 8) return {count, 0};
+  if (count == 0 || count == 8) return {count, 0, 0};
+  const auto next = static_cast<char>(word >> (8 * count));
   // The digits moved to the top of the word, zeros before them, then summed
   // in pairs, fours and eights.
   std::uint64_t digits = (word - threes) << (64 - 8 * count);
   digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFu;
   digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFu;
   digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFu;
-  return {count, static_cast<std::uint32_t>(digits)};
+  return {count, static_cast<std::uint32_t>(digits), next};
 }
 
 inline std::uint32_t read_int(TextFile& file) {
@@ -195,8 +201,7 @@ inline std::uint32_t read_int(TextFile& file) {
       return first;
     }
     const LeadingDigits digits = leading_digits(p);
-    if (digits.count != 0 && digits.count != 8 &&
-        is_blank_or_line_break(p[digits.count])) {
+    if (digits.count != 0 && digits.count != 8 && is_blank_or_line_break(digits.next)) {
       file.read_pos = const_cast<char*>(p + digits.count);
       return digits.value;
     }
@@ -212,4 +217,28 @@ inline bool seek_eoln(TextFile& file) {
     return *p == '\r' || *p == '\n' || *p == 0x1A;
   }
   return seek_eoln_general(file);
+}
+
+// Inside a line of numbers the next one is usually one blank away: one word
+// loaded after the blank decides both calls, so that finding where a number
+// ends does not wait on loading the bytes after it again.
+inline bool read_int_before_eoln(TextFile& file, std::uint32_t& value) {
+  const char* const p = file.read_pos;
+  if (file.read_end - p > 8 && io_result == 0 && *p == ' ') {
+    const auto lone = static_cast<unsigned>(p[1] - '0');
+    if (lone < 10 && is_blank_or_line_break(p[2])) {
+      file.read_pos = const_cast<char*>(p + 2);
+      value = lone;
+      return true;
+    }
+    const LeadingDigits digits = leading_digits(p + 1);
+    if (digits.count != 0 && digits.count != 8 && is_blank_or_line_break(digits.next)) {
+      file.read_pos = const_cast<char*>(p + 1 + digits.count);
+      value = digits.value;
+      return true;
+    }
+  }
+  if (seek_eoln(file)) return false;
+  value = read_int(file);
+  return true;
 }

@@ -87,14 +87,15 @@ Answer decide_two_colouring(TextFile& input) {
   io_check();
   bool well_formed = n <= kMaxVertices;
   if (well_formed) clear_tables(n);
-  while (!seek_eoln(input)) {
-    const auto a = static_cast<std::uint16_t>(read_int(input));
+  std::uint32_t first, second;
+  while (read_int_before_eoln(input, first)) {
     io_check();
     // A pair that the line ends inside: the line is not a graph, and the
     // next instance starts on the next line, not at this line's break.
-    if (seek_eoln(input)) return Answer::kNo;
-    const auto b = static_cast<std::uint16_t>(read_int(input));
+    if (!read_int_before_eoln(input, second)) return Answer::kNo;
     io_check();
+    const auto a = static_cast<std::uint16_t>(first);
+    const auto b = static_cast<std::uint16_t>(second);
     // Numbers out of range are read on, so that the rest of the line is
     // still checked for numbers, but never reach the tables.
     if (a == 0 || a > n || b == 0 || b > n) well_formed = false;

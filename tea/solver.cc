@@ -10,9 +10,10 @@ Answer decide_sequence(TextFile& input) {
   // 2 plus the sum of (d - 2): zero after the line exactly when the numbers
   // sum to 2(n - 1). It wraps at 32 bits like the counter it stands for.
   std::uint32_t balance = 2;
-  while (!seek_eoln(input)) {
-    const auto d = static_cast<std::uint16_t>(read_int(input));
+  std::uint32_t number;
+  while (read_int_before_eoln(input, number)) {
     io_check();
+    const auto d = static_cast<std::uint16_t>(number);
     balance = balance - 2 + d;
   }
   return balance == 0 ? Answer::kYes : Answer::kNo;

@@ -13,7 +13,8 @@ TextFile file;
 
 // Runs a script of reading operations over content and records what each
 // gives: "i" read_int (its value, or "E<code>" when it sets an error),
-// "e" at_eoln and "s" seek_eoln ("T" or "F"), "f" finish_line ("f").
+// "e" at_eoln and "s" seek_eoln ("T" or "F"), "f" finish_line ("f"), "n"
+// read_int_before_eoln (its value, "L" at the line's end, or "E<code>").
 std::string run_script(std::string_view content, std::string_view script) {
   TempFolder folder;
   write_file(folder / "input", content);
@@ -39,6 +40,15 @@ std::string run_script(std::string_view content, std::string_view script) {
         finish_line(file);
         results += 'f';
         break;
+      case 'n': {
+        std::uint32_t value = 0;
+        const bool number = read_int_before_eoln(file, value);
+        results += io_result != 0 ? "E" + std::to_string(io_result)
+                   : number       ? std::to_string(value)
+                                  : "L";
+        io_result = 0;
+        break;
+      }
     }
   }
   close_file(file);
@@ -84,6 +94,11 @@ TEST(ReadingPrimitives, DecideInstanceBoundariesAsSpecified) {
       {"digits then the byte below the digits", "0 12/ 3456789012", "ii", "0 E106"},
       {"digits then the byte above the digits", "0 12: 3456789012", "ii", "0 E106"},
       {"a lone colon", "0 : 3456789012", "ii", "0 E106"},
+      {"numbers of a line one by one", "0 5 12 400 1234567 12345678 7\r\n3 4\r\n            ",
+       "innnnnnnfnnn", "0 5 12 400 1234567 12345678 7 L f 3 4 L"},
+      {"other blanks and wider gaps", "0\t7  8 \t 9 \r\n", "innnnf", "0 7 8 9 L f"},
+      {"a non-number inside a line", "0 12x 5 $1F 3\r\n          ", "innnn", "0 E106 5 31 3"},
+      {"Ctrl-Z ends the line", "0 6 \x1a 9\r\n          ", "innfn", "0 6 L f L"},
       {"a digit then a high byte", "0 7\xfa 3456789012", "ii", "0 E106"},
       {"a digit then 0xFF", "0 7\xff 3456789012", "ii", "0 E106"},
       {"digits then a letter", "0 1234567a 3456789012", "ii", "0 E106"},
