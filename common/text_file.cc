@@ -257,6 +257,37 @@ void write_str(TextFile& file, std::string_view text) {
   }
 }
 
+void write_ints_with_blanks(TextFile& file, const std::uint16_t* values, std::size_t count,
+                            std::source_location where) {
+  // A small number and its blank take at most five bytes; its four text
+  // bytes are copied whole.
+  constexpr std::size_t kMostBytes = 5;
+  std::size_t k = 0;
+  while (k < count) {
+    const bool plain = file.mode == FileMode::kOutput && !file.flush_hook && io_result == 0;
+    const std::size_t room =
+        plain ? static_cast<std::size_t>(file.write_limit - file.write_pos) / kMostBytes : 0;
+    if (room != 0) {
+      const std::size_t stop = std::min(count, k + room);
+      char* p = file.write_pos;
+      for (; k < stop && values[k] < kSmallNumberLimit; ++k) {
+        const SmallNumberText& text = kSmallNumberTexts[values[k]];
+        std::memcpy(p, text.digits, 4);
+        p[text.length] = ' ';
+        p += text.length + 1;
+      }
+      file.write_pos = p;
+      if (k == stop) continue;
+    }
+    // No room, a large number, or a file that is not plain: one statement
+    // the ordinary way, which makes room or sets the error.
+    write_int(file, values[k]);
+    write_char(file, ' ');
+    finish_write(file, where);
+    ++k;
+  }
+}
+
 void io_check_failed(std::source_location where) {
   const std::uint16_t code = io_result;
   io_result = 0;

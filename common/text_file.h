@@ -101,6 +101,13 @@ inline void write_int(TextFile& file, std::int32_t v) {
   file.write_pos = std::to_chars(file.write_pos, file.write_pos + kLongestInt, v).ptr;
 }
 
+// Writes each of values[0] ... values[count - 1] followed by a blank, each
+// number and its blank one write statement (as finish_write ends it, with
+// where as its place). While the buffer has room, runs of small numbers are
+// copied from their texts without a check each.
+void write_ints_with_blanks(TextFile& file, const std::uint16_t* values, std::size_t count,
+                            std::source_location where = std::source_location::current());
+
 inline void end_line(TextFile& file) {
   if (file.write_limit - file.write_pos < 2 && !make_room(file, 2)) return;
   file.write_pos[0] = '\r';

@@ -30,12 +30,11 @@ void write_sequence(std::uint16_t n) {
     const auto p = static_cast<std::uint16_t>(random_below(positions));
     ++sequence[spacing * p + 1];
   }
-  for (std::uint16_t k = 1; k < n; ++k) {
-    write_int(test_input_file, sequence[k] < kCap ? sequence[k] : kCap);
-    write_char(test_input_file, ' ');
-    finish_write(test_input_file);
+  for (std::uint16_t k = 1; k <= n; ++k) {
+    if (sequence[k] > kCap) sequence[k] = kCap;
   }
-  write_int(test_input_file, sequence[n] < kCap ? sequence[n] : kCap);
+  if (n >= 1) write_ints_with_blanks(test_input_file, &sequence[1], n - 1u);
+  write_int(test_input_file, sequence[n]);
   end_line(test_input_file);
   finish_write(test_input_file);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "run_time_error.h"
 #include "test_support.h"
@@ -208,6 +209,30 @@ TEST(Writing, LongOutputSurvivesManyBufferLoads) {
   }
   write_str(file, std::string(3 * kFileBufferSize, 'z'));
   expected += std::string(3 * kFileBufferSize, 'z');
+  close_file(file);
+  EXPECT_EQ(io_result, 0);
+  EXPECT_EQ(read_file(folder / "out"), expected);
+}
+
+// Runs of numbers that end at every place in the buffer, large numbers that
+// break a run, and runs of none and of one.
+TEST(Writing, NumbersWithBlanksAcrossBufferLoads) {
+  TempFolder folder;
+  create_for_writing(file, (folder / "out").string());
+  std::string expected;
+  std::vector<std::uint16_t> values;
+  for (int k = 0; k < 300000; ++k) {
+    values.push_back(static_cast<std::uint16_t>(k % 997 == 0 ? 10000 + k % 55536 : k % 1234));
+  }
+  const std::size_t runs[] = {0, 1, 7, 100000, 3, 199889};
+  std::size_t from = 0;
+  for (const std::size_t run : runs) {
+    write_ints_with_blanks(file, values.data() + from, run);
+    for (std::size_t k = from; k < from + run; ++k) expected += std::to_string(values[k]) + ' ';
+    from += run;
+    write_char(file, '|');
+    expected += '|';
+  }
   close_file(file);
   EXPECT_EQ(io_result, 0);
   EXPECT_EQ(read_file(folder / "out"), expected);
