@@ -18,12 +18,16 @@ std::uint16_t component_label[kMaxVertices + 2];
 // it. Returns how many were read.
 std::int32_t read_endpoints(TextFile& input, std::int32_t need) {
   std::int32_t read_count = 0;
-  while (!seek_eoln(input) && read_count < need) {
-    ++read_count;
-    const auto value = static_cast<std::uint16_t>(read_int(input));
+  std::uint32_t number;
+  while (read_count < need) {
+    if (!read_int_before_eoln(input, number)) return read_count;
     io_check();
-    if (read_count <= kMaxEndpoints) endpoints[read_count] = value;
+    ++read_count;
+    if (read_count <= kMaxEndpoints) endpoints[read_count] = static_cast<std::uint16_t>(number);
   }
+  // The end-of-line test comes first on every pass, so it is made once more
+  // after the last number: blanks after it are consumed.
+  seek_eoln(input);
   return read_count;
 }
 
@@ -35,7 +39,11 @@ bool endpoints_within(std::uint16_t n, std::int32_t count) {
 }
 
 // Merges the components of every edge: the larger label gives way to the
-// smaller in one sweep over all labels, so vertex 1 keeps label 1.
+// smaller in one sweep over all labels, so vertex 1 keeps label 1. The sweep
+// takes sixteen labels at a time where the processor has AVX2.
+#if defined(__x86_64__) && defined(__ELF__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void merge_components(std::uint16_t n) {
   for (std::uint16_t k = 1; k <= n; ++k) component_label[k] = k;
   component_label[n + 1] = 0;
