@@ -5,8 +5,9 @@
 //
 // Input layout: a layout byte (high bit set: the file starts with blanks that
 // put the script's bytes across the first buffer boundary, the low seven bits
-// shifting it), a count of operations, the operations (each byte modulo 4:
-// read_int, at_eoln, seek_eoln, finish_line), then the file's bytes.
+// shifting it), a count of operations, the operations (each byte modulo 5:
+// read_int, at_eoln, seek_eoln, finish_line, read_int_before_eoln), then the
+// file's bytes.
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +24,14 @@ namespace {
 TextFile file;
 std::string content;
 
-enum Operation : std::uint8_t { kReadInt, kAtEoln, kSeekEoln, kFinishLine };
+enum Operation : std::uint8_t {
+  kReadInt,
+  kAtEoln,
+  kSeekEoln,
+  kFinishLine,
+  kReadIntBeforeEoln,
+  kOperationCount
+};
 
 // How many bytes of the file the buffered reader has consumed.
 std::size_t consumed(const TextFile& f) {
@@ -41,8 +49,8 @@ void check_buffer_window(const TextFile& f) {
 
 // Makes one operation on both readers; false once an error stops the run.
 bool step(Operation operation, ReferenceReader& model) {
-  std::uint32_t got = 0;
-  std::uint32_t expected = 0;
+  std::uint64_t got = 0;
+  std::uint64_t expected = 0;
   switch (operation) {
     case kReadInt:
       got = read_int(file);
@@ -59,6 +67,15 @@ bool step(Operation operation, ReferenceReader& model) {
     case kFinishLine:
       finish_line(file);
       model.finish_line();
+      break;
+    case kReadIntBeforeEoln: {
+      // A number is told from the line's end by the bit above its 32.
+      std::uint32_t value = 0;
+      if (read_int_before_eoln(file, value)) got = std::uint64_t{1} << 32 | value;
+      if (!model.seek_eoln()) expected = std::uint64_t{1} << 32 | model.read_int();
+      break;
+    }
+    case kOperationCount:
       break;
   }
   if (io_result != model.error) fuzz_failure("error codes differ");
@@ -97,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (io_result != 0) fuzz_failure("cannot open the file");
   ReferenceReader model{content};
   for (std::size_t k = 0; k < operation_count; ++k) {
-    if (!step(static_cast<Operation>(operations[k] % 4), model)) break;
+    if (!step(static_cast<Operation>(operations[k] % kOperationCount), model)) break;
   }
   close_file(file);
   if (io_result != 0) fuzz_failure("cannot close the file");
