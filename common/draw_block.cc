@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "vector_unit.h"
+
 namespace {
 
 // A block's lanes side by side, in the compiler's generic vectors: one
@@ -136,12 +138,18 @@ constexpr Stream kStreams[3] = {make_stream(706, 500009), make_stream(774, 60001
 
 }  // namespace
 
-// On x86-64 the loader picks the AVX2 copy where the processor has it.
-#if defined(__x86_64__) && defined(__ELF__)
-__attribute__((target_clones("avx2", "default")))
+#if TEST_SETS_AVX2_COPIES
+TARGET_AVX2 void compute_draw_block_avx2(std::uint32_t first, std::uint32_t second,
+                                         std::uint32_t third, DrawBlock* block) {
+  fill_block(first, second, third, block);
+}
 #endif
+
 void compute_draw_block(std::uint32_t first, std::uint32_t second,
                         std::uint32_t third, DrawBlock* block) {
+#if TEST_SETS_AVX2_COPIES
+  if (processor_has_avx2()) return compute_draw_block_avx2(first, second, third, block);
+#endif
   fill_block(first, second, third, block);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "vector_unit.h"
+
 namespace {
 
 constexpr std::uint16_t kMaxVertices = 1000;
@@ -39,12 +41,8 @@ bool endpoints_within(std::uint16_t n, std::int32_t count) {
 }
 
 // Merges the components of every edge: the larger label gives way to the
-// smaller in one sweep over all labels, so vertex 1 keeps label 1. The sweep
-// takes sixteen labels at a time where the processor has AVX2.
-#if defined(__x86_64__) && defined(__ELF__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void merge_components(std::uint16_t n) {
+// smaller in one sweep over all labels, so vertex 1 keeps label 1.
+[[gnu::always_inline]] inline void merge_components_here(std::uint16_t n) {
   for (std::uint16_t k = 1; k <= n; ++k) component_label[k] = k;
   component_label[n + 1] = 0;
   for (std::int32_t e = 1; e <= n - 1; ++e) {
@@ -60,6 +58,18 @@ void merge_components(std::uint16_t n) {
       component_label[k] = component_label[k] == hi ? lo : component_label[k];
     }
   }
+}
+
+// The sweep takes sixteen labels at a time where the processor has AVX2.
+#if TEST_SETS_AVX2_COPIES
+TARGET_AVX2 void merge_components_avx2(std::uint16_t n) { merge_components_here(n); }
+#endif
+
+void merge_components(std::uint16_t n) {
+#if TEST_SETS_AVX2_COPIES
+  if (processor_has_avx2()) return merge_components_avx2(n);
+#endif
+  merge_components_here(n);
 }
 
 }  // namespace
