@@ -111,7 +111,7 @@ constexpr Stream kStreams[3] = {make_stream(706, 500009), make_stream(774, 60001
 // sum, and unless that sum lies so close to an integer, both have the same
 // whole part and their fractional parts differ by no more. The whole part is
 // 0, 1 or 2, so taking it away is exact.
-[[gnu::always_inline]] inline void fill_bounds(DrawBlock* block) {
+[[gnu::always_inline]] inline void fill_estimates(DrawBlock* block) {
   constexpr double e = kDrawValueError;
   for (int i = 0; i < kBlockDraws; i += 4) {
     QuadDoubles sum = {0, 0, 0, 0};  // 0 + q is q
@@ -121,10 +121,14 @@ constexpr Stream kStreams[3] = {make_stream(706, 500009), make_stream(774, 60001
     const QuadDoubles value =
         sum - __builtin_convertvector(__builtin_convertvector(sum, Quad), QuadDoubles);
     const auto certain = (value > e) & (value < 1.0 - e);
-    const QuadDoubles lower = certain ? value - 2 * e : -1.0;
-    const QuadDoubles upper = certain ? value + 2 * e : 0.0;
-    std::memcpy(block->lower + i, &lower, sizeof lower);
-    std::memcpy(block->upper + i, &upper, sizeof upper);
+    const QuadDoubles estimate = certain ? value : -1.0;
+    // Slots i ... i + 3 are one step of four neighbouring lanes.
+    const int step = i / kBlockLanes, lane = i % kBlockLanes;
+    for (int k = 0; k < 4; ++k) {
+      DrawBlock::Draw& draw = block->in_order[(lane + k) * kBlockSteps + step];
+      draw.estimate = estimate[k];
+      draw.first = block->states[0][i + k];
+    }
   }
 }
 
@@ -133,7 +137,7 @@ constexpr Stream kStreams[3] = {make_stream(706, 500009), make_stream(774, 60001
                                                std::uint32_t third,
                                                DrawBlock* block) {
   fill_states(first, second, third, block);
-  fill_bounds(block);
+  fill_estimates(block);
 }
 
 }  // namespace

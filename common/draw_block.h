@@ -1,7 +1,7 @@
 // A block of draws computed ahead, side by side: the three stream states each
-// of the next kBlockDraws draws leaves, and double-precision bounds of each
-// draw's value, from which most integer draws are decided without extended
-// arithmetic.
+// of the next kBlockDraws draws leaves, and a double-precision estimate of
+// each draw's value with a proven error bound, from which most integer draws
+// are decided without extended arithmetic.
 //
 // The streams do not depend on how their values are used, so a block needs
 // nothing but the three states before it. The random source makes the draws
@@ -20,20 +20,31 @@ constexpr double kDrawValueError = 0x1p-48;
 
 // Lane j of a block holds draws j * kBlockSteps ... (j + 1) * kBlockSteps - 1,
 // and the lanes are stored side by side, so draw i of the block is in slot
-// block_slot(i) of each table.
+// block_slot(i) of states. What the common draw needs is also stored in draw
+// order, so that it reads the block straight through.
 struct DrawBlock {
   alignas(32) std::uint32_t states[3][kBlockDraws];
-  // Bounds of the draw's value: its estimate minus and plus twice
-  // kDrawValueError, or -1 and 0 where the value lies within kDrawValueError
-  // of 0 or 1 and so cannot be told apart from its neighbour (any n >= 1 then
-  // gives bounds that truncate apart). Both times any 32-bit n still fit 32
-  // bits.
-  alignas(32) double lower[kBlockDraws];
-  alignas(32) double upper[kBlockDraws];
+  struct Draw {
+    // The estimate of the draw's value, or -1 where the value lies within
+    // kDrawValueError of 0 or 1 and so cannot be told apart from its
+    // neighbour: any n >= 1 then gives bounds that truncate apart.
+    double estimate;
+    std::uint32_t first;  // the first stream's state after the draw
+  };
+  Draw in_order[kBlockDraws];
 };
 
 inline int block_slot(unsigned draw) {
   return static_cast<int>((draw % kBlockSteps) * kBlockLanes + draw / kBlockSteps);
+}
+
+// Bounds of a draw's value: the estimate minus and plus twice
+// kDrawValueError. Both times any 32-bit n still fit 32 bits.
+inline double lower_bound(const DrawBlock::Draw& draw) {
+  return draw.estimate - 2 * kDrawValueError;
+}
+inline double upper_bound(const DrawBlock::Draw& draw) {
+  return draw.estimate + 2 * kDrawValueError;
 }
 
 // Fills block with the draws that follow the states first, second and third

@@ -96,7 +96,8 @@ void take_states_from_block() {
 
 // Makes the next draw the long way: the staleness check (which the first draw
 // of all always takes, as its re-seed is pending), a new block where needed,
-// then the first state as the draw leaves it. Returns the draw's slot.
+// then the first state as the draw leaves it. Returns the draw's place in the
+// block.
 int next_draw() {
   check_staleness();
   if (block_next >= kBlockDraws) {
@@ -104,12 +105,13 @@ int next_draw() {
     compute_draw_block(rand_seed, seed_b, seed_c, &block);
     block_next = 0;
   }
-  const int slot = block_slot(block_next++);
-  rand_seed = last_seed = block.states[0][slot];
-  return slot;
+  const int draw = static_cast<int>(block_next++);
+  rand_seed = last_seed = block.in_order[draw].first;
+  return draw;
 }
 
-Extended value_in_slot(int slot) {
+Extended exact_value_of(int draw) {
+  const int slot = block_slot(static_cast<unsigned>(draw));
   return exact_value(block.states[0][slot], block.states[1][slot],
                      block.states[2][slot]);
 }
@@ -117,13 +119,13 @@ Extended value_in_slot(int slot) {
 }  // namespace
 
 std::int32_t random_source_internal::random_below_long_way(std::int32_t n) {
-  const int slot = next_draw();
+  const int draw = next_draw();
   std::int32_t result;
-  if (n >= 1 && decided_by_bounds(slot, n, &result)) return result;
-  return static_cast<std::int32_t>(value_in_slot(slot) * static_cast<Extended>(n));
+  if (n >= 1 && decided_by_bounds(block.in_order[draw], n, &result)) return result;
+  return static_cast<std::int32_t>(exact_value_of(draw) * static_cast<Extended>(n));
 }
 
-Extended random_real() { return value_in_slot(next_draw()); }
+Extended random_real() { return exact_value_of(next_draw()); }
 
 RandomStreams random_streams() {
   take_states_from_block();

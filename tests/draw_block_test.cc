@@ -44,11 +44,10 @@ void expect_plain_draws(std::uint32_t first, std::uint32_t second, std::uint32_t
           << "stream " << s << ", draw " << draw << " from " << first << " " << second
           << " " << third;
     }
-    const double lower = block.lower[slot], upper = block.upper[slot];
-    if (lower == -1.0) {
-      ASSERT_EQ(upper, 0.0);
-      continue;
-    }
+    const DrawBlock::Draw& in_order = block.in_order[draw];
+    ASSERT_EQ(in_order.first, states[0]) << "draw " << draw;
+    if (in_order.estimate == -1.0) continue;
+    const double lower = lower_bound(in_order), upper = upper_bound(in_order);
     ASSERT_LT(upper - lower, 5 * kDrawValueError);
 #if !TEST_SETS_INTEGER_EXTENDED
     const long double value = plain_value(states);
@@ -67,6 +66,18 @@ std::uint32_t state_before(std::uint32_t target, int stream) {
     if (e & 1) inverse = inverse * base % p;
   }
   return static_cast<std::uint32_t>((target * inverse % p + p - 1) % p);
+}
+
+bool same_blocks(const DrawBlock& a, const DrawBlock& b) {
+  if (std::memcmp(a.states, b.states, sizeof a.states) != 0) return false;
+  for (int draw = 0; draw < kBlockDraws; ++draw) {
+    if (a.in_order[draw].first != b.in_order[draw].first) return false;
+    if (std::memcmp(&a.in_order[draw].estimate, &b.in_order[draw].estimate,
+                    sizeof(double)) != 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 TEST(DrawBlock, SlotsCoverTheBlockOnce) {
@@ -112,7 +123,7 @@ TEST(DrawBlock, MatchesPlainDrawsAndTheBaselineUnitEverywhere) {
     }
     if (target % 37 != 0) continue;
     compute_draw_block_baseline(before[0], before[1], before[2], baseline.get());
-    ASSERT_EQ(std::memcmp(block.get(), baseline.get(), sizeof(DrawBlock)), 0)
+    ASSERT_TRUE(same_blocks(*block, *baseline))
         << "from " << before[0] << " " << before[1] << " " << before[2];
     if (target % (37 * 64) == 0) expect_plain_draws(before[0], before[1], before[2], *block);
   }
