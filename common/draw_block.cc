@@ -6,102 +6,73 @@
 
 namespace {
 
-// A block's lanes side by side, in the compiler's generic vectors: one
-// instruction each on a 256-bit unit, two on a 128-bit one.
-constexpr int kVectorLanes = 8;
-constexpr int kLaneVectors = kBlockLanes / kVectorLanes;
-using Lanes = std::int32_t __attribute__((vector_size(4 * kVectorLanes)));
-using LaneFloats = float __attribute__((vector_size(4 * kVectorLanes)));
+// Sixteen lanes side by side: lane j holds draws j, j + 16, j + 32, ..., so
+// that each step of the lanes makes sixteen consecutive draws. The states are
+// held as doubles, four to one of the compiler's generic vectors (one
+// instruction each on a 256-bit unit, two on a 128-bit one); every value in
+// them is an integer below 2^53, so the arithmetic on them is exact.
+constexpr int kLanes = 16;
+constexpr int kQuads = kLanes / 4;
+constexpr int kSteps = kBlockDraws / kLanes;
 using Quad = std::int32_t __attribute__((vector_size(16)));
 using QuadDoubles = double __attribute__((vector_size(32)));
 
-static_assert(kBlockLanes % kVectorLanes == 0, "lanes fill whole vectors");
-
 struct Stream {
-  std::int32_t multiplier;
-  std::int32_t modulus;
-  float inverse_float;  // 1 / p, rounded to float
-  double inverse;       // 1 / p, rounded to double
-  // The map of j * kBlockSteps steps, s -> (s m^k + m + m^2 + ... + m^k) mod
-  // p with k = j * kBlockSteps, that takes a block's first draw to lane j's.
-  std::uint64_t lane_factor[kBlockLanes];
-  std::uint64_t lane_offset[kBlockLanes];
+  std::uint32_t multiplier;
+  std::uint32_t modulus;
+  // The map of kLanes steps, s -> (s m^k + m + m^2 + ... + m^k) mod p with
+  // k = kLanes, that takes a lane from one of its draws to the next.
+  double lane_factor;
+  double lane_offset;
+  double inverse;  // 1 / p, rounded
 };
 
-constexpr Stream make_stream(std::int32_t multiplier, std::int32_t modulus) {
-  Stream stream{multiplier, modulus, 1.0f / static_cast<float>(modulus),
-                1.0 / modulus, {}, {}};
+constexpr Stream make_stream(std::uint32_t multiplier, std::uint32_t modulus) {
   std::uint64_t factor = 1, offset = 0;
-  for (int k = 0; k < kBlockDraws; ++k) {
-    if (k % kBlockSteps == 0) {
-      stream.lane_factor[k / kBlockSteps] = factor;
-      stream.lane_offset[k / kBlockSteps] = offset;
-    }
+  for (int k = 0; k < kLanes; ++k) {
     factor = factor * multiplier % modulus;
     offset = (offset + factor) % modulus;
   }
-  return stream;
+  return {multiplier, modulus, static_cast<double>(factor), static_cast<double>(offset),
+          1.0 / modulus};
 }
 
 constexpr Stream kStreams[3] = {make_stream(706, 500009), make_stream(774, 600011),
                                 make_stream(871, 765241)};
 
-// One step of every lane, s -> (s + 1) m mod p. For s < p the product is
-// below p m < 2^30, and its quotient by p at most m < 872. The quotient is
-// estimated in float: the product, the reciprocal and their product each
-// rounded once, so the estimate is within 872 * 3 * 2^-24 < 1/4000 of the
-// true quotient, and its truncation is the true floor or one off it. The
-// remainder is then within (-p, 2p) and one correction each way makes it
-// exact.
-[[gnu::always_inline]] inline void step_lanes(Lanes& states, const Stream& stream) {
-  const Lanes product = (states + 1) * stream.multiplier;
-  const Lanes quotient = __builtin_convertvector(
-      __builtin_convertvector(product, LaneFloats) * stream.inverse_float, Lanes);
-  Lanes rest = product - quotient * stream.modulus;
-  rest += (rest >> 31) & stream.modulus;
-  rest -= (rest >= stream.modulus) & stream.modulus;
-  states = rest;
+// One plain step, the product wrapping at 32 bits as a draw's does.
+inline std::uint32_t plain_step(std::uint32_t state, const Stream& stream) {
+  return ((state + 1u) * stream.multiplier) % stream.modulus;
 }
 
-// The first draw takes one plain step, with the product wrapping at 32 bits
-// as a draw's does; the lanes start from it through their jump maps.
-[[gnu::always_inline]] inline void start_lanes(const Stream& stream, std::uint32_t state,
-                                               Lanes (&lanes)[kLaneVectors]) {
-  const std::uint64_t first_draw =
-      ((state + 1u) * static_cast<std::uint32_t>(stream.multiplier)) %
-      static_cast<std::uint32_t>(stream.modulus);
-  for (int j = 0; j < kBlockLanes; ++j) {
-    lanes[j / kVectorLanes][j % kVectorLanes] = static_cast<std::int32_t>(
-        (first_draw * stream.lane_factor[j] + stream.lane_offset[j]) %
-        static_cast<std::uint64_t>(stream.modulus));
-  }
+// Adding and taking away 1.5 * 2^52 rounds a double in [0, 2^51) to the
+// nearest integer, exactly: the sum's last place is 1 there.
+constexpr double kRoundingShift = 0x1.8p52;
+
+[[gnu::always_inline]] inline void round_to_integer(QuadDoubles& x) {
+  x = (x + kRoundingShift) - kRoundingShift;
 }
 
-// Each lane steps along its own stretch of the block. A step waits on the
-// one before through a long chain of multiplications and conversions, so the
-// three streams' vectors step together, each chain filling the others' wait.
-[[gnu::always_inline]] inline void fill_states(std::uint32_t first, std::uint32_t second,
-                                               std::uint32_t third, DrawBlock* block) {
-  Lanes lanes[3][kLaneVectors];
-  start_lanes(kStreams[0], first, lanes[0]);
-  start_lanes(kStreams[1], second, lanes[1]);
-  start_lanes(kStreams[2], third, lanes[2]);
-  for (int t = 0; t < kBlockSteps; ++t) {
-    for (int s = 0; s < 3; ++s) {
-      for (int v = 0; v < kLaneVectors; ++v) {
-        if (t != 0) step_lanes(lanes[s][v], kStreams[s]);
-        std::memcpy(block->states[s] + t * kBlockLanes + v * kVectorLanes, &lanes[s][v],
-                    sizeof(Lanes));
-      }
-    }
-  }
+// One step of four lanes: s -> (s a + c) mod p. With s, a < p < 2^20 the
+// product is below 2^40, exact. Its quotient by p, formed with the rounded
+// reciprocal, is within 2^-30 of the true one and rounded to the nearest
+// integer: the true floor, or one above it where the quotient's fraction is
+// nearly a half or more (a fraction within 2^-30 of 1 is not possible, as it
+// is a multiple of 1 / p). The remainder then lies within (-p, p), and one
+// correction makes it exact.
+[[gnu::always_inline]] inline void step_quad(QuadDoubles& states, const Stream& stream) {
+  const QuadDoubles x = states * stream.lane_factor + stream.lane_offset;
+  QuadDoubles quotient = x * stream.inverse;
+  round_to_integer(quotient);
+  const double p = stream.modulus;
+  const QuadDoubles rest = x - quotient * p;
+  states = rest < 0.0 ? rest + p : rest;
 }
 
-[[gnu::always_inline]] inline void add_quotients(const std::uint32_t* states,
-                                                  double inverse, QuadDoubles& sum) {
-  Quad quad;
-  std::memcpy(&quad, states, sizeof quad);
-  sum += __builtin_convertvector(quad, QuadDoubles) * inverse;
+[[gnu::always_inline]] inline void store_states(const QuadDoubles& states,
+                                                std::uint32_t* to) {
+  const Quad whole = __builtin_convertvector(states, Quad);
+  std::memcpy(to, &whole, sizeof whole);
 }
 
 // The estimate of a draw's value: each quotient is formed as a product with a
@@ -111,33 +82,43 @@ constexpr Stream kStreams[3] = {make_stream(706, 500009), make_stream(774, 60001
 // sum, and unless that sum lies so close to an integer, both have the same
 // whole part and their fractional parts differ by no more. The whole part is
 // 0, 1 or 2, so taking it away is exact.
-[[gnu::always_inline]] inline void fill_estimates(DrawBlock* block) {
+[[gnu::always_inline]] inline void store_estimates(const QuadDoubles& first,
+                                                   const QuadDoubles& second,
+                                                   const QuadDoubles& third, double* to) {
   constexpr double e = kDrawValueError;
-  for (int i = 0; i < kBlockDraws; i += 4) {
-    QuadDoubles sum = {0, 0, 0, 0};  // 0 + q is q
-    add_quotients(block->states[0] + i, kStreams[0].inverse, sum);
-    add_quotients(block->states[1] + i, kStreams[1].inverse, sum);
-    add_quotients(block->states[2] + i, kStreams[2].inverse, sum);
-    const QuadDoubles value =
-        sum - __builtin_convertvector(__builtin_convertvector(sum, Quad), QuadDoubles);
-    const auto certain = (value > e) & (value < 1.0 - e);
-    const QuadDoubles estimate = certain ? value : -1.0;
-    // Slots i ... i + 3 are one step of four neighbouring lanes.
-    const int step = i / kBlockLanes, lane = i % kBlockLanes;
-    for (int k = 0; k < 4; ++k) {
-      DrawBlock::Draw& draw = block->in_order[(lane + k) * kBlockSteps + step];
-      draw.estimate = estimate[k];
-      draw.first = block->states[0][i + k];
-    }
-  }
+  const QuadDoubles sum = (first * kStreams[0].inverse + second * kStreams[1].inverse) +
+                          third * kStreams[2].inverse;
+  QuadDoubles nearest = sum;
+  round_to_integer(nearest);
+  const QuadDoubles value = sum - (nearest > sum ? nearest - 1.0 : nearest);
+  const QuadDoubles estimate = (value > e) & (value < 1.0 - e) ? value : -1.0;
+  std::memcpy(to, &estimate, sizeof estimate);
 }
 
-[[gnu::always_inline]] inline void fill_block(std::uint32_t first,
-                                               std::uint32_t second,
-                                               std::uint32_t third,
-                                               DrawBlock* block) {
-  fill_states(first, second, third, block);
-  fill_estimates(block);
+[[gnu::always_inline]] inline void fill_block(std::uint32_t first, std::uint32_t second,
+                                               std::uint32_t third, DrawBlock* block) {
+  // The first kLanes draws plainly, one after the other; a fresh re-seed may
+  // leave the first state above its modulus.
+  std::uint32_t state[3] = {first, second, third};
+  QuadDoubles lanes[3][kQuads];
+  for (int j = 0; j < kLanes; ++j) {
+    for (int s = 0; s < 3; ++s) {
+      state[s] = plain_step(state[s], kStreams[s]);
+      lanes[s][j / 4][j % 4] = state[s];
+    }
+  }
+  for (int t = 0; t < kSteps; ++t) {
+    if (t != 0) {
+      for (int q = 0; q < kQuads; ++q) {
+        for (int s = 0; s < 3; ++s) step_quad(lanes[s][q], kStreams[s]);
+      }
+    }
+    for (int q = 0; q < kQuads; ++q) {
+      const int draw = t * kLanes + q * 4;
+      for (int s = 0; s < 3; ++s) store_states(lanes[s][q], block->states[s] + draw);
+      store_estimates(lanes[0][q], lanes[1][q], lanes[2][q], block->estimate + draw);
+    }
+  }
 }
 
 }  // namespace

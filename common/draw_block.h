@@ -10,42 +10,26 @@
 
 #include <cstdint>
 
-constexpr int kBlockLanes = 16;
-constexpr int kBlockSteps = 32;
-constexpr int kBlockDraws = kBlockLanes * kBlockSteps;
+constexpr int kBlockDraws = 512;
 
 // The distance, in either direction, within which the estimate of a draw's
 // value lies from its extended value (see draw_block.cc for the bound).
 constexpr double kDrawValueError = 0x1p-48;
 
-// Lane j of a block holds draws j * kBlockSteps ... (j + 1) * kBlockSteps - 1,
-// and the lanes are stored side by side, so draw i of the block is in slot
-// block_slot(i) of states. What the common draw needs is also stored in draw
-// order, so that it reads the block straight through.
+// Everything in draw order.
 struct DrawBlock {
+  // The estimate of the draw's value, or -1 where the value lies within
+  // kDrawValueError of 0 or 1 and so cannot be told apart from its
+  // neighbour: any n >= 1 then gives bounds that truncate apart.
+  alignas(32) double estimate[kBlockDraws];
+  // states[s][i]: stream s's state after draw i.
   alignas(32) std::uint32_t states[3][kBlockDraws];
-  struct Draw {
-    // The estimate of the draw's value, or -1 where the value lies within
-    // kDrawValueError of 0 or 1 and so cannot be told apart from its
-    // neighbour: any n >= 1 then gives bounds that truncate apart.
-    double estimate;
-    std::uint32_t first;  // the first stream's state after the draw
-  };
-  Draw in_order[kBlockDraws];
 };
-
-inline int block_slot(unsigned draw) {
-  return static_cast<int>((draw % kBlockSteps) * kBlockLanes + draw / kBlockSteps);
-}
 
 // Bounds of a draw's value: the estimate minus and plus twice
 // kDrawValueError. Both times any 32-bit n still fit 32 bits.
-inline double lower_bound(const DrawBlock::Draw& draw) {
-  return draw.estimate - 2 * kDrawValueError;
-}
-inline double upper_bound(const DrawBlock::Draw& draw) {
-  return draw.estimate + 2 * kDrawValueError;
-}
+inline double lower_bound(double estimate) { return estimate - 2 * kDrawValueError; }
+inline double upper_bound(double estimate) { return estimate + 2 * kDrawValueError; }
 
 // Fills block with the draws that follow the states first, second and third
 // (as the random source holds them: first may lie above its modulus after a

@@ -82,16 +82,15 @@ Extended exact_value(std::uint32_t first, std::uint32_t second,
 // --- Draws computed ahead ----------------------------------------------------
 //
 // While draws are taken from the block, the second and third states live
-// there, in the slot of the last draw, and only the first (which a program
+// there, in the place of the last draw, and only the first (which a program
 // may store to at any time) is kept up to date in rand_seed and last_seed.
 
 void drop_draws_ahead() { block_next = kDropped; }
 
 void take_states_from_block() {
   if (block_next == kDropped || block_next == 0) return;
-  const int slot = block_slot(block_next - 1);
-  seed_b = block.states[1][slot];
-  seed_c = block.states[2][slot];
+  seed_b = block.states[1][block_next - 1];
+  seed_c = block.states[2][block_next - 1];
 }
 
 // Makes the next draw the long way: the staleness check (which the first draw
@@ -106,14 +105,13 @@ int next_draw() {
     block_next = 0;
   }
   const int draw = static_cast<int>(block_next++);
-  rand_seed = last_seed = block.in_order[draw].first;
+  rand_seed = last_seed = block.states[0][draw];
   return draw;
 }
 
 Extended exact_value_of(int draw) {
-  const int slot = block_slot(static_cast<unsigned>(draw));
-  return exact_value(block.states[0][slot], block.states[1][slot],
-                     block.states[2][slot]);
+  return exact_value(block.states[0][draw], block.states[1][draw],
+                     block.states[2][draw]);
 }
 
 }  // namespace
@@ -121,7 +119,7 @@ Extended exact_value_of(int draw) {
 std::int32_t random_source_internal::random_below_long_way(std::int32_t n) {
   const int draw = next_draw();
   std::int32_t result;
-  if (n >= 1 && decided_by_bounds(block.in_order[draw], n, &result)) return result;
+  if (n >= 1 && decided_by_bounds(block.estimate[draw], n, &result)) return result;
   return static_cast<std::int32_t>(exact_value_of(draw) * static_cast<Extended>(n));
 }
 

@@ -41,7 +41,7 @@ void refresh_random_source();
 //
 // The plans make nearly all their draws through random_below, in tight loops.
 // While the block of draws computed ahead lasts and no new seed has been
-// stored, a draw is the next slot of the block, decided by its bounds.
+// stored, a draw is the next one of the block, decided by its bounds.
 
 namespace random_source_internal {
 
@@ -57,11 +57,10 @@ std::int32_t random_below_long_way(std::int32_t n);
 // times n, each rounded once to double, still lie below and above r * n
 // rounded to extended precision (which is within n 2^-64 of r * n). Where
 // both truncate to the same integer, so does the exact product.
-inline bool decided_by_bounds(const DrawBlock::Draw& draw, std::int32_t n,
-                              std::int32_t* result) {
+inline bool decided_by_bounds(double estimate, std::int32_t n, std::int32_t* result) {
   const double scale = n;
-  const auto low = static_cast<std::int32_t>(lower_bound(draw) * scale);
-  const auto high = static_cast<std::int32_t>(upper_bound(draw) * scale);
+  const auto low = static_cast<std::int32_t>(lower_bound(estimate) * scale);
+  const auto high = static_cast<std::int32_t>(upper_bound(estimate) * scale);
   *result = low;
   return low == high;
 }
@@ -72,11 +71,10 @@ inline std::int32_t random_below(std::int32_t n) {
   using namespace random_source_internal;
   const unsigned next = block_next;
   if (next < kBlockDraws && rand_seed == last_seed && n >= 1) [[likely]] {
-    const DrawBlock::Draw& draw = block.in_order[next];
     std::int32_t result;
-    if (decided_by_bounds(draw, n, &result)) [[likely]] {
+    if (decided_by_bounds(block.estimate[next], n, &result)) [[likely]] {
       block_next = next + 1;
-      rand_seed = last_seed = draw.first;
+      rand_seed = last_seed = block.states[0][next];
       return result;
     }
   }

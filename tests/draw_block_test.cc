@@ -37,17 +37,15 @@ void expect_plain_draws(std::uint32_t first, std::uint32_t second, std::uint32_t
                         const DrawBlock& block) {
   std::uint32_t states[3] = {first, second, third};
   for (int draw = 0; draw < kBlockDraws; ++draw) {
-    const int slot = block_slot(draw);
     for (int s = 0; s < 3; ++s) {
       states[s] = plain_step(states[s], s);
-      ASSERT_EQ(block.states[s][slot], states[s])
+      ASSERT_EQ(block.states[s][draw], states[s])
           << "stream " << s << ", draw " << draw << " from " << first << " " << second
           << " " << third;
     }
-    const DrawBlock::Draw& in_order = block.in_order[draw];
-    ASSERT_EQ(in_order.first, states[0]) << "draw " << draw;
-    if (in_order.estimate == -1.0) continue;
-    const double lower = lower_bound(in_order), upper = upper_bound(in_order);
+    const double estimate = block.estimate[draw];
+    if (estimate == -1.0) continue;
+    const double lower = lower_bound(estimate), upper = upper_bound(estimate);
     ASSERT_LT(upper - lower, 5 * kDrawValueError);
 #if !TEST_SETS_INTEGER_EXTENDED
     const long double value = plain_value(states);
@@ -69,21 +67,8 @@ std::uint32_t state_before(std::uint32_t target, int stream) {
 }
 
 bool same_blocks(const DrawBlock& a, const DrawBlock& b) {
-  if (std::memcmp(a.states, b.states, sizeof a.states) != 0) return false;
-  for (int draw = 0; draw < kBlockDraws; ++draw) {
-    if (a.in_order[draw].first != b.in_order[draw].first) return false;
-    if (std::memcmp(&a.in_order[draw].estimate, &b.in_order[draw].estimate,
-                    sizeof(double)) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
-TEST(DrawBlock, SlotsCoverTheBlockOnce) {
-  std::vector<int> seen(kBlockDraws, 0);
-  for (int draw = 0; draw < kBlockDraws; ++draw) ++seen[block_slot(draw)];
-  for (int slot = 0; slot < kBlockDraws; ++slot) EXPECT_EQ(seen[slot], 1) << slot;
+  return std::memcmp(a.states, b.states, sizeof a.states) == 0 &&
+         std::memcmp(a.estimate, b.estimate, sizeof a.estimate) == 0;
 }
 
 // The states at the edges of each stream's range, where a lane's product or
@@ -105,9 +90,20 @@ TEST(DrawBlock, MatchesPlainDrawsFromEdgeStates) {
   }
 }
 
+// A draw that leaves every state at 0 has the value 0, which no estimate can
+// tell from the value just below 1: its estimate must say so.
+TEST(DrawBlock, MarksAValueAtAnIntegerAsUndecided) {
+  auto block = std::make_unique<DrawBlock>();
+  compute_draw_block(state_before(0, 0), state_before(0, 1), state_before(0, 2), block.get());
+  EXPECT_EQ(block->states[0][0] + block->states[1][0] + block->states[2][0], 0u);
+  EXPECT_EQ(block->estimate[0], -1.0);
+  expect_plain_draws(state_before(0, 0), state_before(0, 1), state_before(0, 2), *block);
+}
+
 // Every state of each stream as the state before a lane's step (the first
-// lane's first step, which starts from the block's first draw), and the
-// widest vector unit against the baseline one bit for bit.
+// lane's first step, which starts from the block's first draw and makes the
+// draw sixteen on), and the widest vector unit against the baseline one bit
+// for bit.
 TEST(DrawBlock, MatchesPlainDrawsAndTheBaselineUnitEverywhere) {
   auto block = std::make_unique<DrawBlock>();
   auto baseline = std::make_unique<DrawBlock>();
@@ -117,9 +113,10 @@ TEST(DrawBlock, MatchesPlainDrawsAndTheBaselineUnitEverywhere) {
     compute_draw_block(before[0], before[1], before[2], block.get());
     for (int s = 0; s < 3; ++s) {
       const std::uint32_t state = target % kConstants[s].modulus;
-      ASSERT_EQ(block->states[s][block_slot(0)], state);
-      ASSERT_EQ(block->states[s][block_slot(1)], plain_step(state, s))
-          << "stream " << s << " from " << state;
+      ASSERT_EQ(block->states[s][0], state);
+      std::uint32_t later = state;
+      for (int k = 0; k < 16; ++k) later = plain_step(later, s);
+      ASSERT_EQ(block->states[s][16], later) << "stream " << s << " from " << state;
     }
     if (target % 37 != 0) continue;
     compute_draw_block_baseline(before[0], before[1], before[2], baseline.get());
