@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "vector_unit.h"
-
 namespace {
 
 constexpr std::uint16_t kMaxVertices = 1000;
@@ -40,10 +38,22 @@ bool endpoints_within(std::uint16_t n, std::int32_t count) {
   return true;
 }
 
+// The vertices that carry each label, as a list through next_member that
+// starts at the label's own vertex (a label is the smallest vertex of its
+// component); last_member[label] ends it, next_member 0 after it.
+std::uint16_t next_member[kMaxVertices + 1];
+std::uint16_t last_member[kMaxVertices + 1];
+
 // Merges the components of every edge: the larger label gives way to the
-// smaller in one sweep over all labels, so vertex 1 keeps label 1.
-[[gnu::always_inline]] inline void merge_components_here(std::uint16_t n) {
-  for (std::uint16_t k = 1; k <= n; ++k) component_label[k] = k;
+// smaller, so vertex 1 keeps label 1. Every vertex labelled hi takes label lo,
+// exactly as a sweep over all labels would give; the lists find them without
+// looking at the others.
+void merge_components(std::uint16_t n) {
+  for (std::uint16_t k = 1; k <= n; ++k) {
+    component_label[k] = k;
+    next_member[k] = 0;
+    last_member[k] = k;
+  }
   component_label[n + 1] = 0;
   for (std::int32_t e = 1; e <= n - 1; ++e) {
     const std::uint16_t a = component_label[endpoints[2 * e - 1]];
@@ -51,25 +61,10 @@ bool endpoints_within(std::uint16_t n, std::int32_t count) {
     const std::uint16_t lo = b > a ? a : b;
     const std::uint16_t hi = b > a ? b : a;
     if (hi <= lo) continue;  // self-pair, or already one component
-    // Every vertex labelled hi is numbered hi or above, so the sweep starts
-    // there; a plain int counter lets the compiler sweep many labels at a
-    // time.
-    for (int k = hi; k <= n; ++k) {
-      component_label[k] = component_label[k] == hi ? lo : component_label[k];
-    }
+    for (std::uint16_t v = hi; v != 0; v = next_member[v]) component_label[v] = lo;
+    next_member[last_member[lo]] = hi;
+    last_member[lo] = last_member[hi];
   }
-}
-
-// The sweep takes sixteen labels at a time where the processor has AVX2.
-#if TEST_SETS_AVX2_COPIES
-TARGET_AVX2 void merge_components_avx2(std::uint16_t n) { merge_components_here(n); }
-#endif
-
-void merge_components(std::uint16_t n) {
-#if TEST_SETS_AVX2_COPIES
-  if (processor_has_avx2()) return merge_components_avx2(n);
-#endif
-  merge_components_here(n);
 }
 
 }  // namespace
