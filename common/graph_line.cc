@@ -41,28 +41,14 @@ void draw_vertex_order(std::uint16_t* order, std::uint16_t n) {
   }
 }
 
-void write_edge(std::uint16_t first, std::uint16_t second) {
+// Any edge, one operation at a time; the finish_write ends the statement
+// (and writes a terminal out) as every edge does.
+void write_edge_the_long_way(std::uint16_t first, std::uint16_t second) {
   TextFile& file = test_input_file;
-  // Both numbers small and room for both: a blank and four bytes copied for
-  // each (the slack past the buffer has room), one check for the pair.
-  constexpr std::ptrdiff_t kRoom = 2 * 5;
-  if (file.write_limit - file.write_pos >= kRoom && first < kSmallNumberLimit &&
-      second < kSmallNumberLimit) {
-    const SmallNumberText& a = kSmallNumberTexts[first];
-    const SmallNumberText& b = kSmallNumberTexts[second];
-    char* p = file.write_pos;
-    p[0] = ' ';
-    std::memcpy(p + 1, a.digits, 4);
-    p += 1 + a.length;
-    p[0] = ' ';
-    std::memcpy(p + 1, b.digits, 4);
-    file.write_pos = p + 1 + b.length;
-  } else {
-    write_char(file, ' ');
-    write_int(file, first);
-    write_char(file, ' ');
-    write_int(file, second);
-  }
+  write_char(file, ' ');
+  write_int(file, first);
+  write_char(file, ' ');
+  write_int(file, second);
   finish_write(file);
 }
 

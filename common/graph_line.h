@@ -4,7 +4,12 @@
 // graphs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "test_set.h"
+#include "text_file.h"
 
 // The largest flag table any program needs: the side of write_random_graph's
 // table is fixed per program, at most this.
@@ -23,10 +28,35 @@ void draw_vertex_order(std::uint16_t* order, std::uint16_t n);
 
 // Writes one edge " a b" of a graph instance line into test_input_file as one
 // statement.
-void write_edge(std::uint16_t first, std::uint16_t second);
+inline void write_edge(std::uint16_t first, std::uint16_t second);
 
 // Writes a line of n vertices and m distinct ordered pairs drawn at random
 // (none when m <= 0) into test_input_file. Each attempt takes two draws, a
 // before b; a pair already written in this call is drawn again. m must not
 // exceed n * n.
 void write_random_graph(std::uint16_t n, std::int32_t m);
+
+// --- The edge, inline: the generators write tens of millions ---------------
+
+void write_edge_the_long_way(std::uint16_t first, std::uint16_t second);
+
+inline void write_edge(std::uint16_t first, std::uint16_t second) {
+  TextFile& file = test_input_file;
+  // Both numbers small and room for both: a blank and four bytes copied for
+  // each (the slack past the buffer has room), one check for the pair.
+  constexpr std::ptrdiff_t kRoom = 2 * 5;
+  if (file.write_limit - file.write_pos >= kRoom && first < kSmallNumberLimit &&
+      second < kSmallNumberLimit && !file.flush_hook && io_result == 0) [[likely]] {
+    const SmallNumberText& a = kSmallNumberTexts[first];
+    const SmallNumberText& b = kSmallNumberTexts[second];
+    char* p = file.write_pos;
+    p[0] = ' ';
+    std::memcpy(p + 1, a.digits, 4);
+    p += 1 + a.length;
+    p[0] = ' ';
+    std::memcpy(p + 1, b.digits, 4);
+    file.write_pos = p + 1 + b.length;
+    return;
+  }
+  write_edge_the_long_way(first, second);
+}
