@@ -9,12 +9,15 @@ namespace {
 
 std::uint16_t table_side = 400;
 
-// pair_taken[a][b] holds the number of the call that last wrote the ordered
-// pair (a, b), so a pair is available in the current call exactly when its
-// entry differs from current_call. Starting a call makes every pair available
-// at once, without touching the table; only when the one-byte call numbers
-// run out is the table cleared and numbering begun again.
-std::uint8_t pair_taken[kMaxGraphTableSide + 1][kMaxGraphTableSide + 1];
+// pair_taken[(a - 1) n + (b - 1)] holds the number of the call that last
+// wrote the ordered pair (a, b) of a call with n vertices, so a pair is
+// available in the current call exactly when its entry differs from
+// current_call. Starting a call makes every pair available at once, without
+// touching the table; only when the one-byte call numbers run out is the
+// table cleared and numbering begun again. The n * n entries of a call lie
+// side by side, so a dense graph's pairs stay within a small part of the
+// table.
+std::uint8_t pair_taken[kMaxGraphTableSide * kMaxGraphTableSide];
 std::uint8_t current_call = 0;
 
 void make_all_pairs_available() {
@@ -65,8 +68,9 @@ void write_random_graph(std::uint16_t n, std::int32_t m) {
     for (std::int32_t written = 0; written < m;) {
       const auto a = static_cast<std::uint16_t>(random_below(n) + 1);
       const auto b = static_cast<std::uint16_t>(random_below(n) + 1);
-      if (pair_taken[a][b] == current_call) continue;
-      pair_taken[a][b] = current_call;
+      std::uint8_t& taken = pair_taken[(a - 1) * n + (b - 1)];
+      if (taken == current_call) continue;
+      taken = current_call;
       write_edge(a, b);
       ++written;
     }
