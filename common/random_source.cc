@@ -1,5 +1,7 @@
 #include "random_source.h"
 
+#include <algorithm>
+
 #include "draw_block.h"
 
 std::uint32_t rand_seed = 0;
@@ -121,6 +123,33 @@ std::int32_t random_source_internal::random_below_long_way(std::int32_t n) {
   std::int32_t result;
   if (n >= 1 && decided_by_bounds(block.estimate[draw], n, &result)) return result;
   return static_cast<std::int32_t>(exact_value_of(draw) * static_cast<Extended>(n));
+}
+
+void random_below_series(std::int32_t n, std::int32_t step, std::int32_t count,
+                         std::int32_t* values) {
+  std::int32_t k = 0;
+  while (k < count) {
+    // A run from the block with no new seed stored, each draw decided by its
+    // bounds; the bookkeeping is done once, at the end of the run.
+    unsigned next = block_next;
+    if (n >= 1 && next < kBlockDraws && rand_seed == last_seed) {
+      const unsigned start = next;
+      const unsigned stop = std::min<unsigned>(kBlockDraws, next + static_cast<unsigned>(count - k));
+      while (next < stop && decided_by_bounds(block.estimate[next], n, &values[k])) {
+        ++next;
+        ++k;
+        n += step;
+      }
+      if (next != start) {
+        block_next = next;
+        rand_seed = last_seed = block.states[0][next - 1];
+      }
+      if (k == count) return;
+    }
+    // A new block, a new seed, or a draw the bounds cannot decide.
+    values[k++] = random_below(n);
+    n += step;
+  }
 }
 
 Extended random_real() { return exact_value_of(next_draw()); }

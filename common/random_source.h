@@ -22,6 +22,18 @@ Extended random_real();
 // 0 ... n - 1 for n >= 1, and 0 for n = 0. Always consumes one draw.
 inline std::int32_t random_below(std::int32_t n);
 
+// values[i] := random_below(n + i * step) for i = 0 ... count - 1, in that
+// order (step >= 0): the same draws as the calls one by one, made without
+// their bookkeeping between.
+void random_below_series(std::int32_t n, std::int32_t step, std::int32_t count,
+                         std::int32_t* values);
+
+// use(i, random_below(n + i * step)) for i = 0 ... count - 1, in that order
+// (step >= 0). The draws are made a run at a time before their uses, so use
+// must not draw.
+template <typename Use>
+void for_each_random_below(std::int32_t n, std::int32_t step, std::int32_t count, Use&& use);
+
 // round_half_even (extended.h) rounds an Extended to an integer; it draws
 // nothing.
 
@@ -79,4 +91,16 @@ inline std::int32_t random_below(std::int32_t n) {
     }
   }
   return random_below_long_way(n);
+}
+
+template <typename Use>
+void for_each_random_below(std::int32_t n, std::int32_t step, std::int32_t count, Use&& use) {
+  constexpr std::int32_t kRun = 256;
+  std::int32_t values[kRun];
+  for (std::int32_t done = 0; done < count;) {
+    const std::int32_t run = count - done < kRun ? count - done : kRun;
+    random_below_series(n + done * step, step, run, values);
+    for (std::int32_t i = 0; i < run; ++i) use(done + i, values[i]);
+    done += run;
+  }
 }

@@ -26,10 +26,9 @@ void write_sequence(std::uint16_t n) {
   const auto increments = static_cast<std::uint16_t>(n - shortfall);
   // Only every spacing-th position, from the first on, takes weight.
   const std::uint16_t positions = n / spacing;
-  for (std::uint16_t k = 1; k <= increments; ++k) {
-    const auto p = static_cast<std::uint16_t>(random_below(positions));
-    ++sequence[spacing * p + 1];
-  }
+  for_each_random_below(positions, 0, increments, [spacing](std::int32_t, std::int32_t p) {
+    ++sequence[spacing * static_cast<std::uint16_t>(p) + 1];
+  });
   for (std::uint16_t k = 1; k <= n; ++k) {
     if (sequence[k] > kCap) sequence[k] = kCap;
   }

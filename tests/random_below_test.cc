@@ -90,4 +90,68 @@ TEST(RandomBelow, SeedStoredMidwayRestartsTheSequence) {
   }
 }
 
+// A series of draws is the same as the calls one by one: across block ends,
+// after a seed stored just before it, for rising and fixed ranges (including
+// ranges where the exact product decides), and with the source's states
+// left as the calls leave them.
+TEST(RandomBelowSeries, MakesTheSameDrawsAsTheCallsOneByOne) {
+  struct Case {
+    std::int32_t n, step, count;
+  };
+  const Case cases[] = {{400, 0, 1},     {400, 0, 511},        {2, 1, 5000},
+                        {1, 0, 700},     {0, 0, 3},            {0, 1, 600},
+                        {5, 0, 0},       {2147483000, 0, 3000}, {1999999973, 1, 2000},
+                        {1000, 0, 1300}};
+  for (int before : {0, 1, 511, 512, 513}) {
+    for (const Case& c : cases) {
+      rand_seed = 27041926;
+      for (int k = 0; k < before; ++k) random_below(75);
+      std::vector<std::int32_t> one_by_one;
+      for (std::int32_t k = 0; k < c.count; ++k) one_by_one.push_back(random_below(c.n + k * c.step));
+      // With no draw since the seed was stored, the re-seed is still to come.
+      refresh_random_source();
+      const RandomStreams after = random_streams();
+      const std::int32_t next = random_below(1000);
+
+      rand_seed = 27041926;
+      for (int k = 0; k < before; ++k) random_below(75);
+      std::vector<std::int32_t> series(static_cast<std::size_t>(c.count) + 1, -5);
+      random_below_series(c.n, c.step, c.count, series.data());
+      series.pop_back();
+      EXPECT_EQ(series, one_by_one) << c.n << ' ' << c.step << ' ' << c.count << ' ' << before;
+      refresh_random_source();
+      const RandomStreams streams = random_streams();
+      EXPECT_EQ(streams.first, after.first);
+      EXPECT_EQ(streams.second, after.second);
+      EXPECT_EQ(streams.third, after.third);
+      EXPECT_EQ(random_below(1000), next);
+    }
+  }
+}
+
+TEST(RandomBelowSeries, HandsEachDrawToItsUseInOrder) {
+  rand_seed = 19601003;
+  std::vector<std::int32_t> one_by_one;
+  for (std::int32_t k = 0; k < 1000; ++k) one_by_one.push_back(random_below(3 + k));
+  rand_seed = 19601003;
+  std::vector<std::int32_t> used;
+  for_each_random_below(3, 1, 1000, [&](std::int32_t i, std::int32_t drawn) {
+    EXPECT_EQ(i, static_cast<std::int32_t>(used.size()));
+    used.push_back(drawn);
+  });
+  EXPECT_EQ(used, one_by_one);
+}
+
+// A seed stored before a series re-seeds at its first draw.
+TEST(RandomBelowSeries, StartsOverAfterANewSeed) {
+  rand_seed = 19601003;
+  random_below(75);
+  rand_seed = 87654321;
+  std::int32_t values[3];
+  random_below_series(75, 0, 3, values);
+  EXPECT_EQ(values[0], 26);
+  EXPECT_EQ(values[1], 22);
+  EXPECT_EQ(values[2], 4);
+}
+
 }  // namespace
