@@ -88,12 +88,13 @@ Answer decide_two_colouring(TextFile& input) {
   bool well_formed = n <= kMaxVertices;
   if (well_formed) clear_tables(n);
   std::uint32_t first, second;
-  while (read_int_before_eoln(input, first)) {
+  for (;;) {
+    const int numbers = read_two_before_eoln(input, first, second);
     io_check();
+    if (numbers == 0) break;
     // A pair that the line ends inside: the line is not a graph, and the
     // next instance starts on the next line, not at this line's break.
-    if (!read_int_before_eoln(input, second)) return Answer::kNo;
-    io_check();
+    if (numbers == 1) return Answer::kNo;
     const auto a = static_cast<std::uint16_t>(first);
     const auto b = static_cast<std::uint16_t>(second);
     // Numbers out of range are read on, so that the rest of the line is
