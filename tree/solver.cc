@@ -18,12 +18,23 @@ std::uint16_t component_label[kMaxVertices + 2];
 // it. Returns how many were read.
 std::int32_t read_endpoints(TextFile& input, std::int32_t need) {
   std::int32_t read_count = 0;
-  std::uint32_t number;
-  while (read_count < need) {
-    if (!read_int_before_eoln(input, number)) return read_count;
-    io_check();
+  const auto keep = [&read_count](std::uint32_t number) {
     ++read_count;
     if (read_count <= kMaxEndpoints) endpoints[read_count] = static_cast<std::uint16_t>(number);
+  };
+  std::uint32_t first, second;
+  // Two at a time while two more are needed, as two passes of the loop.
+  while (need - read_count >= 2) {
+    const int numbers = read_two_before_eoln(input, first, second);
+    io_check();
+    if (numbers >= 1) keep(first);
+    if (numbers == 2) keep(second);
+    if (numbers < 2) return read_count;
+  }
+  if (read_count < need) {
+    if (!read_int_before_eoln(input, first)) return read_count;
+    io_check();
+    keep(first);
   }
   // The end-of-line test comes first on every pass, so it is made once more
   // after the last number: blanks after it are consumed.
