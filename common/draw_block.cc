@@ -91,7 +91,7 @@ constexpr double kRoundingShift = 0x1.8p52;
   QuadDoubles nearest = sum;
   round_to_integer(nearest);
   const QuadDoubles value = sum - (nearest > sum ? nearest - 1.0 : nearest);
-  const QuadDoubles estimate = (value > e) & (value < 1.0 - e) ? value : -1.0;
+  const QuadDoubles estimate = ((value > e) & (value < 1.0 - e)) ? value : -1.0;
   std::memcpy(to, &estimate, sizeof estimate);
 }
 

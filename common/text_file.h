@@ -179,7 +179,9 @@ inline bool is_blank_or_line_break(char c) {
 struct LeadingDigits {
   int count;
   std::uint32_t value;
-  char next;  // the byte after the digits, when fewer than eight
+  // The byte after the digits where there are one to seven of them, else 0:
+  // the token is a plain number exactly when this is a blank or line break.
+  char next;
 };
 
 inline LeadingDigits leading_digits(const char* p) {
@@ -213,7 +215,7 @@ inline std::uint32_t read_int(TextFile& file) {
       return first;
     }
     const LeadingDigits digits = leading_digits(p);
-    if (digits.count != 0 && digits.count != 8 && is_blank_or_line_break(digits.next)) {
+    if (is_blank_or_line_break(digits.next)) {
       file.read_pos = const_cast<char*>(p + digits.count);
       return digits.value;
     }
@@ -244,7 +246,7 @@ inline bool read_int_before_eoln(TextFile& file, std::uint32_t& value) {
       return true;
     }
     const LeadingDigits digits = leading_digits(p + 1);
-    if (digits.count != 0 && digits.count != 8 && is_blank_or_line_break(digits.next)) {
+    if (is_blank_or_line_break(digits.next)) {
       file.read_pos = const_cast<char*>(p + 1 + digits.count);
       value = digits.value;
       return true;
@@ -261,10 +263,10 @@ inline int read_two_before_eoln(TextFile& file, std::uint32_t& first, std::uint3
   const char* const p = file.read_pos;
   if (file.read_end - p > 17 && io_result == 0 && *p == ' ') {
     const LeadingDigits a = leading_digits(p + 1);
-    if (a.next == ' ' && a.count != 0) {
+    if (a.next == ' ') {
       const char* const q = p + 1 + a.count;
       const LeadingDigits b = leading_digits(q + 1);
-      if (b.count != 0 && b.count != 8 && is_blank_or_line_break(b.next)) {
+      if (is_blank_or_line_break(b.next)) {
         file.read_pos = const_cast<char*>(q + 1 + b.count);
         first = a.value;
         second = b.value;
