@@ -20,10 +20,12 @@ VertexPair pair_list[kMaxPairs + 1];
 
 // Puts the second side, entries s + 1 ... n, in a fresh random order.
 void shuffle_second_side(std::uint16_t n, std::uint16_t s) {
-  for (std::uint32_t k = s + 2u; k <= n; ++k) {
-    const auto r = static_cast<std::uint32_t>(s + 1 + random_below(k - s));
+  // k = s + 2 ... n draws below k - s.
+  for_each_random_below(2, 1, n - s - 1, [s](std::int32_t i, std::int32_t drawn) {
+    const auto k = static_cast<std::uint32_t>(s + 2 + i);
+    const auto r = static_cast<std::uint32_t>(s + 1 + drawn);
     if (r < k) std::swap(vertex_order[r], vertex_order[k]);
-  }
+  });
 }
 
 // Joins each first-side vertex to a drawn number of second-side vertices, in
@@ -32,14 +34,17 @@ std::int32_t make_pairs(std::uint16_t n, std::uint16_t s) {
   std::int32_t m = 0;
   for (std::uint32_t i = 1; i <= s; ++i) {
     const auto t = static_cast<std::uint32_t>(s + random_below(n - s + 1));
-    for (std::uint32_t k = s + 1u; k <= t; ++k) {
-      ++m;
-      if (random_below(2) == 0) {
-        pair_list[m] = {vertex_order[i], vertex_order[k]};
-      } else {
-        pair_list[m] = {vertex_order[k], vertex_order[i]};
-      }
-    }
+    // One orientation draw for each k = s + 1 ... t.
+    for_each_random_below(2, 0, static_cast<std::int32_t>(t - s),
+                          [i, s, &m](std::int32_t j, std::int32_t flip) {
+                            const std::uint32_t k = s + 1u + static_cast<std::uint32_t>(j);
+                            ++m;
+                            if (flip == 0) {
+                              pair_list[m] = {vertex_order[i], vertex_order[k]};
+                            } else {
+                              pair_list[m] = {vertex_order[k], vertex_order[i]};
+                            }
+                          });
     // The next vertex takes its partners from the front of a reshuffled
     // side, so this runs after every vertex, whatever its count was.
     shuffle_second_side(n, s);
@@ -48,10 +53,12 @@ std::int32_t make_pairs(std::uint16_t n, std::uint16_t s) {
 }
 
 void shuffle_pairs(std::int32_t m) {
-  for (std::int32_t i = 2; i <= m; ++i) {
-    const std::int32_t r = random_below(i) + 1;
+  // i = 2 ... m draws below i.
+  for_each_random_below(2, 1, m - 1, [](std::int32_t k, std::int32_t drawn) {
+    const std::int32_t i = k + 2;
+    const std::int32_t r = drawn + 1;
     if (r < i) std::swap(pair_list[i], pair_list[r]);
-  }
+  });
 }
 
 void write_random_instance(std::uint16_t n) {
