@@ -33,11 +33,13 @@ void attach_vertices(std::uint16_t n) {
 }
 
 void shuffle_edges(std::uint16_t n) {
-  for (std::uint16_t k = 3; k <= n; ++k) {
-    // A drawn s = k keeps the list as it is; the draw still counts.
-    const auto s = static_cast<std::uint16_t>(random_below(k - 1) + 2);
+  // k = 3 ... n draws below k - 1; a drawn s = k keeps the list as it is,
+  // the draw still counts.
+  for_each_random_below(2, 1, n - 2, [](std::int32_t i, std::int32_t drawn) {
+    const std::int32_t k = i + 3;
+    const std::int32_t s = drawn + 2;
     if (s < k) std::swap(tree_edges[k], tree_edges[s]);
-  }
+  });
 }
 
 }  // namespace
