@@ -1,5 +1,6 @@
 #include "graph_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "random_source.h"
@@ -19,6 +20,9 @@ std::uint16_t table_side = 400;
 // table.
 std::uint8_t pair_taken[kMaxGraphTableSide * kMaxGraphTableSide];
 std::uint8_t current_call = 0;
+
+constexpr std::int32_t kAttemptRun = 256;
+std::int32_t attempt_draws[2 * kAttemptRun];
 
 void make_all_pairs_available() {
   if (++current_call == 0) {
@@ -66,13 +70,20 @@ void write_random_graph(std::uint16_t n, std::int32_t m) {
   if (within_limits && m > 0) {
     make_all_pairs_available();
     for (std::int32_t written = 0; written < m;) {
-      const auto a = static_cast<std::uint16_t>(random_below(n) + 1);
-      const auto b = static_cast<std::uint16_t>(random_below(n) + 1);
-      std::uint8_t& taken = pair_taken[(a - 1) * n + (b - 1)];
-      if (taken == current_call) continue;
-      taken = current_call;
-      write_edge(a, b);
-      ++written;
+      // The pairs still to write take at least as many attempts, so the
+      // draws of that many attempts (up to a run) are made at once, a before
+      // b, and the attempts then tried in order.
+      const std::int32_t attempts = std::min(m - written, kAttemptRun);
+      random_below_series(n, 0, 2 * attempts, attempt_draws);
+      for (std::int32_t t = 0; t < attempts; ++t) {
+        const auto a = static_cast<std::uint16_t>(attempt_draws[2 * t] + 1);
+        const auto b = static_cast<std::uint16_t>(attempt_draws[2 * t + 1] + 1);
+        std::uint8_t& taken = pair_taken[(a - 1) * n + (b - 1)];
+        if (taken == current_call) continue;
+        taken = current_call;
+        write_edge(a, b);
+        ++written;
+      }
     }
   }
   end_line(test_input_file);
