@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 #include <sstream>
 
 #include "plan.h"
@@ -68,6 +69,24 @@ TEST(WriteSequence, SpacingFourLeavesTheTailAtOne) {
     EXPECT_LE(sum, 20);
     EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](int x) { return x >= 1; }));
   }
+}
+
+// n below its drawn shortfall wraps the 16-bit count of increments (no plan
+// draws such an n): a shortfall of 3 for n = 2 gives 65535 increments, which a
+// 16-bit loop counter never got past. Every such count is drawn and ends.
+TEST(WriteSequence, WrappedIncrementCountsEnd) {
+  std::set<long> draw_counts;
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    const WrittenInput written = write_from_seed(seed * 104729, [] { write_sequence(2); });
+    ASSERT_EQ(written.lines.size(), 1u);
+    draw_counts.insert(written.draws);
+  }
+  // Two draws of spacing and shortfall, then (2 - shortfall) mod 65536.
+  for (long draws : draw_counts) {
+    EXPECT_TRUE(draws == 4 || draws == 3 || draws == 2 || draws == 65537 || draws == 65536)
+        << draws;
+  }
+  EXPECT_TRUE(draw_counts.count(65537)) << "no seed drew a shortfall of 3";
 }
 
 class TeaSet : public WholeRunSuite<TeaSet> {
