@@ -121,7 +121,56 @@ constexpr double kRoundingShift = 0x1.8p52;
   }
 }
 
+// Four draws at a time while all four are decided (the products truncated
+// as static_cast does: toward zero, and within 32 bits), then one at a time.
+[[gnu::always_inline]] inline unsigned decide_draws_here(const DrawBlock& block,
+                                                         unsigned first, unsigned count,
+                                                         std::int32_t n, std::int32_t step,
+                                                         std::int32_t* values) {
+  unsigned k = 0;
+  double scale = n;
+  const double scale_step = step;
+  for (; k + 4 <= count; k += 4) {
+    QuadDoubles estimates;
+    std::memcpy(&estimates, block.estimate + first + k, sizeof estimates);
+    const QuadDoubles scales = {scale, scale + scale_step, scale + 2 * scale_step,
+                                scale + 3 * scale_step};
+    const Quad low = __builtin_convertvector((estimates - 2 * kDrawValueError) * scales, Quad);
+    const Quad high = __builtin_convertvector((estimates + 2 * kDrawValueError) * scales, Quad);
+    std::uint64_t differ[2];
+    const Quad difference = low ^ high;
+    std::memcpy(differ, &difference, sizeof differ);
+    if ((differ[0] | differ[1]) != 0) break;
+    std::memcpy(values + k, &low, sizeof low);
+    scale += 4 * scale_step;
+  }
+  for (; k < count; ++k) {
+    const double estimate = block.estimate[first + k];
+    const auto low = static_cast<std::int32_t>(lower_bound(estimate) * scale);
+    const auto high = static_cast<std::int32_t>(upper_bound(estimate) * scale);
+    if (low != high) break;
+    values[k] = low;
+    scale += scale_step;
+  }
+  return k;
+}
+
 }  // namespace
+
+#if TEST_SETS_AVX2_COPIES
+TARGET_AVX2 unsigned decide_draws_avx2(const DrawBlock& block, unsigned first, unsigned count,
+                                       std::int32_t n, std::int32_t step, std::int32_t* values) {
+  return decide_draws_here(block, first, count, n, step, values);
+}
+#endif
+
+unsigned decide_draws(const DrawBlock& block, unsigned first, unsigned count, std::int32_t n,
+                      std::int32_t step, std::int32_t* values) {
+#if TEST_SETS_AVX2_COPIES
+  if (processor_has_avx2()) return decide_draws_avx2(block, first, count, n, step, values);
+#endif
+  return decide_draws_here(block, first, count, n, step, values);
+}
 
 #if TEST_SETS_AVX2_COPIES
 TARGET_AVX2 void compute_draw_block_avx2(std::uint32_t first, std::uint32_t second,

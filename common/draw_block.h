@@ -31,6 +31,13 @@ struct DrawBlock {
 inline double lower_bound(double estimate) { return estimate - 2 * kDrawValueError; }
 inline double upper_bound(double estimate) { return estimate + 2 * kDrawValueError; }
 
+// Decides draws first, first + 1, ... of block as random_below(n + i * step)
+// for i = 0 ... count - 1 from their bounds, in order, into values, stopping
+// at the first draw the bounds cannot decide; returns how many it decided.
+// Needs n >= 1, step >= 0 and first + count <= kBlockDraws.
+unsigned decide_draws(const DrawBlock& block, unsigned first, unsigned count, std::int32_t n,
+                      std::int32_t step, std::int32_t* values);
+
 // Fills block with the draws that follow the states first, second and third
 // (as the random source holds them: first may lie above its modulus after a
 // re-seed, but below 2^32 / 706). Uses the widest vector unit the processor

@@ -133,14 +133,12 @@ void random_below_series(std::int32_t n, std::int32_t step, std::int32_t count,
     // bounds; the bookkeeping is done once, at the end of the run.
     unsigned next = block_next;
     if (n >= 1 && next < kBlockDraws && rand_seed == last_seed) {
-      const unsigned start = next;
-      const unsigned stop = std::min<unsigned>(kBlockDraws, next + static_cast<unsigned>(count - k));
-      while (next < stop && decided_by_bounds(block.estimate[next], n, &values[k])) {
-        ++next;
-        ++k;
-        n += step;
-      }
-      if (next != start) {
+      const unsigned run = std::min<unsigned>(kBlockDraws - next, static_cast<unsigned>(count - k));
+      const unsigned decided = decide_draws(block, next, run, n, step, values + k);
+      if (decided != 0) {
+        k += static_cast<std::int32_t>(decided);
+        n += static_cast<std::int32_t>(decided) * step;
+        next += decided;
         block_next = next;
         rand_seed = last_seed = block.states[0][next - 1];
       }

@@ -101,7 +101,7 @@ TEST(RandomBelowSeries, MakesTheSameDrawsAsTheCallsOneByOne) {
   const Case cases[] = {{400, 0, 1},     {400, 0, 511},        {2, 1, 5000},
                         {1, 0, 700},     {0, 0, 3},            {0, 1, 600},
                         {5, 0, 0},       {2147483000, 0, 3000}, {1999999973, 1, 2000},
-                        {1000, 0, 1300}};
+                        {1000, 0, 1300},     {2147483629, 0, 200000}, {2147283647, 1, 200000}};
   for (int before : {0, 1, 511, 512, 513}) {
     for (const Case& c : cases) {
       rand_seed = 27041926;
