@@ -144,13 +144,8 @@ constexpr double kRoundingShift = 0x1.8p52;
     std::memcpy(values + k, &low, sizeof low);
     scale += 4 * scale_step;
   }
-  for (; k < count; ++k) {
-    const double estimate = block.estimate[first + k];
-    const auto low = static_cast<std::int32_t>(lower_bound(estimate) * scale);
-    const auto high = static_cast<std::int32_t>(upper_bound(estimate) * scale);
-    if (low != high) break;
-    values[k] = low;
-    scale += scale_step;
+  for (std::int32_t at = n + static_cast<std::int32_t>(k) * step; k < count; ++k, at += step) {
+    if (!decided_by_bounds(block.estimate[first + k], at, &values[k])) break;
   }
   return k;
 }

@@ -31,6 +31,19 @@ struct DrawBlock {
 inline double lower_bound(double estimate) { return estimate - 2 * kDrawValueError; }
 inline double upper_bound(double estimate) { return estimate + 2 * kDrawValueError; }
 
+// random_below(n) of a draw from its estimate, where that decides it. The
+// draw's value r lies more than 2^-48 inside its bounds, so the bounds times
+// n, each rounded once to double, still lie below and above r * n rounded to
+// extended precision (which is within n 2^-64 of r * n). Where both truncate
+// to the same integer, so does the exact product.
+inline bool decided_by_bounds(double estimate, std::int32_t n, std::int32_t* result) {
+  const double scale = n;
+  const auto low = static_cast<std::int32_t>(lower_bound(estimate) * scale);
+  const auto high = static_cast<std::int32_t>(upper_bound(estimate) * scale);
+  *result = low;
+  return low == high;
+}
+
 // Decides draws first, first + 1, ... of block as random_below(n + i * step)
 // for i = 0 ... count - 1 from their bounds, in order, into values, stopping
 // at the first draw the bounds cannot decide; returns how many it decided.

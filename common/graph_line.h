@@ -47,15 +47,11 @@ inline void write_edge(std::uint16_t first, std::uint16_t second) {
   constexpr std::ptrdiff_t kRoom = 2 * 5;
   if (file.write_limit - file.write_pos >= kRoom && first < kSmallNumberLimit &&
       second < kSmallNumberLimit && !file.flush_hook && io_result == 0) [[likely]] {
-    const SmallNumberText& a = kSmallNumberTexts[first];
-    const SmallNumberText& b = kSmallNumberTexts[second];
     char* p = file.write_pos;
-    p[0] = ' ';
-    std::memcpy(p + 1, a.digits, 4);
-    p += 1 + a.length;
-    p[0] = ' ';
-    std::memcpy(p + 1, b.digits, 4);
-    file.write_pos = p + 1 + b.length;
+    *p = ' ';
+    p = put_small_number(p + 1, first);
+    *p = ' ';
+    file.write_pos = put_small_number(p + 1, second);
     return;
   }
   write_edge_the_long_way(first, second);

@@ -65,18 +65,6 @@ extern std::uint32_t last_seed;
 
 std::int32_t random_below_long_way(std::int32_t n);
 
-// The draw's value r lies more than 2^-48 inside its bounds, so the bounds
-// times n, each rounded once to double, still lie below and above r * n
-// rounded to extended precision (which is within n 2^-64 of r * n). Where
-// both truncate to the same integer, so does the exact product.
-inline bool decided_by_bounds(double estimate, std::int32_t n, std::int32_t* result) {
-  const double scale = n;
-  const auto low = static_cast<std::int32_t>(lower_bound(estimate) * scale);
-  const auto high = static_cast<std::int32_t>(upper_bound(estimate) * scale);
-  *result = low;
-  return low == high;
-}
-
 }  // namespace random_source_internal
 
 inline std::int32_t random_below(std::int32_t n) {

@@ -271,10 +271,8 @@ void write_ints_with_blanks(TextFile& file, const std::uint16_t* values, std::si
       const std::size_t stop = std::min(count, k + room);
       char* p = file.write_pos;
       for (; k < stop && values[k] < kSmallNumberLimit; ++k) {
-        const SmallNumberText& text = kSmallNumberTexts[values[k]];
-        std::memcpy(p, text.digits, 4);
-        p[text.length] = ' ';
-        p += text.length + 1;
+        p = put_small_number(p, values[k]);
+        *p++ = ' ';
       }
       file.write_pos = p;
       if (k == stop) continue;

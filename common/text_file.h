@@ -84,6 +84,14 @@ struct SmallNumberText {
 constexpr std::int32_t kSmallNumberLimit = 10000;
 extern const std::array<SmallNumberText, kSmallNumberLimit> kSmallNumberTexts;
 
+// Puts the text of v < kSmallNumberLimit at p and returns the end of it. Four
+// bytes are always copied, so p needs four bytes of room whatever v is.
+inline char* put_small_number(char* p, std::uint32_t v) {
+  const SmallNumberText& text = kSmallNumberTexts[v];
+  std::memcpy(p, text.digits, 4);
+  return p + text.length;
+}
+
 // v in shortest decimal form, with a leading "-" when negative.
 inline void write_int(TextFile& file, std::int32_t v) {
   constexpr std::ptrdiff_t kLongestInt = 11;  // "-2147483648"
@@ -92,10 +100,8 @@ inline void write_int(TextFile& file, std::int32_t v) {
     return;
   }
   if (static_cast<std::uint32_t>(v) < kSmallNumberLimit) {
-    // Four bytes are always copied; the slack past the buffer has room.
-    const SmallNumberText& text = kSmallNumberTexts[v];
-    std::memcpy(file.write_pos, text.digits, 4);
-    file.write_pos += text.length;
+    // The four bytes copied fit: the slack past the buffer has room.
+    file.write_pos = put_small_number(file.write_pos, static_cast<std::uint32_t>(v));
     return;
   }
   file.write_pos = std::to_chars(file.write_pos, file.write_pos + kLongestInt, v).ptr;
