@@ -178,6 +178,8 @@ TEST(TreeSolver, AnswersHandWrittenLines) {
       {"5 4 5 3 4 2 3 1 2", "YES"},  // labels handed down a chain
       {"6 5 6 3 4 1 2 4 6 2 3", "YES"},  // two components joined last
       {"6 5 6 3 4 1 2 4 6 4 5", "NO"},
+      {"5 3 4 4 5 1 2 2 5", "YES"},  // vertex 1's component is the smaller
+      {"5 3 4 4 5 1 3 3 4", "NO"},  // ... and is absorbed, vertex 2 alone
       {"3 1 2 2 3 \x1a", "NO"},  // Ctrl-Z ends the numbers but is no line end
       {"$3 %1 &2 +2 3", "YES"},
       {"65537", "YES"},  // n keeps its low 16 bits: 1

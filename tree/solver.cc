@@ -9,9 +9,6 @@ constexpr std::int32_t kMaxEndpoints = 2 * (kMaxVertices - 1);
 
 // endpoints[2e - 1] and endpoints[2e] are the ends of edge e, as read.
 std::uint16_t endpoints[kMaxEndpoints + 1];
-// The label of each vertex, the smallest vertex number of its component. One
-// slot past the largest n holds the 0 that stops the final scan.
-std::uint16_t component_label[kMaxVertices + 2];
 
 // Reads the numbers of the line, at most need of them; only the first
 // kMaxEndpoints are kept, so a line with n above the table never writes past
@@ -43,39 +40,64 @@ std::int32_t read_endpoints(TextFile& input, std::int32_t need) {
 }
 
 bool endpoints_within(std::uint16_t n, std::int32_t count) {
+  // No early exit: the whole line is checked in one straight pass.
+  bool within = true;
   for (std::int32_t k = 1; k <= count; ++k) {
-    if (endpoints[k] < 1 || endpoints[k] > n) return false;
+    within &= static_cast<std::uint16_t>(endpoints[k] - 1) < n;
   }
-  return true;
+  return within;
 }
 
-// The vertices that carry each label, as a list through next_member that
-// starts at the label's own vertex (a label is the smallest vertex of its
-// component); last_member[label] ends it, next_member 0 after it.
-std::uint16_t next_member[kMaxVertices + 1];
-std::uint16_t last_member[kMaxVertices + 1];
+// For each vertex, the number of edge ends still at it and the exclusive or
+// of the vertices at their other ends: once one edge is left, that is its
+// other end. An exclusive or of vertex numbers stays below 1024, the tables'
+// size, whatever the edges are.
+constexpr std::int32_t kVertexSlots = 1024;
+static_assert(kMaxVertices < kVertexSlots);
+std::uint16_t degree[kVertexSlots];
+std::uint16_t neighbours_xor[kVertexSlots];
+// Vertices that had one edge left when they were put here. A vertex goes in
+// when it starts with one edge or when it comes down to one, never both, so
+// at most once; one slot more takes the store a pass makes when it puts
+// nothing in.
+std::uint16_t leaves[kMaxVertices + 1];
 
-// Merges the components of every edge: the larger label gives way to the
-// smaller, so vertex 1 keeps label 1. Every vertex labelled hi takes label lo,
-// exactly as a sweep over all labels would give; the lists find them without
-// looking at the others.
-void merge_components(std::uint16_t n) {
-  for (std::uint16_t k = 1; k <= n; ++k) {
-    component_label[k] = k;
-    next_member[k] = 0;
-    last_member[k] = k;
-  }
-  component_label[n + 1] = 0;
+// Takes leaves away, one edge at a time, until none is left, and returns how
+// many edges went. Every edge of a forest goes this way and no edge of a
+// cycle ever does (a self-pair counts twice at its vertex, a repeated edge
+// twice at both), so n - 1 edges on n vertices all go exactly when they form
+// one tree. The loop has no branch on the data: a vertex whose last edge went
+// with its neighbour changes nothing.
+std::int32_t remove_leaves(std::uint16_t n) {
+  for (std::uint16_t v = 1; v <= n; ++v) degree[v] = neighbours_xor[v] = 0;
   for (std::int32_t e = 1; e <= n - 1; ++e) {
-    const std::uint16_t a = component_label[endpoints[2 * e - 1]];
-    const std::uint16_t b = component_label[endpoints[2 * e]];
-    const std::uint16_t lo = b > a ? a : b;
-    const std::uint16_t hi = b > a ? b : a;
-    if (hi <= lo) continue;  // self-pair, or already one component
-    for (std::uint16_t v = hi; v != 0; v = next_member[v]) component_label[v] = lo;
-    next_member[last_member[lo]] = hi;
-    last_member[lo] = last_member[hi];
+    const std::uint16_t a = endpoints[2 * e - 1];
+    const std::uint16_t b = endpoints[2 * e];
+    ++degree[a];
+    ++degree[b];
+    neighbours_xor[a] ^= b;
+    neighbours_xor[b] ^= a;
   }
+  // A queue, not a stack: the next vertex taken is seldom the one just put
+  // in, so a pass need not wait for the one before.
+  std::int32_t tail = 0;
+  for (std::uint16_t v = 1; v <= n; ++v) {
+    leaves[tail] = v;
+    tail += degree[v] == 1;
+  }
+  std::int32_t removed = 0;
+  for (std::int32_t head = 0; head < tail; ++head) {
+    const std::uint16_t v = leaves[head];
+    const std::uint16_t live = degree[v] == 1;
+    const std::uint16_t u = neighbours_xor[v];
+    degree[v] = static_cast<std::uint16_t>(degree[v] - live);
+    degree[u] = static_cast<std::uint16_t>(degree[u] - live);
+    neighbours_xor[u] ^= static_cast<std::uint16_t>(v & -live);
+    removed += live;
+    leaves[tail] = u;
+    tail += live & (degree[u] == 1);
+  }
+  return removed;
 }
 
 }  // namespace
@@ -92,9 +114,5 @@ Answer decide_tree(TextFile& input) {
   const std::int32_t read_count = read_endpoints(input, need);
   if (!at_eoln(input) || read_count != need) return Answer::kNo;
   if (n > kMaxVertices || !endpoints_within(n, read_count)) return Answer::kNo;
-  merge_components(n);
-  // The 0 in slot n + 1 ends the scan.
-  std::uint16_t j = 1;
-  while (component_label[j] == 1) ++j;
-  return j > n ? Answer::kYes : Answer::kNo;
+  return remove_leaves(n) == n - 1 ? Answer::kYes : Answer::kNo;
 }
