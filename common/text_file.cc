@@ -8,6 +8,10 @@
 #include <csignal>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "run_time_error.h"
 
 std::uint16_t io_result = 0;
@@ -364,4 +368,150 @@ void finish_line(TextFile& file) {
     file.read_pos = file.read_end;
     if (!read_more(file)) return;
   }
+}
+
+namespace {
+
+#if defined(__SSE2__)
+
+// A window of 64 bytes that starts at the blank after a number: its numbers
+// are found from masks of its digits, blanks and line breaks, so that where
+// one number starts never waits on the value of the one before.
+constexpr int kWindowBytes = 64;
+// Numbers taken from one window: twelve of up to four digits and their blanks
+// always fit, so a long line of them takes a whole window at every step.
+constexpr int kWindowNumbers = 12;
+static_assert(kWindowNumbers % 4 == 0, "values are made four at a time");
+// Bytes a window reads: a token's four bytes are loaded even at its end.
+constexpr std::ptrdiff_t kWindowReach = kWindowBytes + 8;
+
+// One bit per byte of the window where the byte is at least low and at most
+// high.
+std::uint64_t bytes_between(const __m128i (&bytes)[4], char low, char high) {
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i above = _mm_cmpgt_epi8(bytes[i], _mm_set1_epi8(static_cast<char>(low - 1)));
+    const __m128i below = _mm_cmplt_epi8(bytes[i], _mm_set1_epi8(static_cast<char>(high + 1)));
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(above, below)));
+    mask |= std::uint64_t{bits} << (16 * i);
+  }
+  return mask;
+}
+
+std::uint64_t bytes_equal(const __m128i (&bytes)[4], char c) {
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 4; ++i) {
+    const auto bits = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes[i], _mm_set1_epi8(c))));
+    mask |= std::uint64_t{bits} << (16 * i);
+  }
+  return mask;
+}
+
+// The digits of a token of one to four digits that starts the word, read as
+// little-endian, moved to the top of it with zeros before them: byte j then
+// holds the digit of 10^(3 - j). Any other length gives digits of no use, and
+// no fault.
+std::uint32_t short_token_digits(std::uint32_t word, int start, int end) {
+  return (word - 0x30303030u) << ((8 * (start - end) + 24) & 31);
+}
+
+// The values of four tokens' digits (short_token_digits) side by side.
+__m128i four_token_values(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+  const __m128i words = _mm_set_epi32(static_cast<int>(d), static_cast<int>(c),
+                                      static_cast<int>(b), static_cast<int>(a));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weights = _mm_set_epi16(1, 10, 100, 1000, 1, 10, 100, 1000);
+  // Each word's two halves, weighted and summed: 1000 d0 + 100 d1, 10 d2 + d3.
+  const __m128i first_two = _mm_madd_epi16(_mm_unpacklo_epi8(words, zero), weights);
+  const __m128i last_two = _mm_madd_epi16(_mm_unpackhi_epi8(words, zero), weights);
+  const __m128 low = _mm_castsi128_ps(first_two), high = _mm_castsi128_ps(last_two);
+  return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0))),
+                       _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+// Takes the plain numbers at the start of the window at read_pos, at most
+// kWindowNumbers, into values, and returns how many. A number is plain when
+// it has one to four digits, blanks before it and a blank, CR or LF after it,
+// all inside the window: exactly the numbers that read_int_before_eoln would
+// give there. It stops before anything else (a tab, a prefix, a longer
+// number, a number the window cuts), which the single reads then take.
+int read_window(TextFile& file, std::uint32_t* values) {
+  const char* const p = file.read_pos;
+  if (file.read_end - p < kWindowReach || io_result != 0 || *p != ' ') return 0;
+  __m128i bytes[4];
+  for (int i = 0; i < 4; ++i) {
+    bytes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+  }
+  const std::uint64_t digit = bytes_between(bytes, '0', '9');
+  const std::uint64_t blank = bytes_equal(bytes, ' ');
+  const std::uint64_t line_break = bytes_equal(bytes, '\r') | bytes_equal(bytes, '\n');
+  // Bit 63 stays set in both lists as they are used up, so a list is never
+  // empty; a number that reaches the last byte is cut, so bit 63 is never
+  // the end of a plain one.
+  constexpr std::uint64_t kLastByte = std::uint64_t{1} << 63;
+  const std::uint64_t starts = (digit & ~(digit << 1)) | kLastByte;
+  const std::uint64_t ends = (digit & ~(digit >> 1)) | kLastByte;
+  // Where the plain numbers stop: the first byte that is neither a digit nor
+  // a blank, a number followed by something else than a blank or line break,
+  // or one of five digits or more.
+  const int odd = std::countr_zero(~(digit | blank));
+  const std::uint64_t bad_ends = ends & ~((blank | line_break) >> 1);
+  const std::uint64_t long_runs = digit & (digit >> 1) & (digit >> 2) & (digit >> 3) & (digit >> 4);
+  const int stop = std::min({odd + 1, __builtin_ctzll(bad_ends), std::countr_zero(long_runs)});
+  // Every slot is filled, the ones past the plain numbers with values of no
+  // use: the loop has no branch on the data.
+  std::uint64_t next_start = starts, next_end = ends;
+  std::uint32_t digits[kWindowNumbers];
+  int last_end = 0;
+#pragma GCC unroll 12
+  for (int k = 0; k < kWindowNumbers; ++k) {
+    const int start = __builtin_ctzll(next_start);
+    last_end = __builtin_ctzll(next_end);
+    next_start = (next_start & (next_start - 1)) | kLastByte;
+    next_end = (next_end & (next_end - 1)) | kLastByte;
+    std::uint32_t word;
+    std::memcpy(&word, p + start, sizeof word);
+    digits[k] = short_token_digits(word, start, last_end);
+  }
+  for (int k = 0; k < kWindowNumbers; k += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(values + k),
+                     four_token_values(digits[k], digits[k + 1], digits[k + 2], digits[k + 3]));
+  }
+  if (last_end < stop) {
+    file.read_pos = const_cast<char*>(p + last_end + 1);
+    return kWindowNumbers;
+  }
+  // Fewer: the plain ones are the ends below stop.
+  const std::uint64_t plain_ends = ends & ((std::uint64_t{1} << stop) - 1);
+  if (plain_ends == 0) return 0;
+  int taken = 0;
+  for (std::uint64_t rest = plain_ends; rest != 0; rest &= rest - 1) ++taken;
+  file.read_pos = const_cast<char*>(p + (63 - __builtin_clzll(plain_ends)) + 1);
+  return taken;
+}
+
+#else
+
+constexpr int kWindowNumbers = 1;
+int read_window(TextFile&, std::uint32_t*) { return 0; }
+
+#endif
+
+}  // namespace
+
+int read_ints_before_eoln(TextFile& file, std::uint32_t* values, int most) {
+  int count = 0;
+  while (count < most) {
+    if (most - count >= kWindowNumbers) {
+      const int taken = read_window(file, values + count);
+      count += taken;
+      if (taken == kWindowNumbers) continue;
+    }
+    if (count == most) break;
+    if (!read_int_before_eoln(file, values[count])) break;
+    ++count;
+    if (io_result != 0) break;
+  }
+  return count;
 }

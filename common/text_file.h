@@ -163,6 +163,11 @@ inline bool read_int_before_eoln(TextFile& file, std::uint32_t& value);
 // a time.
 inline int read_two_before_eoln(TextFile& file, std::uint32_t& first, std::uint32_t& second);
 
+// Up to most calls of read_int_before_eoln, into values[0] ...: how many gave
+// a number before the line ended. Stops after a call that sets a code. Long
+// lines of short numbers are read many numbers at a time.
+int read_ints_before_eoln(TextFile& file, std::uint32_t* values, int most);
+
 // --- Fast paths ------------------------------------------------------------
 //
 // The solvers read hundreds of megabytes of short decimal numbers. While the

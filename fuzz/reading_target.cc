@@ -31,6 +31,7 @@ enum Operation : std::uint8_t {
   kFinishLine,
   kReadIntBeforeEoln,
   kReadTwoBeforeEoln,
+  kReadIntsBeforeEoln,
   kOperationCount
 };
 
@@ -55,8 +56,16 @@ std::uint64_t pair_result(int count, std::uint32_t first, std::uint32_t second) 
   return ((static_cast<std::uint64_t>(count) << 32 | first) * 0x9E3779B97F4A7C15u) ^ second;
 }
 
+// The count of numbers and the numbers given, mixed into one word.
+std::uint64_t numbers_result(int count, const std::uint32_t* values) {
+  std::uint64_t mixed = static_cast<std::uint64_t>(count);
+  for (int k = 0; k < count; ++k) mixed = (mixed * 0x9E3779B97F4A7C15u) ^ values[k];
+  return mixed;
+}
+
 // Makes one operation on both readers; false once an error stops the run.
-bool step(Operation operation, ReferenceReader& model) {
+// most is the largest count a many-at-a-time operation asks for.
+bool step(Operation operation, int most, ReferenceReader& model) {
   std::uint64_t got = 0;
   std::uint64_t expected = 0;
   switch (operation) {
@@ -100,6 +109,16 @@ bool step(Operation operation, ReferenceReader& model) {
       expected = pair_result(model_count, model_first, model_second);
       break;
     }
+    case kReadIntsBeforeEoln: {
+      std::uint32_t values[64];
+      got = numbers_result(read_ints_before_eoln(file, values, most), values);
+      int model_count = 0;
+      while (model_count < most && model.error == 0 && !model.seek_eoln()) {
+        values[model_count++] = model.read_int();
+      }
+      expected = numbers_result(model_count, values);
+      break;
+    }
     case kOperationCount:
       break;
   }
@@ -139,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (io_result != 0) fuzz_failure("cannot open the file");
   ReferenceReader model{content};
   for (std::size_t k = 0; k < operation_count; ++k) {
-    if (!step(static_cast<Operation>(operations[k] % kOperationCount), model)) break;
+    const int most = 1 + operations[k] / kOperationCount;
+    if (!step(static_cast<Operation>(operations[k] % kOperationCount), most, model)) break;
   }
   close_file(file);
   if (io_result != 0) fuzz_failure("cannot close the file");

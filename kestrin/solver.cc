@@ -87,22 +87,28 @@ Answer decide_two_colouring(TextFile& input) {
   io_check();
   bool well_formed = n <= kMaxVertices;
   if (well_formed) clear_tables(n);
-  std::uint32_t first, second;
+  // The line's numbers a run at a time; a run of kRun even keeps each pair
+  // within one run.
+  constexpr int kRun = 64;
+  std::uint32_t numbers[kRun];
   for (;;) {
-    const int numbers = read_two_before_eoln(input, first, second);
+    const int count = read_ints_before_eoln(input, numbers, kRun);
     io_check();
-    if (numbers == 0) break;
+    for (int k = 0; k + 1 < count; k += 2) {
+      const auto a = static_cast<std::uint16_t>(numbers[k]);
+      const auto b = static_cast<std::uint16_t>(numbers[k + 1]);
+      // Numbers out of range are read on, so that the rest of the line is
+      // still checked for numbers, but never reach the tables.
+      if (a == 0 || a > n || b == 0 || b > n) well_formed = false;
+      if (!well_formed) continue;
+      adjacent[a][b / 64] |= std::uint64_t{1} << (b % 64);
+      adjacent[b][a / 64] |= std::uint64_t{1} << (a % 64);
+    }
+    if (count == kRun) continue;
     // A pair that the line ends inside: the line is not a graph, and the
     // next instance starts on the next line, not at this line's break.
-    if (numbers == 1) return Answer::kNo;
-    const auto a = static_cast<std::uint16_t>(first);
-    const auto b = static_cast<std::uint16_t>(second);
-    // Numbers out of range are read on, so that the rest of the line is
-    // still checked for numbers, but never reach the tables.
-    if (a == 0 || a > n || b == 0 || b > n) well_formed = false;
-    if (!well_formed) continue;
-    adjacent[a][b / 64] |= std::uint64_t{1} << (b % 64);
-    adjacent[b][a / 64] |= std::uint64_t{1} << (a % 64);
+    if (count % 2 == 1) return Answer::kNo;
+    break;
   }
   if (!well_formed) return Answer::kNo;
   colour_graph(n);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ TextFile file;
 // "e" at_eoln and "s" seek_eoln ("T" or "F"), "f" finish_line ("f"), "n"
 // read_int_before_eoln (its value, "L" at the line's end, or "E<code>"), "p"
 // read_two_before_eoln (the numbers it gave, joined by "+", then "L" if the
-// line ended, or "E<code>").
+// line ended, or "E<code>"), "m" and "M" read_ints_before_eoln for at most
+// 16 and 100 numbers (the numbers, joined by "+", then "+L" if the line
+// ended first, or "E<code>").
 std::string run_script(std::string_view content, std::string_view script) {
   TempFolder folder;
   write_file(folder / "input", content);
@@ -52,6 +55,20 @@ std::string run_script(std::string_view content, std::string_view script) {
           if (count >= 1) results += std::to_string(first);
           if (count == 2) results += "+" + std::to_string(second);
           if (count < 2) results += count == 0 ? "L" : "+L";
+        }
+        io_result = 0;
+        break;
+      }
+      case 'm':
+      case 'M': {
+        std::uint32_t values[100];
+        const int most = op == 'm' ? 16 : 100;
+        const int count = read_ints_before_eoln(file, values, most);
+        if (io_result != 0) {
+          results += "E" + std::to_string(io_result);
+        } else {
+          for (int k = 0; k < count; ++k) results += (k > 0 ? "+" : "") + std::to_string(values[k]);
+          if (count < most) results += count == 0 ? "L" : "+L";
         }
         io_result = 0;
         break;
@@ -121,12 +138,84 @@ TEST(ReadingPrimitives, DecideInstanceBoundariesAsSpecified) {
        "0 3+4 5+6 L f"},
       {"a pair split by a line break", "0 5\n6 7\r\n                  ", "ipfp", "0 5+L f 6+7"},
       {"a pair that is not plain", "0 12 3x 9 9\r\n                  ", "ipp", "0 E106 9+9"},
+      {"a line read many at a time", "0 1 22 333 4444 5 66 777 8888 9 10 11 12 13 14 15 16 17\r\n" + std::string(80, ' '),
+       "immf", "0 1+22+333+4444+5+66+777+8888+9+10+11+12+13+14+15+16 17+L f"},
+      {"many at a time up to the line's end", "0 1 2 3\r\n4 5\r\n" + std::string(80, ' '),
+       "iMfM", "0 1+2+3+L f 4+5+L"},
+      {"many at a time past what a window takes",
+       "0 " + std::string(9, '7') + " 1\t2  3 $10 12345 99999999 4 \x1a" + std::string(80, ' '),
+       "iM", "0 777777777+1+2+3+16+12345+99999999+4+L"},
+      {"many at a time stop at a non-number", "0 1 2 3 4 5 6 7 8 9x 10\r\n" + std::string(80, ' '),
+       "iMn", "0 E106 10"},
       {"a digit then a high byte", "0 7\xfa 3456789012", "ii", "0 E106"},
       {"a digit then 0xFF", "0 7\xff 3456789012", "ii", "0 E106"},
       {"digits then a letter", "0 1234567a 3456789012", "ii", "0 E106"},
   };
   for (const ScriptCase& c : cases) {
     EXPECT_EQ(run_script(c.content, c.script), c.expected) << c.what;
+  }
+}
+
+// Lines of numbers as the solvers see them, now and then broken by what the
+// many-at-a-time reading must leave to the single reads: long numbers, tabs,
+// wider gaps, prefixes, non-numbers, Ctrl-Z and each line break.
+std::string mixed_lines(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  const auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
+  const char* const odd_tokens[] = {"$1F", "+7", "-5", "x", "12a", "\x1a", "%101", "00000", "4294967296", "a7"};
+  const char* const gaps[] = {"  ", "\t", " \t "};
+  const char* const line_ends[] = {"\r\n", "\n", "\r"};
+  std::string text;
+  while (text.size() < size) {
+    const unsigned roll = below(100);
+    if (roll < 3) {
+      text += line_ends[below(3)];
+    } else if (roll < 5) {
+      text += odd_tokens[below(10)];
+    } else {
+      // Mostly one to four digits, as in the test files; up to ten.
+      const unsigned length = below(10) < 9 ? 1 + below(4) : 5 + below(6);
+      for (unsigned k = 0; k < length; ++k) text += static_cast<char>('0' + below(10));
+    }
+    text += below(30) == 0 ? gaps[below(3)] : " ";
+  }
+  return text;
+}
+
+TEST(ReadIntsBeforeEoln, AgreesWithReadsOneByOne) {
+  static TextFile other;
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    TempFolder folder;
+    // Over two buffer loads, so windows meet the buffer's end too.
+    write_file(folder / "input", mixed_lines(2 * kFileBufferSize + 1000, seed));
+    open_for_reading(file, (folder / "input").string());
+    open_for_reading(other, (folder / "input").string());
+    std::mt19937 random(seed);
+    std::uint32_t many[64], one_by_one[64];
+    for (int step = 0; step < 400000 && !(at_eoln(file) && file.at_end_of_file &&
+                                          file.read_pos == file.read_end);
+         ++step) {
+      const int most = 1 + static_cast<int>(random() % 64);
+      const int count = read_ints_before_eoln(file, many, most);
+      const std::uint16_t code = io_result;
+      io_result = 0;
+      int expected = 0;
+      while (expected < most && read_int_before_eoln(other, one_by_one[expected])) {
+        ++expected;
+        if (io_result != 0) break;
+      }
+      ASSERT_EQ(code, io_result) << "step " << step;
+      io_result = 0;
+      ASSERT_EQ(count, expected) << "step " << step;
+      for (int k = 0; k < count; ++k) ASSERT_EQ(many[k], one_by_one[k]) << "step " << step;
+      ASSERT_EQ(file.read_pos - file.buffer, other.read_pos - other.buffer) << "step " << step;
+      if (count < most && code == 0) {
+        finish_line(file);
+        finish_line(other);
+      }
+    }
+    close_file(file);
+    close_file(other);
   }
 }
 

@@ -27,8 +27,10 @@ void attach_vertices(std::uint16_t n) {
     // For k = 2 this draw always gives 1, but it is made all the same: every
     // later draw of the run depends on it.
     const auto p = static_cast<std::uint16_t>(random_below(k - 1) + 1);
-    tree_edges[k] = flip == 0 ? TreeEdge{vertex_order[k], vertex_order[p]}
-                              : TreeEdge{vertex_order[p], vertex_order[k]};
+    // The flip picks the order by index: a branch on it would be a coin
+    // toss for the processor to guess.
+    const std::uint16_t ends[2] = {vertex_order[k], vertex_order[p]};
+    tree_edges[k] = TreeEdge{ends[flip], ends[1 - flip]};
   }
 }
 

@@ -1,5 +1,6 @@
 #include "solver.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -7,45 +8,42 @@ namespace {
 constexpr std::uint16_t kMaxVertices = 1000;
 constexpr std::int32_t kMaxEndpoints = 2 * (kMaxVertices - 1);
 
-// endpoints[2e - 1] and endpoints[2e] are the ends of edge e, as read.
+// The numbers of a line as read, then endpoints[2e - 1] and endpoints[2e]
+// the ends of edge e: only the low 16 bits of a number count.
+std::uint32_t numbers[kMaxEndpoints + 1];
 std::uint16_t endpoints[kMaxEndpoints + 1];
 
 // Reads the numbers of the line, at most need of them; only the first
 // kMaxEndpoints are kept, so a line with n above the table never writes past
-// it. Returns how many were read.
-std::int32_t read_endpoints(TextFile& input, std::int32_t need) {
-  std::int32_t read_count = 0;
-  const auto keep = [&read_count](std::uint32_t number) {
-    ++read_count;
-    if (read_count <= kMaxEndpoints) endpoints[read_count] = static_cast<std::uint16_t>(number);
-  };
-  std::uint32_t first, second;
-  // Two at a time while two more are needed, as two passes of the loop.
-  while (need - read_count >= 2) {
-    const int numbers = read_two_before_eoln(input, first, second);
-    io_check();
-    if (numbers >= 1) keep(first);
-    if (numbers == 2) keep(second);
-    if (numbers < 2) return read_count;
+// it. Blanks after the last one are passed over. Returns how many were read.
+std::int32_t read_numbers(TextFile& input, std::int32_t need) {
+  const std::int32_t kept = std::clamp(need, 0, kMaxEndpoints);
+  std::int32_t read_count = read_ints_before_eoln(input, &numbers[1], kept);
+  io_check();
+  if (read_count == kept) {
+    std::uint32_t ignored[64];
+    while (read_count < need) {
+      const int most = static_cast<int>(std::min<std::int32_t>(need - read_count, 64));
+      const int read = read_ints_before_eoln(input, ignored, most);
+      io_check();
+      read_count += read;
+      if (read < most) break;
+    }
   }
-  if (read_count < need) {
-    if (!read_int_before_eoln(input, first)) return read_count;
-    io_check();
-    keep(first);
-  }
-  // The end-of-line test comes first on every pass, so it is made once more
-  // after the last number: blanks after it are consumed.
   seek_eoln(input);
   return read_count;
 }
 
-bool endpoints_within(std::uint16_t n, std::int32_t count) {
+// Takes the endpoints from the numbers read; false if one is outside 1 ... n.
+bool take_endpoints(std::uint16_t n, std::int32_t count) {
   // No early exit: the whole line is checked in one straight pass.
-  bool within = true;
+  std::uint16_t outside = 0;
   for (std::int32_t k = 1; k <= count; ++k) {
-    within &= static_cast<std::uint16_t>(endpoints[k] - 1) < n;
+    const auto v = static_cast<std::uint16_t>(numbers[k]);
+    endpoints[k] = v;
+    outside |= static_cast<std::uint16_t>(v - 1) >= n;
   }
-  return within;
+  return outside == 0;
 }
 
 // For each vertex, the number of edge ends still at it and the exclusive or
@@ -111,8 +109,8 @@ Answer decide_tree(TextFile& input) {
   io_check();
   // Signed, so that n = 0 needs -2 numbers and no line can meet it.
   const std::int32_t need = 2 * (static_cast<std::int32_t>(n) - 1);
-  const std::int32_t read_count = read_endpoints(input, need);
+  const std::int32_t read_count = read_numbers(input, need);
   if (!at_eoln(input) || read_count != need) return Answer::kNo;
-  if (n > kMaxVertices || !endpoints_within(n, read_count)) return Answer::kNo;
+  if (n > kMaxVertices || !take_endpoints(n, read_count)) return Answer::kNo;
   return remove_leaves(n) == n - 1 ? Answer::kYes : Answer::kNo;
 }
