@@ -1,5 +1,6 @@
 #include "solver.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -14,18 +15,22 @@ std::uint16_t degree_count[kMaxVertices + 1];
 // stage overwrites them from the front with the rim edges.
 std::uint16_t endpoints[kMaxEndpoints + 1];
 
-// Reads up to need endpoints and counts them; blanks after the last one are
-// passed over. Values outside 1 ... 400 have no counter and are left out,
-// which is enough for the degree stages to refuse them. Returns how many were
-// read.
+// The numbers of a line as read.
+std::uint32_t numbers[kMaxEndpoints + 1];
+
+// Reads up to need endpoints (at most kMaxEndpoints: n is at most 400 here)
+// and counts them; blanks after the last one are passed over. Values outside
+// 1 ... 400 have no counter and are left out, which is enough for the degree
+// stages to refuse them. Returns how many were read.
 std::int32_t read_endpoints(TextFile& input, std::int32_t need) {
   std::memset(degree_count, 0, sizeof degree_count);
-  std::int32_t read_count = 0;
-  while (!seek_eoln(input) && read_count < need) {
+  const std::int32_t read_count = read_ints_before_eoln(input, &numbers[1], std::max(need, 0));
+  io_check();
+  seek_eoln(input);
+  for (std::int32_t k = 1; k <= read_count; ++k) {
     // Only the low 16 bits of a number count.
-    const auto v = static_cast<std::uint16_t>(read_int(input));
-    io_check();
-    endpoints[++read_count] = v;
+    const auto v = static_cast<std::uint16_t>(numbers[k]);
+    endpoints[k] = v;
     if (v >= 1 && v <= kMaxVertices) ++degree_count[v];
   }
   return read_count;
