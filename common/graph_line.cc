@@ -31,6 +31,39 @@ void make_all_pairs_available() {
   }
 }
 
+// Whether count edges of vertex numbers below kSmallNumberLimit fit the
+// test input file's buffer as write_edge writes them, with nothing pending.
+bool room_for_edges(std::int32_t count) {
+  const TextFile& file = test_input_file;
+  return file.write_limit - file.write_pos >= kEdgeRoom * count && !file.flush_hook &&
+         io_result == 0;
+}
+
+// The attempts of attempt_draws, tried in order, the fresh pairs written as
+// write_edge would; returns how many were written. Each pair's text is put
+// down whether or not the pair is fresh, and kept only if it is: whether a
+// random pair was written before is no branch for the processor to guess.
+// Needs room_for_edges(attempts) and n at most kMaxGraphTableSide.
+std::int32_t write_fresh_pairs(std::uint16_t n, std::int32_t attempts) {
+  char* p = test_input_file.write_pos;
+  std::int32_t fresh_count = 0;
+  for (std::int32_t t = 0; t < attempts; ++t) {
+    const auto a = static_cast<std::uint16_t>(attempt_draws[2 * t] + 1);
+    const auto b = static_cast<std::uint16_t>(attempt_draws[2 * t + 1] + 1);
+    std::uint8_t& taken = pair_taken[(a - 1) * n + (b - 1)];
+    const bool fresh = taken != current_call;
+    taken = current_call;
+    p[0] = ' ';
+    char* q = put_small_number(p + 1, a);
+    q[0] = ' ';
+    q = put_small_number(q + 1, b);
+    p = fresh ? q : p;
+    fresh_count += fresh;
+  }
+  test_input_file.write_pos = p;
+  return fresh_count;
+}
+
 }  // namespace
 
 void set_graph_table_side(std::uint16_t side) {
@@ -75,6 +108,10 @@ void write_random_graph(std::uint16_t n, std::int32_t m) {
       // b, and the attempts then tried in order.
       const std::int32_t attempts = std::min(m - written, kAttemptRun);
       random_below_series(n, 0, 2 * attempts, attempt_draws);
+      if (room_for_edges(attempts)) {
+        written += write_fresh_pairs(n, attempts);
+        continue;
+      }
       for (std::int32_t t = 0; t < attempts; ++t) {
         const auto a = static_cast<std::uint16_t>(attempt_draws[2 * t] + 1);
         const auto b = static_cast<std::uint16_t>(attempt_draws[2 * t + 1] + 1);

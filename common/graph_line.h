@@ -40,12 +40,15 @@ void write_random_graph(std::uint16_t n, std::int32_t m);
 
 void write_edge_the_long_way(std::uint16_t first, std::uint16_t second);
 
+// The most write_edge puts down for two small numbers: a blank and four
+// bytes copied for each.
+constexpr std::ptrdiff_t kEdgeRoom = 2 * 5;
+
 inline void write_edge(std::uint16_t first, std::uint16_t second) {
   TextFile& file = test_input_file;
-  // Both numbers small and room for both: a blank and four bytes copied for
-  // each (the slack past the buffer has room), one check for the pair.
-  constexpr std::ptrdiff_t kRoom = 2 * 5;
-  if (file.write_limit - file.write_pos >= kRoom && first < kSmallNumberLimit &&
+  // Both numbers small and room for both (the slack past the buffer has
+  // room for the copies), one check for the pair.
+  if (file.write_limit - file.write_pos >= kEdgeRoom && first < kSmallNumberLimit &&
       second < kSmallNumberLimit && !file.flush_hook && io_result == 0) [[likely]] {
     char* p = file.write_pos;
     *p = ' ';
