@@ -54,19 +54,19 @@ constexpr double kRoundingShift = 0x1.8p52;
 }
 
 // One step of four lanes: s -> (s a + c) mod p. With s, a < p < 2^20 the
-// product is below 2^40, exact. Its quotient by p, formed with the rounded
-// reciprocal, is within 2^-30 of the true one and rounded to the nearest
-// integer: the true floor, or one above it where the quotient's fraction is
-// nearly a half or more (a fraction within 2^-30 of 1 is not possible, as it
-// is a multiple of 1 / p). The remainder then lies within (-p, p), and one
-// correction makes it exact.
+// product x is below 2^40, exact. Its quotient by p, formed with the rounded
+// reciprocal, lies within 2^-30 of x / p, whose fraction is a multiple of 1 / p
+// (at least 2^-19.6) and so at most 1 - 1 / p. Raised by 2^-21, it therefore
+// has the same whole part as x / p and a fraction strictly between 0 and 1;
+// lowered by a half and rounded to the nearest integer, it gives that whole
+// part, the true quotient, and the remainder is exact with no correction.
+constexpr double kQuotientLift = 0x1p-21 - 0.5;
+
 [[gnu::always_inline]] inline void step_quad(QuadDoubles& states, const Stream& stream) {
   const QuadDoubles x = states * stream.lane_factor + stream.lane_offset;
-  QuadDoubles quotient = x * stream.inverse;
+  QuadDoubles quotient = x * stream.inverse + kQuotientLift;
   round_to_integer(quotient);
-  const double p = stream.modulus;
-  const QuadDoubles rest = x - quotient * p;
-  states = rest < 0.0 ? rest + p : rest;
+  states = x - quotient * static_cast<double>(stream.modulus);
 }
 
 [[gnu::always_inline]] inline void store_states(const QuadDoubles& states,

@@ -385,25 +385,23 @@ static_assert(kWindowNumbers % 4 == 0, "values are made four at a time");
 // Bytes a window reads: a token's four bytes are loaded even at its end.
 constexpr std::ptrdiff_t kWindowReach = kWindowBytes + 8;
 
-// One bit per byte of the window where the byte is at least low and at most
-// high.
-std::uint64_t bytes_between(const __m128i (&bytes)[4], char low, char high) {
+// One bit per byte of the window that is a decimal digit: the bytes less
+// '0' + 128, wrapping, lie below -128 + 10 exactly for the digits.
+std::uint64_t digit_bytes(const __m128i (&bytes)[4]) {
   std::uint64_t mask = 0;
   for (int i = 0; i < 4; ++i) {
-    const __m128i above = _mm_cmpgt_epi8(bytes[i], _mm_set1_epi8(static_cast<char>(low - 1)));
-    const __m128i below = _mm_cmplt_epi8(bytes[i], _mm_set1_epi8(static_cast<char>(high + 1)));
-    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(above, below)));
-    mask |= std::uint64_t{bits} << (16 * i);
+    const __m128i shifted = _mm_sub_epi8(bytes[i], _mm_set1_epi8(static_cast<char>('0' + 128)));
+    const __m128i digit = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 10)));
+    mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(digit))} << (16 * i);
   }
   return mask;
 }
 
-std::uint64_t bytes_equal(const __m128i (&bytes)[4], char c) {
+std::uint64_t blank_bytes(const __m128i (&bytes)[4]) {
   std::uint64_t mask = 0;
   for (int i = 0; i < 4; ++i) {
-    const auto bits = static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes[i], _mm_set1_epi8(c))));
-    mask |= std::uint64_t{bits} << (16 * i);
+    const __m128i blank = _mm_cmpeq_epi8(bytes[i], _mm_set1_epi8(' '));
+    mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(blank))} << (16 * i);
   }
   return mask;
 }
@@ -443,22 +441,24 @@ int read_window(TextFile& file, std::uint32_t* values) {
   for (int i = 0; i < 4; ++i) {
     bytes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
   }
-  const std::uint64_t digit = bytes_between(bytes, '0', '9');
-  const std::uint64_t blank = bytes_equal(bytes, ' ');
-  const std::uint64_t line_break = bytes_equal(bytes, '\r') | bytes_equal(bytes, '\n');
+  const std::uint64_t digit = digit_bytes(bytes);
+  const std::uint64_t blank = blank_bytes(bytes);
   // Bit 63 stays set in both lists as they are used up, so a list is never
-  // empty; a number that reaches the last byte is cut, so bit 63 is never
-  // the end of a plain one.
+  // empty.
   constexpr std::uint64_t kLastByte = std::uint64_t{1} << 63;
   const std::uint64_t starts = (digit & ~(digit << 1)) | kLastByte;
   const std::uint64_t ends = (digit & ~(digit >> 1)) | kLastByte;
-  // Where the plain numbers stop: the first byte that is neither a digit nor
-  // a blank, a number followed by something else than a blank or line break,
-  // or one of five digits or more.
+  // The plain numbers are those that end below stop. Up to the first byte
+  // that is neither a digit nor a blank (the byte past the window if there
+  // is none) every number is followed by a blank; the one just before that
+  // byte is plain only if the byte is CR or LF. One of five digits or more
+  // is no short number, and bit 63, which stands in for the lists' end, is
+  // never taken for one.
   const int odd = std::countr_zero(~(digit | blank));
-  const std::uint64_t bad_ends = ends & ~((blank | line_break) >> 1);
+  const bool odd_is_line_break = p[odd] == '\r' || p[odd] == '\n';
   const std::uint64_t long_runs = digit & (digit >> 1) & (digit >> 2) & (digit >> 3) & (digit >> 4);
-  const int stop = std::min({odd + 1, __builtin_ctzll(bad_ends), std::countr_zero(long_runs)});
+  const int stop = std::min({odd_is_line_break ? odd : odd - 1, kWindowBytes - 1,
+                             std::countr_zero(long_runs)});
   // Every slot is filled, the ones past the plain numbers with values of no
   // use: the loop has no branch on the data.
   std::uint64_t next_start = starts, next_end = ends;

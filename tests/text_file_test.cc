@@ -145,6 +145,14 @@ TEST(ReadingPrimitives, DecideInstanceBoundariesAsSpecified) {
       {"many at a time past what a window takes",
        "0 " + std::string(9, '7') + " 1\t2  3 $10 12345 99999999 4 \x1a" + std::string(80, ' '),
        "iM", "0 777777777+1+2+3+16+12345+99999999+4+L"},
+      // Wider gaps push the twelfth number to the window's last byte, where
+      // it goes on past the window.
+      {"a number cut by the window's end",
+       "0  1234  1234  1234  1234 1234 1234 1234 1234 1234 1234 1234 12345 9\r\n" +
+           std::string(80, ' '),
+       "iM", "0 1234+1234+1234+1234+1234+1234+1234+1234+1234+1234+1234+12345+9+L"},
+      {"a line break just past the window", "0 1" + std::string(62, ' ') + "\r\n" +
+           std::string(80, ' '), "iM", "0 1+L"},
       {"many at a time stop at a non-number", "0 1 2 3 4 5 6 7 8 9x 10\r\n" + std::string(80, ' '),
        "iMn", "0 E106 10"},
       {"a digit then a high byte", "0 7\xfa 3456789012", "ii", "0 E106"},

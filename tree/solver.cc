@@ -46,14 +46,14 @@ bool take_endpoints(std::uint16_t n, std::int32_t count) {
   return outside == 0;
 }
 
-// For each vertex, the number of edge ends still at it and the exclusive or
-// of the vertices at their other ends: once one edge is left, that is its
-// other end. An exclusive or of vertex numbers stays below 1024, the tables'
-// size, whatever the edges are.
+// For each vertex, the number of edge ends still at it (the high half) and
+// the exclusive or of the vertices at their other ends (the low half): once
+// one edge is left, that is its other end. An exclusive or of vertex numbers
+// stays below 1024, the table's size, whatever the edges are.
 constexpr std::int32_t kVertexSlots = 1024;
 static_assert(kMaxVertices < kVertexSlots);
-std::uint16_t degree[kVertexSlots];
-std::uint16_t neighbours_xor[kVertexSlots];
+constexpr std::uint32_t kOneEnd = 1 << 16;
+std::uint32_t ends_at[kVertexSlots];
 // Vertices that had one edge left when they were put here. A vertex goes in
 // when it starts with one edge or when it comes down to one, never both, so
 // at most once; one slot more takes the store a pass makes when it puts
@@ -67,33 +67,30 @@ std::uint16_t leaves[kMaxVertices + 1];
 // one tree. The loop has no branch on the data: a vertex whose last edge went
 // with its neighbour changes nothing.
 std::int32_t remove_leaves(std::uint16_t n) {
-  for (std::uint16_t v = 1; v <= n; ++v) degree[v] = neighbours_xor[v] = 0;
+  for (std::uint16_t v = 1; v <= n; ++v) ends_at[v] = 0;
   for (std::int32_t e = 1; e <= n - 1; ++e) {
     const std::uint16_t a = endpoints[2 * e - 1];
     const std::uint16_t b = endpoints[2 * e];
-    ++degree[a];
-    ++degree[b];
-    neighbours_xor[a] ^= b;
-    neighbours_xor[b] ^= a;
+    ends_at[a] = (ends_at[a] + kOneEnd) ^ b;
+    ends_at[b] = (ends_at[b] + kOneEnd) ^ a;
   }
   // A queue, not a stack: the next vertex taken is seldom the one just put
   // in, so a pass need not wait for the one before.
   std::int32_t tail = 0;
   for (std::uint16_t v = 1; v <= n; ++v) {
     leaves[tail] = v;
-    tail += degree[v] == 1;
+    tail += ends_at[v] >> 16 == 1;
   }
   std::int32_t removed = 0;
   for (std::int32_t head = 0; head < tail; ++head) {
     const std::uint16_t v = leaves[head];
-    const std::uint16_t live = degree[v] == 1;
-    const std::uint16_t u = neighbours_xor[v];
-    degree[v] = static_cast<std::uint16_t>(degree[v] - live);
-    degree[u] = static_cast<std::uint16_t>(degree[u] - live);
-    neighbours_xor[u] ^= static_cast<std::uint16_t>(v & -live);
+    const std::uint32_t live = ends_at[v] >> 16 == 1;
+    const auto u = static_cast<std::uint16_t>(ends_at[v]);
+    ends_at[v] -= live * kOneEnd;
+    ends_at[u] = (ends_at[u] - live * kOneEnd) ^ (v & (0 - live));
     removed += live;
     leaves[tail] = u;
-    tail += live & (degree[u] == 1);
+    tail += live & (ends_at[u] >> 16 == 1);
   }
   return removed;
 }
