@@ -4,6 +4,10 @@
 
 #include "vector_unit.h"
 
+#if TEST_SETS_AVX2_COPIES
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Sixteen lanes side by side: lane j holds draws j, j + 16, j + 32, ..., so
@@ -69,6 +73,21 @@ constexpr double kQuotientLift = 0x1p-21 - 0.5;
   states = x - quotient * static_cast<double>(stream.modulus);
 }
 
+#if TEST_SETS_AVX2_COPIES
+// The same with each product and sum rounded once instead of twice: the
+// product and the remainder are exact either way and the quotient only
+// closer, so both give the same states. Inlined only into the routine that
+// flattens it in.
+TARGET_AVX2_FMA inline void step_quad_fused(QuadDoubles& states, const Stream& stream) {
+  const __m256d x = _mm256_fmadd_pd(states, _mm256_set1_pd(stream.lane_factor),
+                                    _mm256_set1_pd(stream.lane_offset));
+  QuadDoubles quotient =
+      _mm256_fmadd_pd(x, _mm256_set1_pd(stream.inverse), _mm256_set1_pd(kQuotientLift));
+  round_to_integer(quotient);
+  states = _mm256_fnmadd_pd(quotient, _mm256_set1_pd(stream.modulus), x);
+}
+#endif
+
 [[gnu::always_inline]] inline void store_states(const QuadDoubles& states,
                                                 std::uint32_t* to) {
   const Quad whole = __builtin_convertvector(states, Quad);
@@ -95,8 +114,9 @@ constexpr double kQuotientLift = 0x1p-21 - 0.5;
   std::memcpy(to, &estimate, sizeof estimate);
 }
 
-[[gnu::always_inline]] inline void fill_block(std::uint32_t first, std::uint32_t second,
-                                               std::uint32_t third, DrawBlock* block) {
+template <bool kFused>
+inline void fill_block(std::uint32_t first, std::uint32_t second, std::uint32_t third,
+                       DrawBlock* block) {
   // The first kLanes draws plainly, one after the other; a fresh re-seed may
   // leave the first state above its modulus.
   std::uint32_t state[3] = {first, second, third};
@@ -110,7 +130,15 @@ constexpr double kQuotientLift = 0x1p-21 - 0.5;
   for (int t = 0; t < kSteps; ++t) {
     if (t != 0) {
       for (int q = 0; q < kQuads; ++q) {
-        for (int s = 0; s < 3; ++s) step_quad(lanes[s][q], kStreams[s]);
+        for (int s = 0; s < 3; ++s) {
+          if constexpr (kFused) {
+#if TEST_SETS_AVX2_COPIES
+            step_quad_fused(lanes[s][q], kStreams[s]);
+#endif
+          } else {
+            step_quad(lanes[s][q], kStreams[s]);
+          }
+        }
       }
     }
     for (int q = 0; q < kQuads; ++q) {
@@ -168,21 +196,21 @@ unsigned decide_draws(const DrawBlock& block, unsigned first, unsigned count, st
 }
 
 #if TEST_SETS_AVX2_COPIES
-TARGET_AVX2 void compute_draw_block_avx2(std::uint32_t first, std::uint32_t second,
-                                         std::uint32_t third, DrawBlock* block) {
-  fill_block(first, second, third, block);
+TARGET_AVX2_FMA [[gnu::flatten]] void compute_draw_block_avx2(std::uint32_t first, std::uint32_t second,
+                                             std::uint32_t third, DrawBlock* block) {
+  fill_block<true>(first, second, third, block);
 }
 #endif
 
 void compute_draw_block(std::uint32_t first, std::uint32_t second,
                         std::uint32_t third, DrawBlock* block) {
 #if TEST_SETS_AVX2_COPIES
-  if (processor_has_avx2()) return compute_draw_block_avx2(first, second, third, block);
+  if (processor_has_avx2_fma()) return compute_draw_block_avx2(first, second, third, block);
 #endif
-  fill_block(first, second, third, block);
+  fill_block<false>(first, second, third, block);
 }
 
 void compute_draw_block_baseline(std::uint32_t first, std::uint32_t second,
                                  std::uint32_t third, DrawBlock* block) {
-  fill_block(first, second, third, block);
+  fill_block<false>(first, second, third, block);
 }

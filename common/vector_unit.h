@@ -14,6 +14,14 @@ inline bool processor_has_avx2() {
   return has;
 }
 
+// The same with the fused multiply-add unit that comes with it.
+#define TARGET_AVX2_FMA __attribute__((target("avx2,fma")))
+
+inline bool processor_has_avx2_fma() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+
 #else
 
 #define TEST_SETS_AVX2_COPIES 0
