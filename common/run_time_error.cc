@@ -61,13 +61,13 @@ void write_address_line(const char* lead, std::uint32_t address) {
 
 }  // namespace
 
-void (*run_time_error_trap)(std::uint16_t code) = nullptr;
+constinit thread_local RunTimeErrorTrap run_time_error_trap = nullptr;
 
 void RunTimeError(std::uint16_t code, std::source_location where) {
   // The report must not trip over an error that is still pending, and a
   // failure to print it must not hide the exit status.
   io_result = 0;
-  if (run_time_error_trap != nullptr) run_time_error_trap(code);
+  if (run_time_error_trap != nullptr) run_time_error_trap(code, where);
   const std::uint32_t address = statement_address(where);
   write_str(standard_output, "Runtime error ");
   write_int(standard_output, code);

@@ -24,11 +24,13 @@ constexpr std::uint16_t kHeapOverflow = 203;
 // The code for a host error number met while reading or while writing.
 std::uint16_t error_code_for(int error_number, bool writing);
 
-// Unset in the programs. A fuzz or test harness that drives a solver inside
-// its own process sets it to take a stopped run back (by throwing) instead of
-// losing the process; RunTimeError calls it first, before any report, and a
-// trap that returns lets the report and the exit go ahead.
-extern void (*run_time_error_trap)(std::uint16_t code);
+// Unset in the programs' main thread. A thread that answers ahead, or a fuzz
+// or test harness that drives a solver inside its own process, sets its own
+// to take a stopped run back (by throwing) instead of losing the process;
+// RunTimeError calls it first, before any report, and a trap that returns
+// lets the report and the exit go ahead.
+using RunTimeErrorTrap = void (*)(std::uint16_t code, std::source_location where);
+extern constinit thread_local RunTimeErrorTrap run_time_error_trap;
 
 // Prints "Runtime error N at 0x...." with the calling chain and an empty line,
 // writes out standard output and ends the process with exit status N (capped

@@ -10,9 +10,6 @@ TextFile test_input_file;
 
 namespace {
 
-TextFile solver_input;
-TextFile answer_file;
-
 // ".iNN" for test i.
 std::string test_suffix_for(std::uint16_t test) {
   std::string digits = std::to_string(test);
@@ -24,6 +21,7 @@ void write_test_input(const ProblemProfile& profile, std::uint16_t test,
                       const std::string& suffix) {
   create_for_writing(test_input_file, std::string(profile.name) + suffix);
   io_check();
+  start_answering(profile.name, suffix, profile.decide_instance, test_input_file);
   const std::uint16_t count = profile.instance_count(test);
   write_int(test_input_file, count);
   end_line(test_input_file);
@@ -43,7 +41,7 @@ void run_test_set(const ProblemProfile& profile) {
     finish_write(standard_output);
     const std::string suffix = test_suffix_for(test);
     write_test_input(profile, test, suffix);
-    profile.solve_test(suffix);
+    finish_answering();
     write_str(standard_output, "\b+");
     finish_write(standard_output);
   }
@@ -55,27 +53,3 @@ void run_test_set(const ProblemProfile& profile) {
   _exit(0);
 }
 
-void answer_test_file(std::string_view name, std::string_view test_suffix,
-                      Answer (*decide_instance)(TextFile& input)) {
-  std::string suffix(test_suffix);
-  open_for_reading(solver_input, std::string(name) + suffix);
-  io_check();
-  if (suffix.size() >= 2) suffix[1] = 'o';
-  create_for_writing(answer_file, std::string(name) + suffix);
-  io_check();
-  const auto count = static_cast<std::uint16_t>(read_int(solver_input));
-  finish_line(solver_input);
-  io_check();
-  for (std::uint32_t k = 1; k <= count; ++k) {
-    const Answer answer = decide_instance(solver_input);
-    write_str(answer_file, answer == Answer::kYes ? "YES" : "NO");
-    end_line(answer_file);
-    finish_write(answer_file);
-    finish_line(solver_input);
-    io_check();
-  }
-  close_file(solver_input);
-  io_check();
-  close_file(answer_file);
-  io_check();
-}

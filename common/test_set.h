@@ -1,12 +1,14 @@
 // The test-set driver: the main program of every generator. It seeds the
 // random source, writes the 72 numbered test input files through the
-// program's plan, has the program's solver answer each one right after it is
-// closed, and shows one progress mark per test.
+// program's plan, has the program's solver answer each one (reading it on a
+// second thread while it is written, the answers written once it is closed),
+// and shows one progress mark per test.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "answers.h"
 #include "text_file.h"
 
 constexpr std::uint16_t kTestCount = 72;
@@ -17,8 +19,9 @@ struct ProblemProfile {
   std::uint16_t (*instance_count)(std::uint16_t test);
   // Draws and writes one instance into test_input_file.
   void (*plan_instance)(std::uint16_t test);
-  // Reads the closed file name + test_suffix and writes its answer file.
-  void (*solve_test)(std::string_view test_suffix);
+  // The program's solver: reads one instance of a test input file and
+  // decides it; the driver answers every file with it.
+  DecideInstance decide_instance;
 };
 
 // The test input file being written; the plans write into it.
@@ -28,13 +31,3 @@ extern TextFile test_input_file;
 // or the run-time error's code.
 [[noreturn]] void run_test_set(const ProblemProfile& profile);
 
-// The answer of one instance.
-enum class Answer : bool { kNo = false, kYes = true };
-
-// The common frame of the solvers: opens name + test_suffix, creates the
-// answer file (the suffix with "o" for "i"), reads the instance count from
-// the first line, and for each instance calls decide_instance, which reads
-// the instance; then writes its answer line and passes over the rest of the
-// instance's line.
-void answer_test_file(std::string_view name, std::string_view test_suffix,
-                      Answer (*decide_instance)(TextFile& input));

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -24,12 +25,26 @@ enum class FileMode : std::uint8_t { kClosed, kInput, kOutput };
 
 // Large enough that a random-graph line costs only a few system calls.
 constexpr std::size_t kFileBufferSize = 1 << 18;
+// The part of the buffer a file uses while it publishes its extent.
+constexpr std::size_t kPublishedPartSize = 1 << 14;
 // Room kept past the buffer: a number is formatted in place without a bounds
 // check, and a read buffer ends in a sentinel byte.
 constexpr std::size_t kBufferSlack = 32;
 // Longest token read_int looks at, and the longest file name.
 constexpr std::size_t kMaxTokenLength = 255;
 constexpr std::size_t kMaxNameLength = 255;
+
+// How much of a file being written is out, for a reader on another thread
+// that follows the file while it grows: the bytes written so far, times two,
+// plus one once the writer has finished with the file.
+struct FileExtent {
+  std::atomic<std::uint64_t> state{0};
+};
+
+// Waits until value is no longer old: it spins a while first, as the other
+// thread is usually about to change it and waking a sleeping thread takes
+// longer than that.
+void wait_for_change(const std::atomic<std::uint64_t>& value, std::uint64_t old);
 
 struct TextFile {
   char name[kMaxNameLength + 1];
@@ -44,11 +59,18 @@ struct TextFile {
   // Empty in any other mode, so the fast paths below fall to the checks.
   char* write_pos;
   char* write_limit;
+  // Output: where the bytes written out are published, if anywhere. Input:
+  // the extent of the file as its writer publishes it, if the file is being
+  // written; the bytes taken from the host so far.
+  FileExtent* published;
+  const FileExtent* followed;
+  std::uint64_t bytes_taken;
   char buffer[kFileBufferSize + kBufferSlack];
 };
 
-// The pending error code, 0 when none.
-extern std::uint16_t io_result;
+// The pending error code, 0 when none. Each thread has its own, as each
+// reads and writes files of its own.
+extern constinit thread_local std::uint16_t io_result;
 
 // The process's standard output, opened at start-up.
 extern TextFile standard_output;
@@ -61,6 +83,14 @@ void flush_standard_output();
 void create_for_writing(TextFile& file, std::string_view name);
 void open_for_reading(TextFile& file, std::string_view name);
 void close_file(TextFile& file);
+
+// A file being written on one thread and read on another: the writer
+// publishes each part it writes out (and that it has finished, when the file
+// is closed), and a reader that follows the extent waits for the bytes that
+// are not out yet instead of taking the end of what is there for the end of
+// the file. Set right after opening.
+void publish_extent(TextFile& writer, FileExtent& extent);
+void follow_extent(TextFile& reader, const FileExtent& extent);
 
 // Slow paths of the inline operations; they check mode and pending errors.
 bool make_room(TextFile& file, std::size_t bytes);

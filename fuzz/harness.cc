@@ -15,7 +15,7 @@ namespace {
 std::filesystem::path working_folder;
 std::string file_content;
 
-void throw_stopped_run(std::uint16_t code) { throw StoppedRun{code}; }
+void throw_stopped_run(std::uint16_t code, std::source_location) { throw StoppedRun{code}; }
 
 void remove_working_folder() {
   std::error_code ignored;

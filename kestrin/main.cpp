@@ -13,7 +13,7 @@ std::uint16_t instance_count(std::uint16_t test) {
 }
 
 constexpr ProblemProfile kProfile{"kestrin", 19601003, instance_count,
-                                  plan_instance, solve_test};
+                                  plan_instance, decide_two_colouring};
 
 }  // namespace
 

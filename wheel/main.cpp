@@ -13,7 +13,7 @@ std::uint16_t instance_count(std::uint16_t test) {
 }
 
 constexpr ProblemProfile kProfile{"wheel", 87654321, instance_count,
-                                  plan_instance, solve_wheel};
+                                  plan_instance, decide_wheel};
 
 }  // namespace
 
