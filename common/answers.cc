@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <atomic>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "run_time_error.h"
@@ -72,6 +73,8 @@ enum class Stop : std::uint8_t {
 
 struct Answering {
   bool on_thread = false;
+  std::string name;
+  std::string test_suffix;
   std::string input_name;
   std::string answer_name;
   DecideInstance decide = nullptr;
@@ -159,16 +162,22 @@ void answer_test_file(std::string_view name, std::string_view test_suffix,
 
 void start_answering(std::string_view name, std::string_view test_suffix,
                      DecideInstance decide_instance, TextFile& writer) {
-  job.on_thread = is_plain_file(writer);
-  job.input_name = std::string(name) + std::string(test_suffix);
+  // Where no thread can be had, every file is answered after its close.
+  static const bool have_thread = [] {
+    try {
+      std::thread(answering_thread).detach();
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }();
+  job.on_thread = have_thread && is_plain_file(writer);
+  job.name = name;
+  job.test_suffix = test_suffix;
+  job.input_name = job.name + job.test_suffix;
   job.answer_name = answer_file_name(name, test_suffix);
   job.decide = decide_instance;
   if (!job.on_thread) return;
-  static const bool started = [] {
-    std::thread(answering_thread).detach();
-    return true;
-  }();
-  (void)started;
   publish_extent(writer, job.extent);
   jobs_posted.fetch_add(1, std::memory_order_release);
   jobs_posted.notify_one();
@@ -176,9 +185,7 @@ void start_answering(std::string_view name, std::string_view test_suffix,
 
 void finish_answering() {
   if (!job.on_thread) {
-    const std::string_view name(job.input_name);
-    const std::size_t dot = name.rfind('.');
-    answer_test_file(name.substr(0, dot), name.substr(dot), job.decide);
+    answer_test_file(job.name, job.test_suffix, job.decide);
     return;
   }
   wait_for_change(jobs_done, jobs_posted.load(std::memory_order_relaxed) - 1);
