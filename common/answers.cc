@@ -145,6 +145,12 @@ bool is_plain_file(const TextFile& file) {
   return ::fstat(file.handle, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool same_file(const std::string& first, const std::string& second) {
+  struct stat a, b;
+  return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 }  // namespace
 
 void answer_test_file(std::string_view name, std::string_view test_suffix,
@@ -189,6 +195,12 @@ void finish_answering() {
     return;
   }
   wait_for_change(jobs_done, jobs_posted.load(std::memory_order_relaxed) - 1);
+  // Where the answer file is the input file under another name, creating it
+  // empties the input, and answering after the close reads what is left.
+  if (same_file(job.answer_name, job.input_name)) {
+    answer_test_file(job.name, job.test_suffix, job.decide);
+    return;
+  }
   if (job.stop == Stop::kBeforeAnswerFile) RunTimeError(job.code, job.where);
   create_answer_file(job.answer_name);
   for (std::uint32_t k = 0; k < job.answer_count; ++k) write_answer(answers[k]);

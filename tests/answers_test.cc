@@ -37,12 +37,14 @@ struct Outcome {
 // Runs the frame over content as name.i01, in a child process, the one way
 // or the other, and gives what it left behind: its exit status, what it
 // printed and the answer file.
-Outcome answer(const std::string& content, DecideInstance decide, bool ahead) {
+Outcome answer(const std::string& content, DecideInstance decide, bool ahead,
+               bool answer_file_is_input = false) {
   TempFolder folder;
   const std::string report_path = (folder / "report").string();
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(folder.path().c_str()) != 0) ::_exit(90);
+    if (answer_file_is_input && ::symlink("name.i01", "name.o01") != 0) ::_exit(92);
     const int report = ::open(report_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (report < 0 || ::dup2(report, STDOUT_FILENO) < 0) ::_exit(91);
     open_standard_output();
@@ -103,6 +105,13 @@ TEST(AnsweringAhead, LeavesWhatAnsweringAfterTheCloseLeaves) {
     EXPECT_EQ(ahead.report, after.report) << c.what;
     EXPECT_EQ(ahead.answers, after.answers) << c.what;
   }
+  // An answer file that is the input file: creating it empties the input.
+  const Outcome after = answer(numbers_file(300, 0, ' '), decide_odd, false, true);
+  const Outcome ahead = answer(numbers_file(300, 0, ' '), decide_odd, true, true);
+  EXPECT_EQ(ahead.exit_status, after.exit_status);
+  EXPECT_EQ(ahead.report, after.report);
+  EXPECT_EQ(ahead.answers, after.answers);
+  EXPECT_EQ(after.exit_status, 106);
   // The cases do what they are named for.
   EXPECT_EQ(answer(numbers_file(3, 0, ' '), decide_odd, true).answers, "YES\r\nNO\r\nYES\r\n");
   const Outcome stopped = answer(numbers_file(300, 200, 'x'), decide_odd, true);
