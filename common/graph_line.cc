@@ -10,26 +10,29 @@ namespace {
 
 std::uint16_t table_side = 400;
 
-// pair_taken[(a - 1) n + (b - 1)] holds the number of the call that last
-// wrote the ordered pair (a, b) of a call with n vertices, so a pair is
-// available in the current call exactly when its entry differs from
-// current_call. Starting a call makes every pair available at once, without
-// touching the table; only when the one-byte call numbers run out is the
-// table cleared and numbering begun again. The n * n entries of a call lie
-// side by side, so a dense graph's pairs stay within a small part of the
-// table.
-std::uint8_t pair_taken[kMaxGraphTableSide * kMaxGraphTableSide];
-std::uint8_t current_call = 0;
+// Bit (a - 1) n + (b - 1) of pair_taken is set once the ordered pair (a, b)
+// of a call with n vertices is written. A call clears just its n * n bits:
+// they lie side by side, a few kilobytes that stay in the first-level cache
+// however its pairs fall.
+constexpr std::int32_t kPairWords = (kMaxGraphTableSide * kMaxGraphTableSide + 63) / 64;
+std::uint64_t pair_taken[kPairWords];
+
+void make_all_pairs_available(std::uint16_t n) {
+  std::memset(pair_taken, 0, (static_cast<std::size_t>(n) * n + 63) / 64 * sizeof pair_taken[0]);
+}
+
+// Marks the pair's bit and tells whether it was clear.
+bool take_pair(std::uint16_t n, std::uint16_t a, std::uint16_t b) {
+  const std::uint32_t index = (a - 1u) * n + (b - 1u);
+  std::uint64_t& word = pair_taken[index / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  const bool fresh = (word & bit) == 0;
+  word |= bit;
+  return fresh;
+}
 
 constexpr std::int32_t kAttemptRun = 256;
 std::int32_t attempt_draws[2 * kAttemptRun];
-
-void make_all_pairs_available() {
-  if (++current_call == 0) {
-    std::memset(pair_taken, 0, sizeof pair_taken);
-    current_call = 1;
-  }
-}
 
 // Whether count edges of vertex numbers below kSmallNumberLimit fit the
 // test input file's buffer as write_edge writes them, with nothing pending.
@@ -50,9 +53,7 @@ std::int32_t write_fresh_pairs(std::uint16_t n, std::int32_t attempts) {
   for (std::int32_t t = 0; t < attempts; ++t) {
     const auto a = static_cast<std::uint16_t>(attempt_draws[2 * t] + 1);
     const auto b = static_cast<std::uint16_t>(attempt_draws[2 * t + 1] + 1);
-    std::uint8_t& taken = pair_taken[(a - 1) * n + (b - 1)];
-    const bool fresh = taken != current_call;
-    taken = current_call;
+    const bool fresh = take_pair(n, a, b);
     p[0] = ' ';
     char* q = put_small_number(p + 1, a);
     q[0] = ' ';
@@ -101,7 +102,7 @@ void write_random_graph(std::uint16_t n, std::int32_t m) {
       n >= 1 && n <= table_side &&
       static_cast<std::int64_t>(m) <= static_cast<std::int64_t>(n) * n;
   if (within_limits && m > 0) {
-    make_all_pairs_available();
+    make_all_pairs_available(n);
     for (std::int32_t written = 0; written < m;) {
       // The pairs still to write take at least as many attempts, so the
       // draws of that many attempts (up to a run) are made at once, a before
@@ -115,9 +116,7 @@ void write_random_graph(std::uint16_t n, std::int32_t m) {
       for (std::int32_t t = 0; t < attempts; ++t) {
         const auto a = static_cast<std::uint16_t>(attempt_draws[2 * t] + 1);
         const auto b = static_cast<std::uint16_t>(attempt_draws[2 * t + 1] + 1);
-        std::uint8_t& taken = pair_taken[(a - 1) * n + (b - 1)];
-        if (taken == current_call) continue;
-        taken = current_call;
+        if (!take_pair(n, a, b)) continue;
         write_edge(a, b);
         ++written;
       }

@@ -65,6 +65,27 @@ TEST(WriteRandomGraph, FiveVerticesTakeAllOrderedPairs) {
   EXPECT_EQ(line.draws % 2, 0);
 }
 
+TEST(WriteRandomGraph, EveryCallStartsWithAllPairsAvailable) {
+  // A larger graph, then smaller ones whose pairs it took: each call still
+  // writes all of its pairs.
+  const GraphLine lines = write_from_seed(424242, [] {
+    write_random_graph(6, 36);
+    write_random_graph(2, 4);
+    write_random_graph(1, 1);
+    write_random_graph(1, 1);
+  });
+  std::istringstream text(lines.text);
+  std::string line;
+  std::getline(text, line);
+  for (const auto& [expected_n, expected_pairs] : {std::pair{2, 4u}, {1, 1u}, {1, 1u}}) {
+    ASSERT_TRUE(std::getline(text, line));
+    int n = 0;
+    const auto pairs = pairs_of(line, n);
+    EXPECT_EQ(n, expected_n);
+    EXPECT_EQ(std::set(pairs.begin(), pairs.end()).size(), expected_pairs);
+  }
+}
+
 TEST(WriteRandomGraph, RefusedPairsCostTwoDrawsAndWriteNothing) {
   // Replay the draws by hand: the accepted pairs are the first sightings.
   const GraphLine line = write_graph(3, 6);
