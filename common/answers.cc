@@ -170,6 +170,7 @@ void start_answering(std::string_view name, std::string_view test_suffix,
                      DecideInstance decide_instance, TextFile& writer) {
   // Where no thread can be had, every file is answered after its close.
   static const bool have_thread = [] {
+    if (TEST_SETS_ONE_THREAD) return false;
     try {
       std::thread(answering_thread).detach();
       return true;
