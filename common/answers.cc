@@ -140,6 +140,17 @@ void answering_thread() {
   }
 }
 
+// Handing a file over to the answering thread and back costs a fraction of
+// a millisecond, and the thread gains only what it answers before the close:
+// a file is answered ahead when the one before it took a megabyte or more.
+constexpr off_t kAheadFromSize = 1 << 20;
+off_t last_input_size = 0;
+
+off_t file_size(const std::string& name) {
+  struct stat status;
+  return ::stat(name.c_str(), &status) == 0 ? status.st_size : 0;
+}
+
 bool is_plain_file(const TextFile& file) {
   struct stat status;
   return ::fstat(file.handle, &status) == 0 && S_ISREG(status.st_mode);
@@ -178,7 +189,7 @@ void start_answering(std::string_view name, std::string_view test_suffix,
       return false;
     }
   }();
-  job.on_thread = have_thread && is_plain_file(writer);
+  job.on_thread = have_thread && is_plain_file(writer) && last_input_size >= kAheadFromSize;
   job.name = name;
   job.test_suffix = test_suffix;
   job.input_name = job.name + job.test_suffix;
@@ -191,6 +202,7 @@ void start_answering(std::string_view name, std::string_view test_suffix,
 }
 
 void finish_answering() {
+  last_input_size = file_size(job.input_name);
   if (!job.on_thread) {
     answer_test_file(job.name, job.test_suffix, job.decide);
     return;

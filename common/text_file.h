@@ -26,7 +26,7 @@ enum class FileMode : std::uint8_t { kClosed, kInput, kOutput };
 // Large enough that a random-graph line costs only a few system calls.
 constexpr std::size_t kFileBufferSize = 1 << 18;
 // The part of the buffer a file uses while it publishes its extent.
-constexpr std::size_t kPublishedPartSize = 1 << 14;
+constexpr std::size_t kPublishedPartSize = 1 << 16;
 // Room kept past the buffer: a number is formatted in place without a bounds
 // check, and a read buffer ends in a sentinel byte.
 constexpr std::size_t kBufferSlack = 32;

@@ -48,6 +48,16 @@ Outcome answer(const std::string& content, DecideInstance decide, bool ahead,
     const int report = ::open(report_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (report < 0 || ::dup2(report, STDOUT_FILENO) < 0) ::_exit(91);
     open_standard_output();
+    if (ahead) {
+      // A file of a megabyte first: the file after one that large is
+      // answered ahead.
+      create_for_writing(test_input_file, "warm.i01");
+      start_answering("warm", ".i01", decide, test_input_file);
+      write_str(test_input_file, "1\r\n1" + std::string(1 << 20, ' ') + "\r\n");
+      close_file(test_input_file);
+      io_check();
+      finish_answering();
+    }
     create_for_writing(test_input_file, "name.i01");
     if (ahead) start_answering("name", ".i01", decide, test_input_file);
     // Written in pieces, with pauses, so that the answering thread catches up
