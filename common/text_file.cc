@@ -281,7 +281,7 @@ void flush_buffer(TextFile& file) {
 }
 
 void wait_for_change(const std::atomic<std::uint64_t>& value, std::uint64_t old) {
-  // About a fifth of a millisecond of spinning, then sleep.
+  // About a tenth of a millisecond of spinning, then sleep.
   constexpr int kSpins = 1 << 12;
   for (int spin = 0; spin < kSpins; ++spin) {
     if (value.load(std::memory_order_acquire) != old) return;
@@ -428,8 +428,8 @@ namespace {
 #if defined(__SSE2__)
 
 // A window of 64 bytes that starts at the blank after a number: its numbers
-// are found from masks of its digits, blanks and line breaks, so that where
-// one number starts never waits on the value of the one before.
+// are found from masks of its digits and blanks, so that where one number
+// starts never waits on the value of the one before.
 constexpr int kWindowBytes = 64;
 // Numbers taken from one window: twelve of up to four digits and their blanks
 // always fit, so a long line of them takes a whole window at every step.

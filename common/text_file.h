@@ -188,11 +188,6 @@ void finish_line(TextFile& file);
 // (with nothing read), else true with the number in value.
 inline bool read_int_before_eoln(TextFile& file, std::uint32_t& value);
 
-// Two calls of read_int_before_eoln, into first and second: how many gave a
-// number before the line ended (0, 1 or 2). Lines of pairs are read a pair at
-// a time.
-inline int read_two_before_eoln(TextFile& file, std::uint32_t& first, std::uint32_t& second);
-
 // Up to most calls of read_int_before_eoln, into values[0] ...: how many gave
 // a number before the line ended. Stops after a call that sets a code. Long
 // lines of short numbers are read many numbers at a time.
@@ -296,25 +291,4 @@ inline bool read_int_before_eoln(TextFile& file, std::uint32_t& value) {
   if (seek_eoln(file)) return false;
   value = read_int(file);
   return true;
-}
-
-// A pair " a b" with both numbers plain and well inside the buffer is
-// decided from two words, with one check of the buffer for both.
-inline int read_two_before_eoln(TextFile& file, std::uint32_t& first, std::uint32_t& second) {
-  const char* const p = file.read_pos;
-  if (file.read_end - p > 17 && io_result == 0 && *p == ' ') {
-    const LeadingDigits a = leading_digits(p + 1);
-    if (a.next == ' ') {
-      const char* const q = p + 1 + a.count;
-      const LeadingDigits b = leading_digits(q + 1);
-      if (is_blank_or_line_break(b.next)) {
-        file.read_pos = const_cast<char*>(q + 1 + b.count);
-        first = a.value;
-        second = b.value;
-        return 2;
-      }
-    }
-  }
-  if (!read_int_before_eoln(file, first)) return 0;
-  return read_int_before_eoln(file, second) ? 2 : 1;
 }

@@ -7,7 +7,8 @@
 // put the script's bytes across the first buffer boundary, the low seven bits
 // shifting it), a count of operations, the operations (each byte modulo 6:
 // read_int, at_eoln, seek_eoln, finish_line, read_int_before_eoln,
-// read_two_before_eoln), then the file's bytes.
+// read_ints_before_eoln for at most 1 + the byte / 6 numbers), then the
+// file's bytes.
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +31,6 @@ enum Operation : std::uint8_t {
   kSeekEoln,
   kFinishLine,
   kReadIntBeforeEoln,
-  kReadTwoBeforeEoln,
   kReadIntsBeforeEoln,
   kOperationCount
 };
@@ -47,13 +47,6 @@ void check_buffer_window(const TextFile& f) {
       f.read_end > f.buffer + kFileBufferSize) {
     fuzz_failure("read window outside the buffer");
   }
-}
-
-// The count of numbers and the numbers given, mixed into one word.
-std::uint64_t pair_result(int count, std::uint32_t first, std::uint32_t second) {
-  if (count < 1) first = 0;
-  if (count < 2) second = 0;
-  return ((static_cast<std::uint64_t>(count) << 32 | first) * 0x9E3779B97F4A7C15u) ^ second;
 }
 
 // The count of numbers and the numbers given, mixed into one word.
@@ -90,23 +83,6 @@ bool step(Operation operation, int most, ReferenceReader& model) {
       std::uint32_t value = 0;
       if (read_int_before_eoln(file, value)) got = std::uint64_t{1} << 32 | value;
       if (!model.seek_eoln()) expected = std::uint64_t{1} << 32 | model.read_int();
-      break;
-    }
-    case kReadTwoBeforeEoln: {
-      std::uint32_t first = 0, second = 0;
-      const int count = read_two_before_eoln(file, first, second);
-      got = pair_result(count, first, second);
-      int model_count = 0;
-      std::uint32_t model_first = 0, model_second = 0;
-      if (!model.seek_eoln()) {
-        model_first = model.read_int();
-        model_count = 1;
-        if (model.error == 0 && !model.seek_eoln()) {
-          model_second = model.read_int();
-          model_count = 2;
-        }
-      }
-      expected = pair_result(model_count, model_first, model_second);
       break;
     }
     case kReadIntsBeforeEoln: {

@@ -16,10 +16,8 @@ TextFile file;
 // Runs a script of reading operations over content and records what each
 // gives: "i" read_int (its value, or "E<code>" when it sets an error),
 // "e" at_eoln and "s" seek_eoln ("T" or "F"), "f" finish_line ("f"), "n"
-// read_int_before_eoln (its value, "L" at the line's end, or "E<code>"), "p"
-// read_two_before_eoln (the numbers it gave, joined by "+", then "L" if the
-// line ended, or "E<code>"), "m" and "M" read_ints_before_eoln for at most
-// 16 and 100 numbers (the numbers, joined by "+", then "+L" if the line
+// read_int_before_eoln (its value, "L" at the line's end, or "E<code>"), "m"
+// and "M" read_ints_before_eoln for at most 16 and 100 numbers (the numbers, joined by "+", then "+L" if the line
 // ended first, or "E<code>").
 std::string run_script(std::string_view content, std::string_view script) {
   TempFolder folder;
@@ -46,19 +44,6 @@ std::string run_script(std::string_view content, std::string_view script) {
         finish_line(file);
         results += 'f';
         break;
-      case 'p': {
-        std::uint32_t first = 0, second = 0;
-        const int count = read_two_before_eoln(file, first, second);
-        if (io_result != 0) {
-          results += "E" + std::to_string(io_result);
-        } else {
-          if (count >= 1) results += std::to_string(first);
-          if (count == 2) results += "+" + std::to_string(second);
-          if (count < 2) results += count == 0 ? "L" : "+L";
-        }
-        io_result = 0;
-        break;
-      }
       case 'm':
       case 'M': {
         std::uint32_t values[100];
@@ -132,12 +117,13 @@ TEST(ReadingPrimitives, DecideInstanceBoundariesAsSpecified) {
       {"other blanks and wider gaps", "0\t7  8 \t 9 \r\n", "innnnf", "0 7 8 9 L f"},
       {"a non-number inside a line", "0 12x 5 $1F 3\r\n          ", "innnn", "0 E106 5 31 3"},
       {"Ctrl-Z ends the line", "0 6 \x1a 9\r\n          ", "innfn", "0 6 L f L"},
-      {"a line of pairs", "0 12 400 7 1234567 5 6 8\r\n1 2\r\n                  ", "ippppfp",
-       "0 12+400 7+1234567 5+6 8+L f 1+2"},
-      {"pairs with wider gaps and tabs", "0  3 4\t5 6 \r\n                  ", "ipppf",
-       "0 3+4 5+6 L f"},
-      {"a pair split by a line break", "0 5\n6 7\r\n                  ", "ipfp", "0 5+L f 6+7"},
-      {"a pair that is not plain", "0 12 3x 9 9\r\n                  ", "ipp", "0 E106 9+9"},
+      {"a line of numbers many at a time", "0 12 400 7 1234567 5 6 8\r\n1 2\r\n                  ",
+       "imfm", "0 12+400+7+1234567+5+6+8+L f 1+2+L"},
+      {"wider gaps and tabs many at a time", "0  3 4\t5 6 \r\n                  ", "imf",
+       "0 3+4+5+6+L f"},
+      {"a LF alone ends a line read many at a time", "0 5\n6 7\r\n                  ", "imfm",
+       "0 5+L f 6+7+L"},
+      {"a non-number among many", "0 12 3x 9 9\r\n                  ", "imm", "0 E106 9+9+L"},
       {"a line read many at a time", "0 1 22 333 4444 5 66 777 8888 9 10 11 12 13 14 15 16 17\r\n" + std::string(80, ' '),
        "immf", "0 1+22+333+4444+5+66+777+8888+9+10+11+12+13+14+15+16 17+L f"},
       {"many at a time up to the line's end", "0 1 2 3\r\n4 5\r\n" + std::string(80, ' '),
