@@ -31,7 +31,7 @@ std::string extended_bytes(Extended x) {
 }
 
 std::vector<std::vector<std::string>> reference_lines() {
-  std::ifstream in(SHARED_DIR "/vectors/random-source.txt");
+  std::ifstream in(TEST_DATA_DIR "/random-source.txt");
   std::vector<std::vector<std::string>> lines;
   std::string line;
   while (std::getline(in, line)) {
