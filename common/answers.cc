@@ -1,13 +1,12 @@
 #include "answers.h"
 
-#include <sys/stat.h>
-
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "os_file.h"
 #include "run_time_error.h"
 
 namespace {
@@ -143,24 +142,8 @@ void answering_thread() {
 // Handing a file over to the answering thread and back costs a fraction of
 // a millisecond, and the thread gains only what it answers before the close:
 // a file is answered ahead when the one before it took a megabyte or more.
-constexpr off_t kAheadFromSize = 1 << 20;
-off_t last_input_size = 0;
-
-off_t file_size(const std::string& name) {
-  struct stat status;
-  return ::stat(name.c_str(), &status) == 0 ? status.st_size : 0;
-}
-
-bool is_plain_file(const TextFile& file) {
-  struct stat status;
-  return ::fstat(file.handle, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool same_file(const std::string& first, const std::string& second) {
-  struct stat a, b;
-  return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+constexpr std::uint64_t kAheadFromSize = 1 << 20;
+std::uint64_t last_input_size = 0;
 
 }  // namespace
 
@@ -189,7 +172,7 @@ void start_answering(std::string_view name, std::string_view test_suffix,
       return false;
     }
   }();
-  job.on_thread = have_thread && is_plain_file(writer) && last_input_size >= kAheadFromSize;
+  job.on_thread = have_thread && os_is_plain_file(writer.handle) && last_input_size >= kAheadFromSize;
   job.name = name;
   job.test_suffix = test_suffix;
   job.input_name = job.name + job.test_suffix;
@@ -202,7 +185,7 @@ void start_answering(std::string_view name, std::string_view test_suffix,
 }
 
 void finish_answering() {
-  last_input_size = file_size(job.input_name);
+  last_input_size = os_file_size(job.input_name.c_str());
   if (!job.on_thread) {
     answer_test_file(job.name, job.test_suffix, job.decide);
     return;
@@ -210,7 +193,7 @@ void finish_answering() {
   wait_for_change(jobs_done, jobs_posted.load(std::memory_order_relaxed) - 1);
   // Where the answer file is the input file under another name, creating it
   // empties the input, and answering after the close reads what is left.
-  if (same_file(job.answer_name, job.input_name)) {
+  if (os_same_file(job.answer_name.c_str(), job.input_name.c_str())) {
     answer_test_file(job.name, job.test_suffix, job.decide);
     return;
   }

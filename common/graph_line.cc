@@ -1,6 +1,7 @@
 #include "graph_line.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "random_source.h"
@@ -34,35 +35,23 @@ bool take_pair(std::uint16_t n, std::uint16_t a, std::uint16_t b) {
 constexpr std::int32_t kAttemptRun = 256;
 std::int32_t attempt_draws[2 * kAttemptRun];
 
-// Whether count edges of vertex numbers below kSmallNumberLimit fit the
-// test input file's buffer as write_edge writes them, with nothing pending.
-bool room_for_edges(std::int32_t count) {
-  const TextFile& file = test_input_file;
-  return file.write_limit - file.write_pos >= kEdgeRoom * count && !file.flush_hook &&
-         io_result == 0;
-}
-
-// The attempts of attempt_draws, tried in order, the fresh pairs written as
-// write_edge would; returns how many were written. Each pair's text is put
-// down whether or not the pair is fresh, and kept only if it is: whether a
-// random pair was written before is no branch for the processor to guess.
-// Needs room_for_edges(attempts) and n at most kMaxGraphTableSide.
-std::int32_t write_fresh_pairs(std::uint16_t n, std::int32_t attempts) {
-  char* p = test_input_file.write_pos;
-  std::int32_t fresh_count = 0;
+// The attempts of attempt_draws, tried in order, the fresh pairs' edges put
+// down from room (kEdgeRoom bytes an attempt); returns the end of them and
+// adds their count to written. Each pair's text is put down whether or not
+// the pair is fresh, and kept only if it is: whether a random pair was
+// written before is no branch for the processor to guess.
+char* put_fresh_pairs(char* room, std::uint16_t n, std::int32_t attempts, std::int32_t& written) {
+  assert(n <= kMaxGraphTableSide && n < kSmallNumberLimit);  // the edges' numbers are small
+  char* p = room;
   for (std::int32_t t = 0; t < attempts; ++t) {
     const auto a = static_cast<std::uint16_t>(attempt_draws[2 * t] + 1);
     const auto b = static_cast<std::uint16_t>(attempt_draws[2 * t + 1] + 1);
     const bool fresh = take_pair(n, a, b);
-    p[0] = ' ';
-    char* q = put_small_number(p + 1, a);
-    q[0] = ' ';
-    q = put_small_number(q + 1, b);
-    p = fresh ? q : p;
-    fresh_count += fresh;
+    char* const end = put_edge(p, a, b);
+    p = fresh ? end : p;
+    written += fresh;
   }
-  test_input_file.write_pos = p;
-  return fresh_count;
+  return p;
 }
 
 }  // namespace
@@ -109,8 +98,8 @@ void write_random_graph(std::uint16_t n, std::int32_t m) {
       // b, and the attempts then tried in order.
       const std::int32_t attempts = std::min(m - written, kAttemptRun);
       random_below_series(n, 0, 2 * attempts, attempt_draws);
-      if (room_for_edges(attempts)) {
-        written += write_fresh_pairs(n, attempts);
+      if (char* const room = reserve_room(test_input_file, kEdgeRoom * static_cast<std::size_t>(attempts))) {
+        commit_room(test_input_file, put_fresh_pairs(room, n, attempts, written));
         continue;
       }
       for (std::int32_t t = 0; t < attempts; ++t) {

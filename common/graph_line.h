@@ -40,22 +40,25 @@ void write_random_graph(std::uint16_t n, std::int32_t m);
 
 void write_edge_the_long_way(std::uint16_t first, std::uint16_t second);
 
-// The most write_edge puts down for two small numbers: a blank and four
-// bytes copied for each.
-constexpr std::ptrdiff_t kEdgeRoom = 2 * 5;
+// The most an edge of two small numbers puts down: a blank and the
+// number's copied bytes for each.
+constexpr std::size_t kEdgeRoom = 2 * (1 + kSmallNumberCopy);
+
+// Puts down the text of the edge " a b" of two small numbers at p, and
+// returns the end of it; p needs kEdgeRoom bytes of room.
+inline char* put_edge(char* p, std::uint16_t first, std::uint16_t second) {
+  p[0] = ' ';
+  p = put_small_number(p + 1, first);
+  p[0] = ' ';
+  return put_small_number(p + 1, second);
+}
 
 inline void write_edge(std::uint16_t first, std::uint16_t second) {
-  TextFile& file = test_input_file;
-  // Both numbers small and room for both (the slack past the buffer has
-  // room for the copies), one check for the pair.
-  if (file.write_limit - file.write_pos >= kEdgeRoom && first < kSmallNumberLimit &&
-      second < kSmallNumberLimit && !file.flush_hook && io_result == 0) [[likely]] {
-    char* p = file.write_pos;
-    *p = ' ';
-    p = put_small_number(p + 1, first);
-    *p = ' ';
-    file.write_pos = put_small_number(p + 1, second);
-    return;
+  if (first < kSmallNumberLimit && second < kSmallNumberLimit) [[likely]] {
+    if (char* const room = reserve_room(test_input_file, kEdgeRoom)) [[likely]] {
+      commit_room(test_input_file, put_edge(room, first, second));
+      return;
+    }
   }
   write_edge_the_long_way(first, second);
 }

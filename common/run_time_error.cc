@@ -1,42 +1,9 @@
 #include "run_time_error.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 
 #include "text_file.h"
-
-std::uint16_t error_code_for(int error_number, bool writing) {
-  switch (error_number) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return kAccessDenied;
-    case EBADF:
-      return kInvalidHandle;
-    case EIO:
-      return writing ? kDiskWriteError : kDiskReadError;
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return kDiskWriteError;
-    case ENOMEM:
-      return kHeapOverflow;
-    default:
-      return static_cast<std::uint16_t>(error_number);
-  }
-}
 
 namespace {
 
@@ -76,5 +43,5 @@ void RunTimeError(std::uint16_t code, std::source_location where) {
   end_line(standard_output);
   flush_standard_output();
   io_result = 0;
-  _exit(code > 255 ? 255 : code);
+  std::_Exit(code > 255 ? 255 : code);
 }

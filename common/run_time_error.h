@@ -21,9 +21,6 @@ constexpr std::uint16_t kFileNotOpenForOutput = 105;
 constexpr std::uint16_t kInvalidNumericFormat = 106;
 constexpr std::uint16_t kHeapOverflow = 203;
 
-// The code for a host error number met while reading or while writing.
-std::uint16_t error_code_for(int error_number, bool writing);
-
 // Unset in the programs' main thread. A thread that answers ahead, or a fuzz
 // or test harness that drives a solver inside its own process, sets its own
 // to take a stopped run back (by throwing) instead of losing the process;

@@ -11,15 +11,16 @@
 // code.
 #pragma once
 
-#include <array>
 #include <atomic>
-#include <bit>
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <source_location>
 #include <string_view>
+
+#include "number_text.h"
+#include "os_file.h"
 
 enum class FileMode : std::uint8_t { kClosed, kInput, kOutput };
 
@@ -27,8 +28,8 @@ enum class FileMode : std::uint8_t { kClosed, kInput, kOutput };
 constexpr std::size_t kFileBufferSize = 1 << 18;
 // The part of the buffer a file uses while it publishes its extent.
 constexpr std::size_t kPublishedPartSize = 1 << 16;
-// Room kept past the buffer: a number is formatted in place without a bounds
-// check, and a read buffer ends in a sentinel byte.
+// Room kept past the buffer, so that to_chars and the copies of
+// put_small_number never need a bounds check of their own.
 constexpr std::size_t kBufferSlack = 32;
 // Longest token read_int looks at, and the longest file name.
 constexpr std::size_t kMaxTokenLength = 255;
@@ -49,9 +50,10 @@ void wait_for_change(const std::atomic<std::uint64_t>& value, std::uint64_t old)
 struct TextFile {
   char name[kMaxNameLength + 1];
   FileMode mode;
-  int handle;
+  OsHandle handle;
   bool at_end_of_file;  // input: the host has no bytes left after read_end
-  bool flush_hook;      // output: written out after every statement (terminal)
+  // Output: written out at the end of every write statement (a terminal).
+  bool write_out_each_statement;
   // Input: unread bytes are [read_pos, read_end). Empty in any other mode.
   char* read_pos;
   char* read_end;
@@ -96,6 +98,29 @@ void follow_extent(TextFile& reader, const FileExtent& extent);
 bool make_room(TextFile& file, std::size_t bytes);
 void flush_buffer(TextFile& file);
 
+// --- Room for whole statements ----------------------------------------------
+//
+// The one way for a writer outside this module to put bytes straight into a
+// file's buffer: reserve_room gives where `bytes` bytes may be written, and
+// commit_room keeps those up to end. The bytes written must be those of
+// complete write statements, each as the ordinary operations and
+// finish_write would write it. There is room only where that is the same as
+// writing them one statement at a time: an output file with no code pending,
+// not written out after each statement, with the bytes free in its buffer.
+// Otherwise reserve_room gives nullptr, changes nothing, and the statements
+// must be made the ordinary way.
+inline char* reserve_room(TextFile& file, std::size_t bytes) {
+  assert(bytes != 0);
+  const bool room = static_cast<std::size_t>(file.write_limit - file.write_pos) >= bytes &&
+                    !file.write_out_each_statement && io_result == 0;
+  return room ? file.write_pos : nullptr;
+}
+
+inline void commit_room(TextFile& file, char* end) {
+  assert(end >= file.write_pos && end <= file.write_limit);
+  file.write_pos = end;
+}
+
 // --- Writing ---------------------------------------------------------------
 
 inline void write_char(TextFile& file, char c) {
@@ -105,23 +130,6 @@ inline void write_char(TextFile& file, char c) {
 
 void write_str(TextFile& file, std::string_view text);
 
-// The decimal forms of 0 ... 9999, the vertex numbers and counts the plans
-// write by the million, each padded to four bytes.
-struct SmallNumberText {
-  char digits[4];
-  std::uint8_t length;
-};
-constexpr std::int32_t kSmallNumberLimit = 10000;
-extern const std::array<SmallNumberText, kSmallNumberLimit> kSmallNumberTexts;
-
-// Puts the text of v < kSmallNumberLimit at p and returns the end of it. Four
-// bytes are always copied, so p needs four bytes of room whatever v is.
-inline char* put_small_number(char* p, std::uint32_t v) {
-  const SmallNumberText& text = kSmallNumberTexts[v];
-  std::memcpy(p, text.digits, 4);
-  return p + text.length;
-}
-
 // v in shortest decimal form, with a leading "-" when negative.
 inline void write_int(TextFile& file, std::int32_t v) {
   constexpr std::ptrdiff_t kLongestInt = 11;  // "-2147483648"
@@ -130,7 +138,6 @@ inline void write_int(TextFile& file, std::int32_t v) {
     return;
   }
   if (static_cast<std::uint32_t>(v) < kSmallNumberLimit) {
-    // The four bytes copied fit: the slack past the buffer has room.
     file.write_pos = put_small_number(file.write_pos, static_cast<std::uint32_t>(v));
     return;
   }
@@ -163,7 +170,7 @@ inline void io_check(
 inline void finish_write(
     TextFile& file,
     std::source_location where = std::source_location::current()) {
-  if (file.flush_hook) flush_buffer(file);
+  if (file.write_out_each_statement) flush_buffer(file);
   io_check(where);
 }
 
@@ -204,40 +211,6 @@ int read_ints_before_eoln(TextFile& file, std::uint32_t* values, int most);
 std::uint32_t read_int_general(TextFile& file);
 bool seek_eoln_general(TextFile& file);
 
-inline bool is_blank_or_line_break(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// The first eight bytes of a token, taken as one little-endian word: the
-// number of leading decimal digits, and their value. A byte is a digit when
-// its high half is 3 and adding 6 leaves it so; a carry out of a byte that is
-// no digit only reaches bytes after it.
-struct LeadingDigits {
-  int count;
-  std::uint32_t value;
-  // The byte after the digits where there are one to seven of them, else 0:
-  // the token is a plain number exactly when this is a blank or line break.
-  char next;
-};
-
-inline LeadingDigits leading_digits(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  const std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0u, threes = 0x3030303030303030u;
-  const std::uint64_t not_digit =
-      ((word & high_halves) ^ threes) | (((word + 0x0606060606060606u) & high_halves) ^ threes);
-  const int count = not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
-  if (count == 0 || count == 8) return {count, 0, 0};
-  const auto next = static_cast<char>(word >> (8 * count));
-  // The digits moved to the top of the word, zeros before them, then summed
-  // in pairs, fours and eights.
-  std::uint64_t digits = (word - threes) << (64 - 8 * count);
-  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFu;
-  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFu;
-  digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFu;
-  return {count, static_cast<std::uint32_t>(digits), next};
-}
-
 inline std::uint32_t read_int(TextFile& file) {
   const char* p = file.read_pos;
   const char* const end = file.read_end;
@@ -250,7 +223,7 @@ inline std::uint32_t read_int(TextFile& file) {
       file.read_pos = const_cast<char*>(p + 1);
       return first;
     }
-    const LeadingDigits digits = leading_digits(p);
+    const LeadingDigits digits = leading_digits(p);  // end - p > 8: eight bytes readable
     if (is_blank_or_line_break(digits.next)) {
       file.read_pos = const_cast<char*>(p + digits.count);
       return digits.value;

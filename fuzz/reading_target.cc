@@ -37,7 +37,7 @@ enum Operation : std::uint8_t {
 
 // How many bytes of the file the buffered reader has consumed.
 std::size_t consumed(const TextFile& f) {
-  const off_t taken = ::lseek(f.handle, 0, SEEK_CUR);
+  const off_t taken = ::lseek(static_cast<int>(f.handle), 0, SEEK_CUR);
   return static_cast<std::size_t>(taken) -
          static_cast<std::size_t>(f.read_end - f.read_pos);
 }

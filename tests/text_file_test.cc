@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "os_file.h"
 #include "run_time_error.h"
 #include "test_support.h"
 
