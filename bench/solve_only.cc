@@ -1,7 +1,7 @@
 // Times a program's solver alone: solves the 72 test input files of a folder
 // that a run of the program has written, as many times over as asked, and
 // prints the time of the fastest round. The answers are rewritten in place,
-// byte for byte as before.
+// byte for byte as before. PROBLEM_NAMESPACE is the program's namespace.
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +10,8 @@
 #include <string>
 
 #include "solver.h"
+
+using namespace PROBLEM_NAMESPACE;
 
 int main(int argc, char** argv) {
   if (argc < 2 || chdir(argv[1]) != 0) {

@@ -2,7 +2,8 @@
 // file. The solver must either write a complete answer file (one "YES" or
 // "NO" line per instance of the count line) or stop with the invalid-number
 // error; it must never touch memory it does not own, whatever the bytes.
-// PROBLEM_NAME is the program's file-name prefix.
+// PROBLEM_NAME is the program's file-name prefix, PROBLEM_NAMESPACE the
+// namespace of its code.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,8 @@
 #include "reference_reader.h"
 #include "run_time_error.h"
 #include "solver.h"
+
+using namespace PROBLEM_NAMESPACE;
 
 namespace {
 

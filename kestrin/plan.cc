@@ -4,7 +4,7 @@
 
 #include "graph_line.h"
 #include "test_set.h"
-
+namespace kestrin {
 namespace {
 
 struct VertexPair {
@@ -99,3 +99,5 @@ void write_two_colourable_graph(std::uint16_t n) {
   end_line(test_input_file);
   finish_write(test_input_file);
 }
+
+}  // namespace kestrin

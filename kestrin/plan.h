@@ -7,6 +7,8 @@
 
 #include "random_source.h"
 
+namespace kestrin {
+
 constexpr std::uint16_t kMaxVertices = 400;
 // s * (n - s) pairs at most, largest at s = n / 2 = 200.
 constexpr std::int32_t kMaxPairs = 40000;
@@ -21,3 +23,5 @@ void plan_instance(std::uint16_t test);
 // Writes a line of n vertices (2 <= n <= 400) split at random into two
 // sides, with pairs only across them.
 void write_two_colourable_graph(std::uint16_t n);
+
+}  // namespace kestrin

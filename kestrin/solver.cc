@@ -5,7 +5,7 @@
 #include <new>
 
 #include "run_time_error.h"
-
+namespace kestrin {
 std::uint64_t adjacent[kMaxVertices + 1][kAdjacentRowWords];
 std::uint16_t colour[kMaxVertices + 2];
 bool two_colourable;
@@ -128,3 +128,5 @@ void colour_graph(std::uint16_t n) {
     }
   }
 }
+
+}  // namespace kestrin

@@ -10,6 +10,8 @@
 #include "plan.h"
 #include "test_set.h"
 
+namespace kestrin {
+
 // Row a of adjacent has bit b set when some pair joins a and b, in either
 // orientation: one bit a flag, so that the whole table stays in the fastest
 // cache while a line's pairs land in it, and a row is scanned a word at a time.
@@ -40,3 +42,5 @@ Answer decide_two_colouring(TextFile& input);
 // alternating along pairs, and sets two_colourable; stops at the first pair
 // whose ends got one colour. Needs colour[1 ... n + 1] cleared.
 void colour_graph(std::uint16_t n);
+
+}  // namespace kestrin

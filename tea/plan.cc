@@ -2,7 +2,7 @@
 
 #include "random_source.h"
 #include "test_set.h"
-
+namespace tea {
 namespace {
 
 // Largest number ever written; one position would need 999 of the line's
@@ -37,3 +37,5 @@ void write_sequence(std::uint16_t n) {
   end_line(test_input_file);
   finish_write(test_input_file);
 }
+
+}  // namespace tea

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace tea {
+
 constexpr std::uint16_t kMaxSequenceLength = 1000;
 
 // Draws n for test i and writes one sequence line.
@@ -12,3 +14,5 @@ void plan_instance(std::uint16_t test);
 
 // Builds one sequence of length n (4 <= n <= 1000) and writes its line.
 void write_sequence(std::uint16_t n);
+
+}  // namespace tea

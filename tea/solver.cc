@@ -1,7 +1,7 @@
 #include "solver.h"
 
 #include <cstdint>
-
+namespace tea {
 void solve_test(std::string_view test_suffix) {
   answer_test_file("tea", test_suffix, decide_sequence);
 }
@@ -18,3 +18,5 @@ Answer decide_sequence(TextFile& input) {
   }
   return balance == 0 ? Answer::kYes : Answer::kNo;
 }
+
+}  // namespace tea

@@ -6,8 +6,12 @@
 
 #include "test_set.h"
 
+namespace tea {
+
 // Reads tea + test_suffix and writes its answer file.
 void solve_test(std::string_view test_suffix);
 
 // Reads one instance line up to its end and decides it.
 Answer decide_sequence(TextFile& input);
+
+}  // namespace tea

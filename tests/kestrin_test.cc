@@ -16,6 +16,8 @@
 #include "solver.h"
 #include "test_support.h"
 
+using namespace kestrin;
+
 namespace {
 
 // While set, the nothrow form of new (the one the solver's queue uses) finds

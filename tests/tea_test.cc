@@ -10,6 +10,8 @@
 #include "solver.h"
 #include "test_support.h"
 
+using namespace tea;
+
 namespace {
 
 // Answers a test input file made of count_line and lines with the solver

@@ -14,6 +14,8 @@
 #include "solver.h"
 #include "test_support.h"
 
+using namespace tree;
+
 namespace {
 
 constexpr std::uint32_t kTreeSeed = 101010101;

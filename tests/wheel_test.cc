@@ -13,6 +13,8 @@
 #include "solver.h"
 #include "test_support.h"
 
+using namespace wheel;
+
 namespace {
 
 constexpr std::uint32_t kWheelSeed = 87654321;

@@ -5,7 +5,7 @@
 #include "graph_line.h"
 #include "random_source.h"
 #include "test_set.h"
-
+namespace tree {
 namespace {
 
 // The largest n a plan draws; test i draws n from 5i ... 400.
@@ -75,3 +75,5 @@ void write_random_tree(std::uint16_t n) {
   end_line(test_input_file);
   finish_write(test_input_file);
 }
+
+}  // namespace tree

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace tree {
+
 // The largest vertex count the generators are built for, and the side of
 // write_random_graph's flag table in this program.
 constexpr std::uint16_t kMaxTreeVertices = 1000;
@@ -17,3 +19,5 @@ void plan_instance(std::uint16_t test);
 // for n >= 2 and none for n = 1. A larger n writes the count alone and draws
 // nothing, since the tables have no room for it.
 void write_random_tree(std::uint16_t n);
+
+}  // namespace tree

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-
+namespace tree {
 namespace {
 
 constexpr std::uint16_t kMaxVertices = 1000;
@@ -111,3 +111,5 @@ Answer decide_tree(TextFile& input) {
   if (n > kMaxVertices || !take_endpoints(n, read_count)) return Answer::kNo;
   return remove_leaves(n) == n - 1 ? Answer::kYes : Answer::kNo;
 }
+
+}  // namespace tree

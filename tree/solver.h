@@ -7,8 +7,12 @@
 
 #include "test_set.h"
 
+namespace tree {
+
 // Reads tree + test_suffix and writes its answer file.
 void solve_test(std::string_view test_suffix);
 
 // Reads one instance up to the end of its numbers and decides it.
 Answer decide_tree(TextFile& input);
+
+}  // namespace tree

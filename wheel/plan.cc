@@ -5,7 +5,7 @@
 #include "graph_line.h"
 #include "random_source.h"
 #include "test_set.h"
-
+namespace wheel {
 namespace {
 
 // Edges per vertex of a random graph, scaled by a draw: the nearest extended
@@ -91,3 +91,5 @@ void write_wheel_graph(std::uint16_t n) {
   end_line(test_input_file);
   finish_write(test_input_file);
 }
+
+}  // namespace wheel

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace wheel {
+
 // The largest vertex count of a wheel instance, and the side of the random
 // graphs' flag table.
 constexpr std::uint16_t kMaxWheelVertices = 400;
@@ -18,3 +20,5 @@ void plan_instance(std::uint16_t test);
 // Takes 5n - 5 draws for n >= 2 (one, the hub, for n = 1). Any other n gives
 // the line n alone and draws nothing.
 void write_wheel_graph(std::uint16_t n);
+
+}  // namespace wheel

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
+namespace wheel {
 namespace {
 
 constexpr std::uint16_t kMaxVertices = 400;
@@ -113,3 +113,5 @@ Answer decide_wheel(TextFile& input) {
   if (gather_rim_edges(n, hub) != rim || rim == 0) return Answer::kNo;
   return walk_closes_rim(rim) ? Answer::kYes : Answer::kNo;
 }
+
+}  // namespace wheel

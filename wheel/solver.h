@@ -8,6 +8,8 @@
 
 #include "test_set.h"
 
+namespace wheel {
+
 // Reads wheel + test_suffix and writes its answer file.
 void solve_wheel(std::string_view test_suffix);
 
@@ -18,3 +20,5 @@ void solve_test(std::string_view test_suffix);
 // Reads n and at most 4(n - 1) endpoints of one instance line and decides it;
 // the rest of the line is left for the caller to pass over.
 Answer decide_wheel(TextFile& input);
+
+}  // namespace wheel

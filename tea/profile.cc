@@ -1,0 +1,20 @@
+#include "profile.h"
+
+#include <algorithm>
+
+#include "plan.h"
+#include "solver.h"
+
+namespace tea {
+namespace {
+
+std::uint16_t instance_count(std::uint16_t test) {
+  return static_cast<std::uint16_t>(std::min(1000, 50 * test));
+}
+
+}  // namespace
+
+constinit const ProblemProfile kProfile{"tea", 27041926, instance_count,
+                                        plan_instance, decide_sequence};
+
+}  // namespace tea
