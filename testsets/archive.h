@@ -1,0 +1,13 @@
+// Zip archives of a package, written with libzip: the archive is written
+// under a temporary name beside its destination and renamed into place when
+// complete, so a failed write leaves whatever stood there before.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Writes the files (paths relative to folder, stored under those names, in
+// that order) into the archive at path. On failure, error names the path
+// and the error.
+bool write_archive(const std::string& path, const std::string& folder,
+                   const std::vector<std::string>& files, std::string* error);

@@ -1,0 +1,126 @@
+#include "cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generate.h"
+#include "programs.h"
+#include "verify.h"
+
+namespace {
+
+constexpr const char* kGenerateUsage =
+    "usage: testsets generate [PROGRAM ...] [--out DIR] [--layout LAYOUT] [--eol crlf|lf] [--zip]";
+constexpr const char* kVerifyUsage =
+    "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf]";
+constexpr const char* kToolUsage = "usage: testsets generate|verify ... (testsets --help for more)";
+
+// What the two commands share: the programs and the package's form.
+struct SetChoice {
+  std::vector<std::string> program_names;
+  std::string layout = "plain";
+  std::string line_ends;  // empty: the layout's default
+};
+
+void add_set_options(CLI::App& command, SetChoice& choice) {
+  command.add_option("PROGRAM", choice.program_names,
+                     "wheel, kestrin, tree or tea; all four when none is named");
+  command.add_option("--layout", choice.layout,
+                     "plain (the programs' own names), kattis, polygon, cms or hackerrank")
+      ->check(CLI::IsMember(layout_names()))
+      ->capture_default_str();
+  command.add_option("--eol", choice.line_ends,
+                     "crlf or lf: line ends of the files; lf turns every CR LF into LF. "
+                     "Default: lf for kattis, crlf for every other layout")
+      ->check(CLI::IsMember({"crlf", "lf"}));
+}
+
+// The programs named, or all four; nullopt after reporting an unknown name.
+std::optional<std::vector<const ProblemProfile*>> chosen_programs(const SetChoice& choice,
+                                                                  const char* usage) {
+  std::vector<const ProblemProfile*> programs;
+  for (const std::string& name : choice.program_names) {
+    const ProblemProfile* program = program_named(name);
+    if (program == nullptr) {
+      std::fprintf(stderr, "testsets: unknown program '%s'\n%s\n", name.c_str(), usage);
+      return std::nullopt;
+    }
+    programs.push_back(program);
+  }
+  if (programs.empty()) programs.assign(all_programs().begin(), all_programs().end());
+  return programs;
+}
+
+PackageForm chosen_form(const SetChoice& choice) {
+  PackageForm form;
+  form.layout = *layout_named(choice.layout);
+  form.line_ends = choice.line_ends.empty() ? default_line_ends(form.layout)
+                                            : *line_ends_named(choice.line_ends);
+  return form;
+}
+
+// The usage line of the command that failed to parse.
+const char* usage_for(const CLI::App* generate, const CLI::App* verify) {
+  if (generate->parsed()) return kGenerateUsage;
+  if (verify->parsed()) return kVerifyUsage;
+  return kToolUsage;
+}
+
+}  // namespace
+
+int run_command_line(int argc, char** argv) {
+  CLI::App tool("testsets: the four test sets as judges' packages, and archived sets checked "
+                "against the generators.");
+  tool.require_subcommand(1);
+
+  SetChoice generate_choice;
+  GenerateOptions generate_options;
+  CLI::App* generate = tool.add_subcommand(
+      "generate", "Write each program's set to DIR/PROGRAM (or DIR/PROGRAM.zip) in a layout");
+  add_set_options(*generate, generate_choice);
+  generate->add_option("--out", generate_options.out_folder, "folder to write into")
+      ->capture_default_str();
+  generate->add_flag("--zip", generate_options.zip, "write each package as DIR/PROGRAM.zip");
+
+  SetChoice verify_choice;
+  VerifyOptions verify_options;
+  CLI::App* verify = tool.add_subcommand(
+      "verify", "Compare the sets in DIR/PROGRAM with what the generators make, writing nothing");
+  add_set_options(*verify, verify_choice);
+  verify->add_option("--dir", verify_options.folder, "folder the packages stand in")
+      ->capture_default_str();
+
+  // CLI11 takes a word it does not know as a stray argument; name it as
+  // the unknown command it is.
+  if (argc > 1 && argv[1][0] != '-' && !generate->check_name(argv[1]) &&
+      !verify->check_name(argv[1])) {
+    std::fprintf(stderr, "testsets: unknown command '%s'\n%s\n", argv[1], kToolUsage);
+    return 2;
+  }
+  try {
+    tool.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return tool.exit(help);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return tool.exit(error);
+    std::fprintf(stderr, "testsets: %s\n%s\n", error.what(), usage_for(generate, verify));
+    return 2;
+  }
+
+  if (generate->parsed()) {
+    const auto programs = chosen_programs(generate_choice, kGenerateUsage);
+    if (!programs) return 2;
+    generate_options.programs = *programs;
+    generate_options.form = chosen_form(generate_choice);
+    return run_generate(generate_options);
+  }
+  const auto programs = chosen_programs(verify_choice, kVerifyUsage);
+  if (!programs) return 2;
+  verify_options.programs = *programs;
+  verify_options.form = chosen_form(verify_choice);
+  return run_verify(verify_options);
+}

@@ -1,0 +1,99 @@
+#include "package.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "archive.h"
+#include "file_exchange.h"
+
+namespace fs = std::filesystem;
+
+std::string path_error(const std::string& path) { return path + ": " + std::strerror(errno); }
+
+bool write_whole_file(const std::string& path, const std::string& content, std::string* error) {
+  const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool written = handle >= 0;
+  std::size_t done = 0;
+  while (written && done < content.size()) {
+    const ssize_t count = ::write(handle, content.data() + done, content.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count == 0) errno = ENOSPC;
+    written = count > 0;
+    if (written) done += static_cast<std::size_t>(count);
+  }
+  if (handle >= 0 && ::close(handle) != 0) written = false;
+  if (!written) *error = path_error(path);
+  return written;
+}
+
+Package::Package(std::string folder, std::string name, bool zipped)
+    : folder_(std::move(folder)), name_(std::move(name)), zipped_(zipped) {}
+
+Package::~Package() {
+  if (staging_.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(staging_, ignored);
+}
+
+std::string Package::destination() const {
+  return (fs::path(folder_) / (zipped_ ? name_ + ".zip" : name_)).string();
+}
+
+bool Package::begin(std::string* error) {
+  std::error_code failure;
+  fs::create_directories(folder_, failure);
+  if (failure) {
+    *error = folder_ + ": " + failure.message();
+    return false;
+  }
+  // A destination that is there already must be of the package's kind, or
+  // the package would replace something else.
+  const std::string target = destination();
+  struct stat status;
+  if (::lstat(target.c_str(), &status) == 0) {
+    const bool folder = S_ISDIR(status.st_mode);
+    if (folder != !zipped_) {
+      errno = folder ? EISDIR : ENOTDIR;
+      *error = path_error(target);
+      return false;
+    }
+  }
+  std::string pattern = (fs::path(folder_) / ("." + name_ + ".XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    *error = path_error(folder_);
+    return false;
+  }
+  staging_ = pattern;
+  return true;
+}
+
+bool Package::finish(const std::vector<std::string>& files, std::string* error) {
+  return zipped_ ? finish_archive(files, error) : finish_folder(error);
+}
+
+bool Package::finish_folder(std::string* error) {
+  const std::string target = destination();
+  if (!put_in_place(staging_, target, error)) return false;
+  // The old package, if there was one, now stands at the staging name.
+  std::error_code failure;
+  fs::remove_all(staging_, failure);
+  if (failure) {
+    *error = staging_ + ": " + failure.message();
+    return false;
+  }
+  staging_.clear();
+  return true;
+}
+
+bool Package::finish_archive(const std::vector<std::string>& files, std::string* error) {
+  if (!write_archive(destination(), staging_, files, error)) return false;
+  std::error_code ignored;
+  fs::remove_all(staging_, ignored);
+  staging_.clear();
+  return true;
+}

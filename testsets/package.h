@@ -1,0 +1,46 @@
+// A package is never seen half-written: its files are written into a folder
+// beside the destination (DIR/.NAME.XXXXXX), and only a complete package is
+// moved into place, as the folder DIR/NAME or the archive DIR/NAME.zip. What
+// stood there before stays intact until the complete package replaces it,
+// and nothing of a failed package is left behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Package {
+ public:
+  // A package that will stand at folder / name (with ".zip" when zipped).
+  Package(std::string folder, std::string name, bool zipped);
+  ~Package();  // removes the folder being written, if it is still there
+  Package(const Package&) = delete;
+  Package& operator=(const Package&) = delete;
+
+  // Checks the destination can take a package and creates the folder to
+  // write it in. On failure, error is one line naming the path and the
+  // system's error.
+  bool begin(std::string* error);
+  // The folder the package is written in.
+  const std::string& staging() const { return staging_; }
+  // The destination's path.
+  std::string destination() const;
+
+  // Moves the complete package into place; the files are given by their
+  // paths inside the staging folder, in the order an archive lists them.
+  bool finish(const std::vector<std::string>& files, std::string* error);
+
+ private:
+  bool finish_folder(std::string* error);
+  bool finish_archive(const std::vector<std::string>& files, std::string* error);
+
+  std::string folder_;
+  std::string name_;
+  bool zipped_;
+  std::string staging_;
+};
+
+// Writes content to path (a new file); false with error set on failure.
+bool write_whole_file(const std::string& path, const std::string& content, std::string* error);
+
+// "path: the system's error" for the last failed call.
+std::string path_error(const std::string& path);

@@ -1,0 +1,2 @@
+#include "verify.h"
+int run_verify(const VerifyOptions&) { return 2; }
