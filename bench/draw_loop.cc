@@ -7,22 +7,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "stream_constants.h"
+
 namespace {
 
 std::uint32_t first = 277207, second = 369322, third = 212192;
 
-inline std::uint32_t step(std::uint32_t state, std::uint32_t multiplier,
-                          std::uint32_t modulus) {
-  return ((state + 1u) * multiplier) % modulus;
-}
-
 inline long double plain_draw() {
-  first = step(first, 706, 500009);
-  second = step(second, 774, 600011);
-  third = step(third, 871, 765241);
-  const long double sum = (static_cast<long double>(first) / 500009.0L +
-                           static_cast<long double>(second) / 600011.0L) +
-                          static_cast<long double>(third) / 765241.0L;
+  first = stream_step(first, kDrawStreams[0]);
+  second = stream_step(second, kDrawStreams[1]);
+  third = stream_step(third, kDrawStreams[2]);
+  const long double sum = (static_cast<long double>(first) / kDrawStreams[0].modulus +
+                           static_cast<long double>(second) / kDrawStreams[1].modulus) +
+                          static_cast<long double>(third) / kDrawStreams[2].modulus;
   return sum - static_cast<long double>(static_cast<int>(sum));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "stream_constants.h"
 #include "vector_unit.h"
 
 #if TEST_SETS_AVX2_COPIES
@@ -41,8 +42,9 @@ constexpr Stream make_stream(std::uint32_t multiplier, std::uint32_t modulus) {
           1.0 / modulus};
 }
 
-constexpr Stream kStreams[3] = {make_stream(706, 500009), make_stream(774, 600011),
-                                make_stream(871, 765241)};
+constexpr Stream kStreams[3] = {make_stream(kDrawStreams[0].multiplier, kDrawStreams[0].modulus),
+                                make_stream(kDrawStreams[1].multiplier, kDrawStreams[1].modulus),
+                                make_stream(kDrawStreams[2].multiplier, kDrawStreams[2].modulus)};
 
 // One plain step, the product wrapping at 32 bits as a draw's does.
 inline std::uint32_t plain_step(std::uint32_t state, const Stream& stream) {

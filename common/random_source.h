@@ -37,13 +37,22 @@ void for_each_random_below(std::int32_t n, std::int32_t step, std::int32_t count
 // round_half_even (extended.h) rounds an Extended to an integer; it draws
 // nothing.
 
-// The three stream states as they are now; for tests that check the re-seed.
-struct RandomStreams {
-  std::uint32_t first;
+// The random source's complete state: set back with set_random_state, it
+// makes the draws that followed when random_state took it, whatever was drawn
+// or stored in between.
+struct RandomState {
+  std::uint32_t first;  // rand_seed
   std::uint32_t second;
   std::uint32_t third;
+  // rand_seed as the last draw left it: where rand_seed differs, a new seed
+  // was stored and the next draw re-seeds.
+  std::uint32_t first_as_drawn;
+  // Set until the first draw of all, which re-seeds whatever rand_seed holds.
+  bool reseed_pending;
+  bool operator==(const RandomState&) const = default;
 };
-RandomStreams random_streams();
+RandomState random_state();
+void set_random_state(const RandomState& state);
 
 // Re-seeds if a new seed was stored since the last draw, as every draw does
 // first; for tests that look at the states a re-seed leaves.
@@ -57,28 +66,43 @@ void refresh_random_source();
 
 namespace random_source_internal {
 
-extern DrawBlock block;
-// The next draw of the block; kBlockDraws or more once the block is used up
-// or dropped.
-extern unsigned block_next;
-extern std::uint32_t last_seed;
+// Everything the source holds besides rand_seed, which the programs store
+// into. Where the second and third states live depends on next:
+// - kNoBlock (no block since the last re-seed or set_random_state): in
+//   second and third;
+// - 0 (a block made, none of it drawn): in second and third too, the states
+//   the block starts from;
+// - 1 ... kBlockDraws (draws taken from the block): in the block, at
+//   states[1][next - 1] and states[2][next - 1]; second and third are stale.
+// The first state is always rand_seed (and the block's states[0][next - 1]
+// as long as no new seed is stored).
+struct Source {
+  DrawBlock block;
+  unsigned next;
+  std::uint32_t first_as_drawn;
+  bool reseed_pending;
+  std::uint32_t second;
+  std::uint32_t third;
+};
+constexpr unsigned kNoBlock = kBlockDraws + 1;
+extern Source source;
 
 std::int32_t random_below_long_way(std::int32_t n);
 
 }  // namespace random_source_internal
 
 inline std::int32_t random_below(std::int32_t n) {
-  using namespace random_source_internal;
-  const unsigned next = block_next;
-  if (next < kBlockDraws && rand_seed == last_seed && n >= 1) [[likely]] {
+  using random_source_internal::source;
+  const unsigned next = source.next;
+  if (next < kBlockDraws && rand_seed == source.first_as_drawn && n >= 1) [[likely]] {
     std::int32_t result;
-    if (decided_by_bounds(block.estimate[next], n, &result)) [[likely]] {
-      block_next = next + 1;
-      rand_seed = last_seed = block.states[0][next];
+    if (decided_by_bounds(source.block.estimate[next], n, &result)) [[likely]] {
+      source.next = next + 1;
+      rand_seed = source.first_as_drawn = source.block.states[0][next];
       return result;
     }
   }
-  return random_below_long_way(n);
+  return random_source_internal::random_below_long_way(n);
 }
 
 template <typename Use>

@@ -6,23 +6,19 @@
 #include <memory>
 
 #include "extended.h"
+#include "stream_constants.h"
 
 namespace {
 
-struct StreamConstants {
-  std::uint32_t multiplier;
-  std::uint32_t modulus;
-};
-constexpr StreamConstants kConstants[3] = {{706, 500009}, {774, 600011}, {871, 765241}};
-
 std::uint32_t plain_step(std::uint32_t state, int stream) {
-  return ((state + 1u) * kConstants[stream].multiplier) % kConstants[stream].modulus;
+  return stream_step(state, kDrawStreams[stream]);
 }
 
 #if !TEST_SETS_INTEGER_EXTENDED
 long double plain_value(const std::uint32_t (&states)[3]) {
-  return fractional_part((quotient<500009>(states[0]) + quotient<600011>(states[1])) +
-                         quotient<765241>(states[2]));
+  return fractional_part((quotient<kDrawStreams[0].modulus>(states[0]) +
+                          quotient<kDrawStreams[1].modulus>(states[1])) +
+                         quotient<kDrawStreams[2].modulus>(states[2]));
 }
 #endif
 
@@ -57,7 +53,7 @@ void expect_plain_draws(std::uint32_t first, std::uint32_t second, std::uint32_t
 // The state a step takes to target: target / m - 1 mod p (the moduli are
 // prime).
 std::uint32_t state_before(std::uint32_t target, int stream) {
-  const std::uint64_t m = kConstants[stream].multiplier, p = kConstants[stream].modulus;
+  const std::uint64_t m = kDrawStreams[stream].multiplier, p = kDrawStreams[stream].modulus;
   std::uint64_t inverse = 1;
   for (std::uint64_t base = m, e = p - 2; e != 0; e >>= 1, base = base * base % p) {
     if (e & 1) inverse = inverse * base % p;
@@ -106,12 +102,12 @@ TEST(DrawBlock, MarksAValueAtAnIntegerAsUndecided) {
 TEST(DrawBlock, MatchesPlainDrawsAndTheBaselineUnitEverywhere) {
   auto block = std::make_unique<DrawBlock>();
   auto baseline = std::make_unique<DrawBlock>();
-  for (std::uint32_t target = 0; target < kConstants[2].modulus; ++target) {
+  for (std::uint32_t target = 0; target < kDrawStreams[2].modulus; ++target) {
     std::uint32_t before[3];
-    for (int s = 0; s < 3; ++s) before[s] = state_before(target % kConstants[s].modulus, s);
+    for (int s = 0; s < 3; ++s) before[s] = state_before(target % kDrawStreams[s].modulus, s);
     compute_draw_block(before[0], before[1], before[2], block.get());
     for (int s = 0; s < 3; ++s) {
-      const std::uint32_t state = target % kConstants[s].modulus;
+      const std::uint32_t state = target % kDrawStreams[s].modulus;
       ASSERT_EQ(block->states[s][0], state);
       std::uint32_t later = state;
       for (int k = 0; k < 16; ++k) later = plain_step(later, s);

@@ -45,7 +45,7 @@ TEST_P(ExtendedPaths, AgreeOnAHundredMillionValues) {
   rand_seed = vector.seed;
   for (std::int64_t k = 0; k < vector.count; ++k) {
     const ExtendedBits native = extended_bits(random_real());
-    const RandomStreams s = random_streams();
+    const RandomState s = random_state();
     const IntegerExtended integer = fractional_part((FixedExtended::quotient<500009>(s.first) +
                                                      FixedExtended::quotient<600011>(s.second)) +
                                                     FixedExtended::quotient<765241>(s.third));

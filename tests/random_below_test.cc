@@ -110,7 +110,7 @@ TEST(RandomBelowSeries, MakesTheSameDrawsAsTheCallsOneByOne) {
       for (std::int32_t k = 0; k < c.count; ++k) one_by_one.push_back(random_below(c.n + k * c.step));
       // With no draw since the seed was stored, the re-seed is still to come.
       refresh_random_source();
-      const RandomStreams after = random_streams();
+      const RandomState after = random_state();
       const std::int32_t next = random_below(1000);
 
       rand_seed = 27041926;
@@ -120,7 +120,7 @@ TEST(RandomBelowSeries, MakesTheSameDrawsAsTheCallsOneByOne) {
       series.pop_back();
       EXPECT_EQ(series, one_by_one) << c.n << ' ' << c.step << ' ' << c.count << ' ' << before;
       refresh_random_source();
-      const RandomStreams streams = random_streams();
+      const RandomState streams = random_state();
       EXPECT_EQ(streams.first, after.first);
       EXPECT_EQ(streams.second, after.second);
       EXPECT_EQ(streams.third, after.third);

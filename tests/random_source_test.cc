@@ -52,7 +52,7 @@ std::uint32_t parse_seed(const std::string& text) {
 TEST(RandomSource, NestedReseedLeavesKnownStatesAndFirstDraws) {
   rand_seed = 87654321;
   refresh_random_source();
-  const RandomStreams streams = random_streams();
+  const RandomState streams = random_state();
   EXPECT_EQ(streams.first, 277207u);
   EXPECT_EQ(streams.second, 369322u);
   EXPECT_EQ(streams.third, 212192u);
@@ -64,7 +64,7 @@ TEST(RandomSource, NestedReseedLeavesKnownStatesAndFirstDraws) {
 TEST(RandomSource, SeedBelowSeedingModulusReseedsWithoutNesting) {
   rand_seed = 12345;
   refresh_random_source();
-  const RandomStreams streams = random_streams();
+  const RandomState streams = random_state();
   EXPECT_EQ(streams.first, 658047u);
   EXPECT_EQ(streams.second, 386395u);
   EXPECT_EQ(streams.third, 332871u);
@@ -98,7 +98,7 @@ TEST(RandomSource, MatchesEveryReferenceValue) {
     SCOPED_TRACE(fields[1] + " " + fields[2]);
     if (fields[2] == "state") {
       refresh_random_source();
-      const RandomStreams streams = random_streams();
+      const RandomState streams = random_state();
       EXPECT_EQ(streams.first, parse_seed(fields[3]));
       EXPECT_EQ(streams.second, parse_seed(fields[4]));
       EXPECT_EQ(streams.third, parse_seed(fields[5]));
@@ -140,6 +140,48 @@ TEST(RandomSource, EdgeFactorsMatchReferenceDigests) {
       }
       EXPECT_EQ(sha256_hex(bytes), fields[3]);
     }
+  }
+}
+
+// Draws of every kind, a few thousand, as one text: integer draws one at a
+// time and in series, and real draws.
+std::string mixed_draws() {
+  std::string drawn;
+  std::int32_t series[300];
+  for (int round = 0; round < 20; ++round) {
+    for (int k = 0; k < 50; ++k) drawn += std::to_string(random_below(7 + k * 13)) + ' ';
+    random_below_series(1000, 3, 300, series);
+    for (const std::int32_t value : series) drawn += std::to_string(value) + ' ';
+    drawn += format_bits(random_real()) + ' ';
+  }
+  return drawn;
+}
+
+TEST(RandomState, SetBackItMakesTheSameDrawsAgain) {
+  struct Case {
+    const char* what;
+    int draws_before;
+    bool new_seed_stored;  // after those draws, before the state is taken
+  };
+  const Case cases[] = {{"right after the seed", 0, false},  {"one draw in", 1, false},
+                        {"at a block's last draw", 511, false}, {"at a block's end", 512, false},
+                        {"inside a later block", 1300, false},   {"with a new seed stored", 700, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rand_seed = 19601003;
+    for (int k = 0; k < c.draws_before; ++k) random_below(1 + k);
+    if (c.new_seed_stored) rand_seed = 424242;
+    const RandomState saved = random_state();
+    const std::string first = mixed_draws();
+    const RandomState after = random_state();
+    // Anything in between: more draws and another seed.
+    random_real();
+    rand_seed = 27041926;
+    random_below(5);
+    set_random_state(saved);
+    EXPECT_EQ(random_state(), saved);
+    EXPECT_EQ(mixed_draws(), first);
+    EXPECT_EQ(random_state(), after);
   }
 }
 
