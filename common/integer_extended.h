@@ -1,9 +1,9 @@
-// The extended real (64-bit significand) in 64- and 128-bit integers, each
-// result rounded to nearest, ties to even, exactly as the x87 unit rounds it:
-// the Extended of every platform whose long double is not the x87 type (see
-// extended.h). It has only the operations the random source and the plans
-// need: IntegerExtended for values and products, FixedExtended for the
-// quotients and sums of a draw.
+// The extended real (64-bit significand) in 64-bit integers and 128-bit words
+// (unsigned_128.h), each result rounded to nearest, ties to even, exactly as
+// the x87 unit rounds it: the Extended of every platform whose long double is
+// not the x87 type (see extended.h). It has only the operations the random
+// source and the plans need: IntegerExtended for values and products,
+// FixedExtended for the quotients and sums of a draw.
 //
 // Values are zero or normal numbers within a few dozen binary orders of 1, so
 // overflow, underflow, subnormals, infinities and NaNs are never formed and
@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+
+#include "unsigned_128.h"
 
 // An extended value's fields as the x87 format stores them.
 struct ExtendedBits {
@@ -60,9 +62,9 @@ class IntegerExtended {
   friend constexpr IntegerExtended operator*(IntegerExtended a, IntegerExtended b) {
     const bool negative = a.negative_ != b.negative_;
     if (a.significand_ == 0 || b.significand_ == 0) return zero(negative);
-    const Wide product = Wide{a.significand_} * b.significand_;
-    const auto high = static_cast<std::uint64_t>(product >> 64);
-    const auto low = static_cast<std::uint64_t>(product);
+    const Unsigned128 product = Unsigned128::product(a.significand_, b.significand_);
+    const std::uint64_t high = product.high();
+    const std::uint64_t low = product.low();
     // The product of two significands has 127 or 128 bits: keep the first
     // 64 and weigh the rest against a half, rounding a tie to even.
     const auto carry = static_cast<int>(high >> 63);
@@ -71,8 +73,8 @@ class IntegerExtended {
     // rest + odd > half exactly when rounding up; the sum's carry out of 64
     // bits after adding half - 1 says so without a compare and branch.
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    const Wide rounding = Wide{rest} + (significand & 1) + (kHalf - 1);
-    significand += static_cast<std::uint64_t>(rounding >> 64);
+    const Unsigned128 rounding = Unsigned128(rest) + (significand & 1) + (kHalf - 1);
+    significand += rounding.high();
     int exponent = a.exponent_ + b.exponent_ + carry;
     if (significand == 0) {  // rounded up to the next power of two
       significand = kHalf;
@@ -101,7 +103,6 @@ class IntegerExtended {
 
  private:
   friend class FixedExtended;
-  __extension__ using Wide = unsigned __int128;
   static constexpr int kBias = 16383;
 
   static constexpr IntegerExtended packed(bool negative, int exponent,
@@ -143,10 +144,11 @@ class FixedExtended {
     // * 2^84) > 2^-104: both round alike, and never from a tie. Nor does
     // either reach the next power of two, which lies at least 2^-40 away.
     static_assert(kDivisor % 2 == 1 && kDivisor > 1 && kDivisor < (1u << 20));
-    constexpr Wide kReciprocal = ((Wide{1} << 124) - 1) / kDivisor + 1;
-    constexpr auto kLow = static_cast<std::uint64_t>(kReciprocal);
-    constexpr auto kHigh = static_cast<std::uint64_t>(kReciprocal >> 64);
-    const Wide above = Wide{dividend} * kLow + (Wide{std::uint64_t{dividend} * kHigh} << 64);
+    constexpr Unsigned128 kReciprocal = divided_by(kFractionBits, kDivisor) + 1;
+    constexpr std::uint64_t kLow = kReciprocal.low();
+    constexpr std::uint64_t kHigh = kReciprocal.high();
+    const Unsigned128 above = Unsigned128::product(dividend, kLow) +
+                              Unsigned128::from_halves(std::uint64_t{dividend} * kHigh, 0);
     // The quotient lies in [2^e, 2^(e+1)) for e = width - kWidth, less one
     // when the dividend, shifted to the divisor's width, is below it. Its
     // leading bit is then bit 124 + e, and 61 + e bits lie below the 64 of
@@ -165,43 +167,45 @@ class FixedExtended {
 
   // a + b rounded, ties to even; the sum must stay below 4.
   friend constexpr FixedExtended operator+(FixedExtended a, FixedExtended b) {
-    const Wide sum = a.value_ + b.value_;
+    const Unsigned128 sum = a.value_ + b.value_;
     // A non-zero operand's high word is at least 2^(below - 1) and at most
     // 2^below (a sum that rounded up to a power of two keeps the count it
     // had), and a zero's count is below any other. So the sum's high word,
     // shifted by the larger count, is 0, 1 or 2, and that is what the count
     // grows by (2 only for two such powers, whose sum is exact).
     const int larger = a.below_ > b.below_ ? a.below_ : b.below_;
-    const int shift = larger + static_cast<int>(static_cast<std::uint64_t>(sum >> 64) >> larger);
+    const int shift = larger + static_cast<int>(sum.high() >> larger);
     // Adding a half less one rounds up above a half; the odd bit added too
     // rounds up a tie from an odd significand.
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    const std::uint64_t odd = (static_cast<std::uint64_t>(sum) >> shift) & 1;
+    const std::uint64_t odd = (sum.low() >> shift) & 1;
     return FixedExtended(cleared(sum + (half - 1 + odd), half), shift);
   }
 
   // x - trunc(x), exact.
   friend constexpr IntegerExtended fractional_part(FixedExtended x) {
-    return extended(x.value_ & ((Wide{1} << 124) - 1));
+    return extended(x.value_ & kFractionBits);
   }
 
   constexpr IntegerExtended value() const { return extended(value_); }
 
  private:
-  __extension__ using Wide = unsigned __int128;
+  // The bits below 1, as multiples of 2^-124.
+  static constexpr Unsigned128 kFractionBits =
+      Unsigned128::from_halves((std::uint64_t{1} << 60) - 1, ~std::uint64_t{0});
 
-  constexpr FixedExtended(Wide value, int below) : value_(value), below_(below) {}
+  constexpr FixedExtended(Unsigned128 value, int below) : value_(value), below_(below) {}
 
   // value with the bits below 2 * half cleared.
-  static constexpr Wide cleared(Wide value, std::uint64_t half) {
-    return value & ~Wide{2 * half - 1};
+  static constexpr Unsigned128 cleared(Unsigned128 value, std::uint64_t half) {
+    return value & ~Unsigned128(2 * half - 1);
   }
 
   // A multiple of 2^-124 with at most 64 significant bits, below 4 (so the
   // high word has two leading zeros at least), as an IntegerExtended.
-  static constexpr IntegerExtended extended(Wide value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    const auto low = static_cast<std::uint64_t>(value);
+  static constexpr IntegerExtended extended(Unsigned128 value) {
+    const std::uint64_t high = value.high();
+    const std::uint64_t low = value.low();
     // A leading bit at bit 64 + position is worth 2^(position - 60).
     if (high != 0) {
       const int zeros = std::countl_zero(high);
@@ -213,6 +217,6 @@ class FixedExtended {
     return IntegerExtended::packed(false, -61 - zeros, low << zeros);
   }
 
-  Wide value_;
+  Unsigned128 value_;
   int below_;  // bits below the significand
 };
