@@ -1,0 +1,309 @@
+// End-to-end tests of testsets: the packages of every layout against the
+// programs' own bytes, verify on damaged copies, and runs that fail.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "layout.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs a shell command line that holds "TESTSETS" where the tool goes.
+ToolRun run_shell(std::string command) {
+  const std::size_t at = command.find("TESTSETS");
+  if (at != std::string::npos) command.replace(at, 8, TESTSETS_PATH);
+  TempFolder capture;
+  const std::string full = command + " >" + (capture / "out").string() + " 2>" +
+                           (capture / "err").string() + " </dev/null";
+  const int status = std::system(full.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(capture / "out"),
+          read_file(capture / "err")};
+}
+
+ToolRun run_tool(const std::string& arguments) { return run_shell("TESTSETS " + arguments); }
+
+// Every file under folder by its path relative to it, with its bytes.
+std::map<std::string, std::string> files_under(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_directory()) files[fs::relative(entry.path(), folder).string()] = read_file(entry.path());
+  }
+  return files;
+}
+
+std::string crlf_to_lf(const std::string& text) {
+  std::string converted;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) converted += text[k];
+  }
+  return converted;
+}
+
+std::map<std::string, std::string> locked_hashes() {
+  std::ifstream in(TEST_DATA_DIR "/output_hashes.txt");
+  std::map<std::string, std::string> hashes;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, hash;
+    fields >> name >> hash;
+    hashes[name] = hash;
+  }
+  return hashes;
+}
+
+// The plain set of all four programs, made once for the suite.
+class Testsets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    plain_ = new TempFolder;
+    ASSERT_EQ(run_tool("generate --out " + plain_->path().string()).status, 0);
+  }
+  static void TearDownTestSuite() {
+    delete plain_;
+    plain_ = nullptr;
+  }
+  static fs::path plain(std::string_view program) { return plain_->path() / program; }
+
+  // What a package of the form must hold: the plain set's files under the
+  // layout's names, converted to LF when asked, and the layout's extras.
+  static std::map<std::string, std::string> expected_package(Layout layout, LineEnds ends,
+                                                             std::string_view program) {
+    std::map<std::string, std::string> expected;
+    for (const PackageFile& extra : layout_extra_files(layout, program)) expected[extra.path] = extra.content;
+    for (int test = 1; test <= 72; ++test) {
+      for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
+        const std::string bytes = read_file(plain(program) / program_file_name(program, test, kind));
+        expected[layout_path(layout, program, test, kind)] = ends == LineEnds::kLf ? crlf_to_lf(bytes) : bytes;
+      }
+    }
+    return expected;
+  }
+
+ private:
+  static inline TempFolder* plain_ = nullptr;
+};
+
+TEST_F(Testsets, PlainSetIsTheProgramsOwnBytes) {
+  const auto hashes = locked_hashes();
+  std::size_t checked = 0;
+  for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
+    const auto files = files_under(plain(program));
+    EXPECT_EQ(files.size(), 144u) << program;
+    for (const auto& [name, bytes] : files) {
+      ASSERT_TRUE(hashes.count(name)) << name;
+      EXPECT_EQ(sha256_hex(bytes), hashes.at(name)) << name;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 576u);
+}
+
+TEST_F(Testsets, EveryLayoutAndLineEndHoldsTheMappedFiles) {
+  struct Form {
+    const char* layout;
+    Layout id;
+    const char* eol;  // nullptr: the layout's default
+    LineEnds ends;
+  };
+  const Form forms[] = {
+      {"plain", Layout::kPlain, "lf", LineEnds::kLf},
+      {"kattis", Layout::kKattis, nullptr, LineEnds::kLf},
+      {"kattis", Layout::kKattis, "crlf", LineEnds::kCrLf},
+      {"polygon", Layout::kPolygon, nullptr, LineEnds::kCrLf},
+      {"polygon", Layout::kPolygon, "lf", LineEnds::kLf},
+      {"cms", Layout::kCms, nullptr, LineEnds::kCrLf},
+      {"cms", Layout::kCms, "lf", LineEnds::kLf},
+      {"hackerrank", Layout::kHackerrank, "crlf", LineEnds::kCrLf},
+      {"hackerrank", Layout::kHackerrank, "lf", LineEnds::kLf},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(std::string(form.layout) + " " + (form.eol ? form.eol : "default"));
+    TempFolder out;
+    const std::string eol = form.eol ? std::string(" --eol ") + form.eol : "";
+    ASSERT_EQ(run_tool("generate tree tea --out " + out.path().string() + " --layout " +
+                       form.layout + eol).status, 0);
+    EXPECT_EQ(files_under(out.path()).size(), files_under(out / "tree").size() + files_under(out / "tea").size());
+    for (const char* program : {"tree", "tea"}) {
+      EXPECT_TRUE(files_under(out / program) == expected_package(form.id, form.ends, program)) << program;
+    }
+  }
+}
+
+TEST_F(Testsets, ZipHoldsThePackageAndNothingElse) {
+  TempFolder out;
+  ASSERT_EQ(run_tool("generate tree --zip --layout kattis --out " + out.path().string()).status, 0);
+  EXPECT_EQ(files_under(out.path()).size(), 1u);  // the archive alone
+  int error = 0;
+  zip_t* archive = zip_open((out / "tree.zip").c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  std::map<std::string, std::string> stored;
+  for (zip_int64_t k = 0; k < zip_get_num_entries(archive, 0); ++k) {
+    zip_stat_t stat;
+    ASSERT_EQ(zip_stat_index(archive, static_cast<zip_uint64_t>(k), 0, &stat), 0);
+    std::string bytes(stat.size, '\0');
+    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(k), 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(zip_fread(file, bytes.data(), bytes.size()), static_cast<zip_int64_t>(bytes.size()));
+    zip_fclose(file);
+    stored[stat.name] = bytes;
+  }
+  zip_close(archive);
+  EXPECT_TRUE(stored == expected_package(Layout::kKattis, LineEnds::kLf, "tree"));
+}
+
+TEST_F(Testsets, VerifyFindsEachDamageAtItsLineAndColumn) {
+  struct Damage {
+    const char* what;
+    void (*apply)(const fs::path& folder);
+    const char* expected;  // in the report; nullptr when all matches
+  };
+  const Damage damages[] = {
+      {"untouched", [](const fs::path&) {}, nullptr},
+      {"one byte changed",
+       [](const fs::path& f) {
+         std::string text = read_file(f / "tree.i05");
+         const std::size_t second_line = text.find('\n') + 1;
+         text[second_line + 2] = text[second_line + 2] == '7' ? '8' : '7';
+         write_file(f / "tree.i05", text);
+       },
+       "/tree.i05:2:3: differs"},
+      {"cut short",
+       [](const fs::path& f) {
+         const std::string text = read_file(f / "tree.o07");
+         write_file(f / "tree.o07", text.substr(0, text.find('\n') + 2));
+       },
+       "/tree.o07:2:2: ends early"},
+      {"missing", [](const fs::path& f) { fs::remove(f / "tree.i09"); }, "/tree.i09: missing"},
+      {"line added",
+       [](const fs::path& f) { write_file(f / "tree.o10", read_file(f / "tree.o10") + "NO\r\n"); },
+       "/tree.o10:51:1: goes on past the end"},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    TempFolder copy;
+    fs::copy(plain("tree"), copy / "tree");
+    damage.apply(copy / "tree");
+    const auto before = files_under(copy.path());
+    const ToolRun run = run_tool("verify tree --dir " + copy.path().string());
+    EXPECT_TRUE(files_under(copy.path()) == before) << "verify wrote into the folder";
+    if (damage.expected == nullptr) {
+      EXPECT_EQ(run.status, 0) << run.out;
+      EXPECT_EQ(run.out, "verify: 144 files: 144 match, 0 differ, 0 missing; 0 extra\n");
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.out.find((copy / "tree").string() + damage.expected), std::string::npos) << run.out;
+    }
+  }
+}
+
+TEST_F(Testsets, VerifyListsExtraFilesWithoutFailing) {
+  TempFolder copy;
+  fs::copy(plain("tea"), copy / "tea");
+  write_file(copy / "tea" / "notes.txt", "kept by hand\n");
+  const ToolRun run = run_tool("verify tea --dir " + copy.path().string());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find((copy / "tea" / "notes.txt").string() + ": extra"), std::string::npos) << run.out;
+}
+
+TEST_F(Testsets, VerifyOfAllFourPassesOnTheirSets) {
+  const fs::path folder = plain("tree").parent_path();
+  const ToolRun run = run_tool("verify --dir " + folder.string());
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+// A failed run: one line naming the path, a non-zero exit, the earlier
+// package intact and nothing of the new one left.
+TEST(TestsetsFaults, FailedRunsLeaveTheEarlierContent) {
+  struct Fault {
+    const char* what;
+    void (*prepare)(const fs::path& out);
+    std::string (*command)(const fs::path& out);
+    const char* message;
+  };
+  const Fault faults[] = {
+      {"destination not writable",
+       [](const fs::path& out) { fs::permissions(out, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec); },
+       [](const fs::path& out) {
+         return "setpriv --reuid=65534 --regid=65534 --clear-groups -- TESTSETS generate tree --out " + out.string();
+       },
+       "Permission denied"},
+      {"full file system", [](const fs::path&) {},
+       [](const fs::path& out) {
+         return "unshare -m sh -c 'mount -t tmpfs -o size=1m tmpfs " + out.string() +
+                " && mkdir " + out.string() + "/tree && echo old > " + out.string() +
+                "/tree/old.txt && TESTSETS generate tree --out " + out.string() + "; status=$?; ls -A " +
+                out.string() + " " + out.string() + "/tree >&2; cat " + out.string() + "/tree/old.txt >&2; exit $status'";
+       },
+       "No space left on device"},
+      {"a file in the place of the folder",
+       [](const fs::path& out) { fs::remove_all(out / "tree"); write_file(out / "tree", "old\n"); },
+       [](const fs::path& out) { return "TESTSETS generate tree --out " + out.string(); },
+       "Not a directory"},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    TempFolder out;
+    fs::create_directory(out / "tree");
+    write_file(out / "tree" / "old.txt", "old\n");
+    fault.prepare(out.path());
+    const auto before = files_under(out.path());
+    const ToolRun run = run_shell(fault.command(out.path()));
+    EXPECT_NE(run.status, 0);
+    const std::string first_line = run.err.substr(0, run.err.find('\n'));
+    EXPECT_NE(first_line.find(out.path().string()), std::string::npos) << run.err;
+    EXPECT_NE(first_line.find(fault.message), std::string::npos) << run.err;
+    EXPECT_TRUE(files_under(out.path()) == before);
+    if (std::string(fault.what) == "full file system") {
+      // Listed from inside the run: the old package alone, and its file.
+      EXPECT_NE(run.err.find(":\ntree\n"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("\nold.txt\nold\n"), std::string::npos) << run.err;
+    }
+    fs::permissions(out.path(), fs::perms::owner_all);
+  }
+}
+
+TEST(TestsetsCommandLine, BadUsageNamesTheWordAndExitsTwo) {
+  struct Case {
+    const char* arguments;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"generate nosuch", "nosuch"},      {"frobnicate", "frobnicate"},
+      {"generate --colour", "--colour"},  {"verify --layout zigzag", "zigzag"},
+      {"generate --eol cr", "cr"},        {"", "subcommand"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    TempFolder folder;
+    const ToolRun run = run_shell("cd " + folder.path().string() + " && TESTSETS " + c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage: testsets"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+  }
+  for (const char* help : {"--help", "generate --help", "verify --help"}) {
+    const ToolRun run = run_tool(help);
+    EXPECT_EQ(run.status, 0) << help;
+    EXPECT_NE(run.out.find("Usage:"), std::string::npos) << help;
+  }
+  EXPECT_NE(run_tool("generate --help").out.find("lf for kattis"), std::string::npos);
+}
+
+}  // namespace
