@@ -14,20 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::map<std::string, std::string> locked_hashes() {
-  std::ifstream in(TEST_DATA_DIR "/output_hashes.txt");
-  std::map<std::string, std::string> hashes;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string name, hash;
-    fields >> name >> hash;
-    hashes[name] = hash;
-  }
-  return hashes;
-}
-
 struct Program {
   const char* name;
   const char* path;
@@ -39,7 +25,7 @@ class LockedOutput : public ::testing::TestWithParam<Program> {};
 
 TEST_P(LockedOutput, EveryFileAndTheOutputMatchTheirHashes) {
   const Program program = GetParam();
-  const auto hashes = locked_hashes();
+  const auto hashes = read_hash_list(TEST_DATA_DIR "/output_hashes.txt");
   TempFolder folder;
   const ProgramRun run = run_program(program.path, folder.path());
   ASSERT_EQ(run.exit_status, 0);

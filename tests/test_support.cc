@@ -284,3 +284,17 @@ std::string complete_run_output() {
   for (int test = 1; test <= 72; ++test) bytes += "-\b+";
   return bytes + "\r\nComplete\r\n";
 }
+
+std::map<std::string, std::string> read_hash_list(const fs::path& path) {
+  std::ifstream in(path);
+  std::map<std::string, std::string> hashes;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, hash;
+    fields >> name >> hash;
+    hashes[name] = hash;
+  }
+  return hashes;
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +154,9 @@ struct WrittenInput {
 // Sets rand_seed to seed and runs write, which writes into test_input_file,
 // on a fresh file; returns what it wrote and how many draws it made.
 WrittenInput write_from_seed(std::uint32_t seed, const std::function<void()>& write);
+
+// A list of "name hash" lines (lines starting with # left out), by name.
+std::map<std::string, std::string> read_hash_list(const std::filesystem::path& path);
 
 // SHA-256 of bytes, as 64 lower-case hex digits.
 std::string sha256_hex(std::string_view bytes);

@@ -54,20 +54,6 @@ std::string crlf_to_lf(const std::string& text) {
   return converted;
 }
 
-std::map<std::string, std::string> locked_hashes() {
-  std::ifstream in(TEST_DATA_DIR "/output_hashes.txt");
-  std::map<std::string, std::string> hashes;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::string name, hash;
-    fields >> name >> hash;
-    hashes[name] = hash;
-  }
-  return hashes;
-}
-
 // The plain set of all four programs, made once for the suite.
 class Testsets : public ::testing::Test {
  protected:
@@ -101,7 +87,7 @@ class Testsets : public ::testing::Test {
 };
 
 TEST_F(Testsets, PlainSetIsTheProgramsOwnBytes) {
-  const auto hashes = locked_hashes();
+  const auto hashes = read_hash_list(TEST_DATA_DIR "/output_hashes.txt");
   std::size_t checked = 0;
   for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
     const auto files = files_under(plain(program));
