@@ -1,11 +1,10 @@
-// The solvers' frame: reads a test input file instance by instance and writes
-// its answer file, either here and now or on a second thread that reads the
-// file while the plan is still writing it. Every file and every failure comes
-// out the same either way: the answering thread keeps its answers, and they
-// are written, and what stopped it is reported, only once the file is closed,
-// at the point where answering after the close would have.
+// The solvers' frame: how a test input file is answered. It reads the file
+// instance by instance, has the program's solver decide each one, and writes
+// the answer file, one line "YES" or "NO" per instance.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "text_file.h"
@@ -23,11 +22,18 @@ using DecideInstance = Answer (*)(TextFile& input);
 void answer_test_file(std::string_view name, std::string_view test_suffix,
                       DecideInstance decide_instance);
 
-// answer_test_file in two halves around the writing of the file. The first,
-// right after writer has created name + test_suffix, starts the answering
-// thread on it where it is a plain file (a device or a pipe is answered in
-// the second half alone); the second, once writer has closed it, waits for
-// the answers and writes the answer file.
-void start_answering(std::string_view name, std::string_view test_suffix,
-                     DecideInstance decide_instance, TextFile& writer);
-void finish_answering();
+// --- The frame's statements --------------------------------------------------
+//
+// Each ends with its check. Answering ahead (answer_ahead.*) makes them from
+// these same places, so that a failure reports the same place either way.
+
+// name + test_suffix with "o" for the suffix's "i".
+std::string answer_file_name(std::string_view name, std::string_view test_suffix);
+void open_test_input(TextFile& input, const std::string& file_name);
+std::uint16_t read_instance_count(TextFile& input);
+void finish_instance_line(TextFile& input);
+void close_test_input(TextFile& input);
+// The answer file is the frame's own.
+void create_answer_file(const std::string& file_name);
+void write_answer(Answer answer);
+void close_answer_file();

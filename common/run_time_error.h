@@ -21,9 +21,10 @@ constexpr std::uint16_t kFileNotOpenForOutput = 105;
 constexpr std::uint16_t kInvalidNumericFormat = 106;
 constexpr std::uint16_t kHeapOverflow = 203;
 
-// Unset in the programs' main thread. A thread that answers ahead, or a fuzz
-// or test harness that drives a solver inside its own process, sets its own
-// to take a stopped run back (by throwing) instead of losing the process;
+// Unset in the programs' main thread. The thread that answers ahead
+// (answer_ahead.h), or a fuzz or test harness that drives a solver inside
+// its own process, sets its own to take a stopped run back (by throwing)
+// instead of losing the process;
 // RunTimeError calls it first, before any report, and a trap that returns
 // lets the report and the exit go ahead.
 using RunTimeErrorTrap = void (*)(std::uint16_t code, std::source_location where);

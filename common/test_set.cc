@@ -1,9 +1,9 @@
 #include "test_set.h"
 
-#include <unistd.h>
-
+#include <cstdlib>
 #include <string>
 
+#include "answer_ahead.h"
 #include "random_source.h"
 
 TextFile test_input_file;
@@ -50,6 +50,6 @@ void run_test_set(const ProblemProfile& profile) {
   finish_write(standard_output);
   flush_standard_output();
   io_check();
-  _exit(0);
+  std::_Exit(0);
 }
 

@@ -1,8 +1,8 @@
 // The test-set driver: the main program of every generator. It seeds the
 // random source, writes the 72 numbered test input files through the
-// program's plan, has the program's solver answer each one (reading it on a
-// second thread while it is written, the answers written once it is closed),
-// and shows one progress mark per test.
+// program's plan, has the program's solver answer each one (a file that
+// follows one of a megabyte or more is read on a second thread while it is
+// written, answer_ahead.h), and shows one progress mark per test.
 #pragma once
 
 #include <cstdint>

@@ -28,8 +28,7 @@ void set_name(TextFile& file, std::string_view name) {
 void clear_windows(TextFile& file) {
   file.read_pos = file.read_end = file.buffer;
   file.write_pos = file.write_limit = file.buffer;
-  file.published = nullptr;
-  file.followed = nullptr;
+  file.extent = nullptr;
   file.bytes_taken = 0;
 }
 
@@ -54,25 +53,6 @@ bool readable(TextFile& file) {
   return false;
 }
 
-// The number of bytes of a followed file written out past those taken,
-// waiting until there are some; any number once the writer has finished.
-std::size_t bytes_out_past(const TextFile& file) {
-  const std::atomic<std::uint64_t>& state = file.followed->state;
-  for (;;) {
-    const std::uint64_t now = state.load(std::memory_order_acquire);
-    if ((now & 1) != 0) return kFileBufferSize;
-    const std::uint64_t out = now >> 1;
-    if (out > file.bytes_taken) return static_cast<std::size_t>(out - file.bytes_taken);
-    wait_for_change(state, now);
-  }
-}
-
-void publish(FileExtent* extent, std::uint64_t change) {
-  if (extent == nullptr) return;
-  extent->state.fetch_add(change, std::memory_order_release);
-  extent->state.notify_all();
-}
-
 // Reads more bytes after the unread ones, keeping them; false when none came.
 bool read_more(TextFile& file) {
   if (file.at_end_of_file) return false;
@@ -84,7 +64,7 @@ bool read_more(TextFile& file) {
   file.read_pos = file.buffer;
   file.read_end = file.buffer + kept;
   std::size_t wanted = kFileBufferSize - kept;
-  if (file.followed != nullptr) wanted = std::min(wanted, bytes_out_past(file));
+  if (file.extent != nullptr) wanted = bytes_out_past(*file.extent, file.bytes_taken, wanted);
   std::size_t count = 0;
   const std::uint16_t code = os_read(file.handle, file.read_end, wanted, count);
   if (code != 0 || count == 0) {
@@ -169,7 +149,7 @@ void close_file(TextFile& file) {
   const bool writing = file.mode == FileMode::kOutput;
   if (writing) flush_buffer(file);
   set_error(os_close(file.handle, writing));
-  publish(file.published, 1);
+  if (writing && file.extent != nullptr) finish_written_out(*file.extent);
   file.mode = FileMode::kClosed;
   clear_windows(file);
 }
@@ -195,34 +175,26 @@ void flush_buffer(TextFile& file) {
   if (const std::uint16_t code = os_write(file.handle, file.buffer, size); code != 0) {
     set_error(code);
     // Nothing more will come out: a reader that follows reads what is there.
-    publish(file.published, 1);
-    file.published = nullptr;
+    if (file.extent != nullptr) finish_written_out(*file.extent);
+    file.extent = nullptr;
     return;
   }
-  publish(file.published, std::uint64_t{size} << 1);
-}
-
-void wait_for_change(const std::atomic<std::uint64_t>& value, std::uint64_t old) {
-  // About a tenth of a millisecond of spinning, then sleep.
-  constexpr int kSpins = 1 << 12;
-  for (int spin = 0; spin < kSpins; ++spin) {
-    if (value.load(std::memory_order_acquire) != old) return;
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-  }
-  value.wait(old, std::memory_order_acquire);
+  if (file.extent != nullptr) add_written_out(*file.extent, size);
 }
 
 void publish_extent(TextFile& writer, FileExtent& extent) {
   extent.state.store(0, std::memory_order_relaxed);
-  writer.published = &extent;
+  assert(writer.mode == FileMode::kOutput && writer.write_pos == writer.buffer);
+  writer.extent = &extent;
   // Written out in smaller parts, so that the reader need not wait long for
   // the next one, even in a file smaller than the buffer.
   writer.write_limit = writer.buffer + kPublishedPartSize;
 }
 
-void follow_extent(TextFile& reader, const FileExtent& extent) { reader.followed = &extent; }
+void follow_extent(TextFile& reader, FileExtent& extent) {
+  assert(reader.mode == FileMode::kInput && reader.bytes_taken == 0);
+  reader.extent = &extent;
+}
 
 void write_str(TextFile& file, std::string_view text) {
   while (!text.empty()) {

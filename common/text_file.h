@@ -11,7 +11,6 @@
 // code.
 #pragma once
 
-#include <atomic>
 #include <cassert>
 #include <charconv>
 #include <cstddef>
@@ -19,6 +18,7 @@
 #include <source_location>
 #include <string_view>
 
+#include "file_extent.h"
 #include "number_text.h"
 #include "os_file.h"
 
@@ -35,18 +35,6 @@ constexpr std::size_t kBufferSlack = 32;
 constexpr std::size_t kMaxTokenLength = 255;
 constexpr std::size_t kMaxNameLength = 255;
 
-// How much of a file being written is out, for a reader on another thread
-// that follows the file while it grows: the bytes written so far, times two,
-// plus one once the writer has finished with the file.
-struct FileExtent {
-  std::atomic<std::uint64_t> state{0};
-};
-
-// Waits until value is no longer old: it spins a while first, as the other
-// thread is usually about to change it and waking a sleeping thread takes
-// longer than that.
-void wait_for_change(const std::atomic<std::uint64_t>& value, std::uint64_t old);
-
 struct TextFile {
   char name[kMaxNameLength + 1];
   FileMode mode;
@@ -61,11 +49,12 @@ struct TextFile {
   // Empty in any other mode, so the fast paths below fall to the checks.
   char* write_pos;
   char* write_limit;
-  // Output: where the bytes written out are published, if anywhere. Input:
-  // the extent of the file as its writer publishes it, if the file is being
-  // written; the bytes taken from the host so far.
-  FileExtent* published;
-  const FileExtent* followed;
+  // The one hook on the bytes written out so far, if the file is shared with
+  // another thread (file_extent.h). Output: where each write-out is added,
+  // and the end announced. Input: what the reader may take, the file's
+  // writer still writing it; bytes_taken counts the bytes taken from the
+  // host.
+  FileExtent* extent;
   std::uint64_t bytes_taken;
   char buffer[kFileBufferSize + kBufferSlack];
 };
@@ -87,12 +76,12 @@ void open_for_reading(TextFile& file, std::string_view name);
 void close_file(TextFile& file);
 
 // A file being written on one thread and read on another: the writer
-// publishes each part it writes out (and that it has finished, when the file
-// is closed), and a reader that follows the extent waits for the bytes that
-// are not out yet instead of taking the end of what is there for the end of
-// the file. Set right after opening.
+// publishes each part it writes out to extent (and that it has finished, when
+// the file is closed or a write fails), and a reader that follows extent
+// waits for the bytes that are not out yet instead of taking the end of what
+// is there for the end of the file. Set right after opening.
 void publish_extent(TextFile& writer, FileExtent& extent);
-void follow_extent(TextFile& reader, const FileExtent& extent);
+void follow_extent(TextFile& reader, FileExtent& extent);
 
 // Slow paths of the inline operations; they check mode and pending errors.
 bool make_room(TextFile& file, std::size_t bytes);

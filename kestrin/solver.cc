@@ -30,7 +30,8 @@ void colour_and_enqueue(std::uint16_t vertex, std::uint16_t vertex_colour) {
   colour[vertex] = vertex_colour;
   auto* node = new (std::nothrow) QueueNode{vertex, nullptr};
   if (node == nullptr) {
-    // A harness that takes the stopped run back keeps no stray records.
+    // The answering thread and the fuzz harness take the stopped run back
+    // (answer_ahead.h): no record may outlive it into the next line.
     release_queue();
     RunTimeError(kHeapOverflow);
   }

@@ -1,4 +1,4 @@
-#include "answers.h"
+#include "answer_ahead.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
