@@ -8,7 +8,15 @@
 // one at a time from the block, in order.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
+
+// Every bound here and in draw_block.cc holds for double arithmetic that rounds
+// each result once, to double. A compiler that evaluates doubles in a wider
+// format (the x87 unit, on 32-bit x86 without SSE2) rounds twice or keeps
+// excess bits, and the block could then decide a draw wrongly.
+static_assert(FLT_EVAL_METHOD == 0,
+              "doubles must be rounded to double at each step (32-bit x86: -msse2 -mfpmath=sse)");
 
 constexpr int kBlockDraws = 512;
 

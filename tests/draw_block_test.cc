@@ -121,4 +121,16 @@ TEST(DrawBlock, MatchesPlainDrawsAndTheBaselineUnitEverywhere) {
   }
 }
 
+// The block's rounding to integers and its bounds need each double result
+// rounded once, to double, also after the x87 unit is set to its full
+// precision for the extended arithmetic (32-bit x86 would otherwise compute
+// doubles there).
+TEST(DrawBlock, DoubleArithmeticRoundsOnceToDouble) {
+  prepare_extended_arithmetic();
+  volatile double three_quarters = 0.75, one = 1, half_ulp = 0x1p-53;
+  EXPECT_EQ((three_quarters + 0x1.8p52) - 0x1.8p52, 1.0);
+  // Two ties to even, each back to 1; kept wider, they would add up to 2^-52.
+  EXPECT_EQ(one + half_ulp + half_ulp, 1.0);
+}
+
 }  // namespace
