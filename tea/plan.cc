@@ -5,10 +5,6 @@
 namespace tea {
 namespace {
 
-// Largest number ever written; one position would need 999 of the line's
-// increments to reach it.
-constexpr std::uint16_t kCap = 999;
-
 std::uint16_t sequence[kMaxSequenceLength + 1];
 
 }  // namespace
@@ -30,7 +26,7 @@ void write_sequence(std::uint16_t n) {
     ++sequence[spacing * static_cast<std::uint16_t>(p) + 1];
   });
   for (std::uint16_t k = 1; k <= n; ++k) {
-    if (sequence[k] > kCap) sequence[k] = kCap;
+    if (sequence[k] > kMaxSequenceValue) sequence[k] = kMaxSequenceValue;
   }
   if (n >= 1) write_ints_with_blanks(test_input_file, &sequence[1], n - 1u);
   write_int(test_input_file, sequence[n]);

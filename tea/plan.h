@@ -8,6 +8,9 @@
 namespace tea {
 
 constexpr std::uint16_t kMaxSequenceLength = 1000;
+// Largest number ever written; one position would need 999 of the line's
+// increments to reach it.
+constexpr std::uint16_t kMaxSequenceValue = 999;
 
 // Draws n for test i and writes one sequence line.
 void plan_instance(std::uint16_t test);
