@@ -45,8 +45,18 @@ WorkingFolder::~WorkingFolder() { fs::current_path(previous_); }
 
 ProgramRun run_program(const std::string& program, const fs::path& folder,
                        const RunOptions& options) {
+  return run_command({program}, folder, options);
+}
+
+ProgramRun run_command(const std::vector<std::string>& command, const fs::path& folder,
+                       const RunOptions& options) {
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) std::abort();
+  // Standard error goes to a file of its own, read back after the exit, so
+  // that neither stream waits on the other.
+  std::string error_path = (fs::temp_directory_path() / "test_sets_stderr.XXXXXX").string();
+  const int error_file = ::mkstemp(error_path.data());
+  if (error_file < 0) std::abort();
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_ends[0]);
@@ -59,16 +69,18 @@ ProgramRun run_program(const std::string& program, const fs::path& folder,
                                 O_WRONLY | O_CREAT | O_TRUNC, 0666);
       ::dup2(output, STDOUT_FILENO);
     }
+    ::dup2(error_file, STDERR_FILENO);
     ::close(pipe_ends[1]);
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     std::vector<std::string> words = options.prefix;
-    words.push_back(program);
+    words.insert(words.end(), command.begin(), command.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
+  ::close(error_file);
   ::close(pipe_ends[1]);
   ProgramRun run;
   std::array<char, 4096> chunk;
@@ -81,6 +93,8 @@ ProgramRun run_program(const std::string& program, const fs::path& folder,
   ::waitpid(child, &status, 0);
   if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  run.standard_error = read_file(error_path);
+  ::unlink(error_path.c_str());
   return run;
 }
 

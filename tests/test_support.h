@@ -47,6 +47,7 @@ struct ProgramRun {
   int exit_status = -1;  // -1 when the program did not exit normally
   int signal = 0;        // the signal that ended it, if one did
   std::string standard_output;
+  std::string standard_error;
 };
 
 struct RunOptions {
@@ -58,6 +59,10 @@ struct RunOptions {
 
 // Runs program in folder with no arguments and standard input from /dev/null.
 ProgramRun run_program(const std::string& program,
+                       const std::filesystem::path& folder,
+                       const RunOptions& options = {});
+// The same for a command's words: the program and its arguments.
+ProgramRun run_command(const std::vector<std::string>& command,
                        const std::filesystem::path& folder,
                        const RunOptions& options = {});
 
