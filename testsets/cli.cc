@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "generate.h"
 #include "programs.h"
+#include "validate.h"
 #include "verify.h"
 
 namespace {
@@ -17,7 +19,9 @@ constexpr const char* kGenerateUsage =
     "usage: testsets generate [PROGRAM ...] [--out DIR] [--layout LAYOUT] [--eol crlf|lf] [--zip]";
 constexpr const char* kVerifyUsage =
     "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf]";
-constexpr const char* kToolUsage = "usage: testsets generate|verify ... (testsets --help for more)";
+constexpr const char* kValidateUsage = "usage: testsets validate PROGRAM FILE ...";
+constexpr const char* kToolUsage =
+    "usage: testsets generate|verify|validate ... (testsets --help for more)";
 
 // What the two commands share: the programs and the package's form.
 struct SetChoice {
@@ -39,16 +43,22 @@ void add_set_options(CLI::App& command, SetChoice& choice) {
       ->check(CLI::IsMember({"crlf", "lf"}));
 }
 
+// The program of that name; nullptr after reporting an unknown name.
+const ProblemProfile* named_program(const std::string& name, const char* usage) {
+  const ProblemProfile* program = program_named(name);
+  if (program == nullptr) {
+    std::fprintf(stderr, "testsets: unknown program '%s'\n%s\n", name.c_str(), usage);
+  }
+  return program;
+}
+
 // The programs named, or all four; nullopt after reporting an unknown name.
 std::optional<std::vector<const ProblemProfile*>> chosen_programs(const SetChoice& choice,
                                                                   const char* usage) {
   std::vector<const ProblemProfile*> programs;
   for (const std::string& name : choice.program_names) {
-    const ProblemProfile* program = program_named(name);
-    if (program == nullptr) {
-      std::fprintf(stderr, "testsets: unknown program '%s'\n%s\n", name.c_str(), usage);
-      return std::nullopt;
-    }
+    const ProblemProfile* program = named_program(name, usage);
+    if (program == nullptr) return std::nullopt;
     programs.push_back(program);
   }
   if (programs.empty()) programs.assign(all_programs().begin(), all_programs().end());
@@ -63,10 +73,16 @@ PackageForm chosen_form(const SetChoice& choice) {
   return form;
 }
 
+struct Command {
+  CLI::App* app;
+  const char* usage;
+};
+
 // The usage line of the command that failed to parse.
-const char* usage_for(const CLI::App* generate, const CLI::App* verify) {
-  if (generate->parsed()) return kGenerateUsage;
-  if (verify->parsed()) return kVerifyUsage;
+const char* usage_for(const std::vector<Command>& commands) {
+  for (const Command& command : commands) {
+    if (command.app->parsed()) return command.usage;
+  }
   return kToolUsage;
 }
 
@@ -94,10 +110,21 @@ int run_command_line(int argc, char** argv) {
   verify->add_option("--dir", verify_options.folder, "folder the packages stand in")
       ->capture_default_str();
 
+  std::string validate_program;
+  ValidateOptions validate_options;
+  CLI::App* validate = tool.add_subcommand(
+      "validate", "Check test input files against the problem's input format; report the "
+                  "first fault of each as FILE:LINE:COLUMN: what is wrong");
+  validate->add_option("PROGRAM", validate_program, "wheel, kestrin, tree or tea")->required();
+  validate->add_option("FILE", validate_options.files, "test input files")->required();
+
+  const std::vector<Command> commands{
+      {generate, kGenerateUsage}, {verify, kVerifyUsage}, {validate, kValidateUsage}};
   // CLI11 takes a word it does not know as a stray argument; name it as
   // the unknown command it is.
-  if (argc > 1 && argv[1][0] != '-' && !generate->check_name(argv[1]) &&
-      !verify->check_name(argv[1])) {
+  if (argc > 1 && argv[1][0] != '-' &&
+      std::none_of(commands.begin(), commands.end(),
+                   [&](const Command& command) { return command.app->check_name(argv[1]); })) {
     std::fprintf(stderr, "testsets: unknown command '%s'\n%s\n", argv[1], kToolUsage);
     return 2;
   }
@@ -107,8 +134,14 @@ int run_command_line(int argc, char** argv) {
     return tool.exit(help);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return tool.exit(error);
-    std::fprintf(stderr, "testsets: %s\n%s\n", error.what(), usage_for(generate, verify));
+    std::fprintf(stderr, "testsets: %s\n%s\n", error.what(), usage_for(commands));
     return 2;
+  }
+
+  if (validate->parsed()) {
+    validate_options.program = named_program(validate_program, kValidateUsage);
+    if (validate_options.program == nullptr) return 2;
+    return run_validate(validate_options);
   }
 
   if (generate->parsed()) {

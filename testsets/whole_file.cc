@@ -1,0 +1,53 @@
+#include "whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 22;
+
+}  // namespace
+
+bool WholeFile::read(const std::string& path, std::string& error) {
+  size_ = 0;
+  const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat status;
+  if (::fstat(handle, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(handle);
+    error = std::strerror(EISDIR);
+    return false;
+  }
+  // A plain file's size is known; anything else grows block by block.
+  const std::size_t expected =
+      S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
+  for (;;) {
+    if (buffer_.size() < size_ + kBlockSize + kPadding || buffer_.size() < expected + kPadding) {
+      // Doubling, so that a run of ever larger files copies little.
+      buffer_.resize(std::max({2 * buffer_.size(), size_ + kBlockSize + kPadding, expected + kPadding}));
+    }
+    const std::size_t room = buffer_.size() - kPadding - size_;
+    const ssize_t count = ::read(handle, buffer_.data() + size_, std::min(room, kBlockSize));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      error = std::strerror(errno);
+      ::close(handle);
+      size_ = 0;
+      return false;
+    }
+    if (count == 0) break;
+    size_ += static_cast<std::size_t>(count);
+  }
+  ::close(handle);
+  std::memset(buffer_.data() + size_, 0, kPadding);
+  return true;
+}
