@@ -208,6 +208,15 @@ TEST_F(Testsets, VerifyListsExtraFilesWithoutFailing) {
   EXPECT_NE(run.out.find((copy / "tea" / "notes.txt").string() + ": extra"), std::string::npos) << run.out;
 }
 
+TEST(TestsetsVerify, AMissingPackageIsOneLine) {
+  TempFolder empty;
+  const ToolRun run = run_tool("verify tea --dir " + empty.path().string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, (empty / "tea").string() +
+                         ": missing (No such file or directory): all 144 of its files\n"
+                         "verify: 144 files: 0 match, 0 differ, 144 missing; 0 extra\n");
+}
+
 TEST_F(Testsets, VerifyOfAllFourPassesOnTheirSets) {
   const fs::path folder = plain("tree").parent_path();
   const ToolRun run = run_tool("verify --dir " + folder.string());

@@ -18,6 +18,8 @@ namespace {
 // What verify found for one program.
 struct ProgramFindings {
   std::string package;  // DIR/PROGRAM
+  // The package folder itself is missing: one line says so, not one a file.
+  std::string package_missing;
   std::vector<std::string> lines;  // the differences, as shown
   int files = 0;
   int matching = 0;
@@ -35,7 +37,9 @@ void record(ProgramFindings& findings, const std::string& path, const FileDiffer
       return;
     case Kind::kMissing:
       ++findings.missing;
-      findings.lines.push_back(path + ": missing (" + difference.error + ")");
+      if (findings.package_missing.empty()) {
+        findings.lines.push_back(path + ": missing (" + difference.error + ")");
+      }
       return;
     case Kind::kDiffers:
     case Kind::kShorter:
@@ -82,6 +86,10 @@ void list_extra_files(const VerifyOptions& options, std::string_view program,
 void print_findings(const std::vector<ProgramFindings>& all) {
   int files = 0, matching = 0, differing = 0, missing = 0, extra = 0;
   for (const ProgramFindings& findings : all) {
+    if (!findings.package_missing.empty()) {
+      std::printf("%s: missing (%s): all %d of its files\n", findings.package.c_str(),
+                  findings.package_missing.c_str(), findings.missing);
+    }
     for (const std::string& line : findings.lines) std::printf("%s\n", line.c_str());
     for (const std::string& path : findings.extra) std::printf("%s: extra, no test names it\n", path.c_str());
     files += findings.files;
@@ -134,6 +142,10 @@ int run_verify(const VerifyOptions& options) {
     fs::create_directory(folder, failure);
     requests.push_back({options.programs[i], folder});
     findings[i].package = (fs::path(options.folder) / program).string();
+    if (!fs::is_directory(findings[i].package, failure)) {
+      findings[i].package_missing =
+          failure ? failure.message() : std::strerror(ENOTDIR);
+    }
     for (const PackageFile& extra : layout_extra_files(options.form.layout, program)) {
       const std::string found = findings[i].package + "/" + extra.path;
       record(findings[i], found, compare_with_text(extra.content, found));
