@@ -223,6 +223,19 @@ TEST_F(Testsets, VerifyOfAllFourPassesOnTheirSets) {
   EXPECT_EQ(run.status, 0) << run.out << run.err;
 }
 
+TEST(TestsetsGenerate, ReplacesAnEarlierPackageWhole) {
+  TempFolder out;
+  fs::create_directories(out / "tea" / "data");
+  write_file(out / "tea" / "data" / "old.txt", "old\n");
+  const ToolRun run = run_tool("generate tea --layout kattis --out " + out.path().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(out / "tea" / "data" / "old.txt"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(out.path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"tea"});  // no temporary left beside it
+  EXPECT_EQ(run_tool("verify tea --layout kattis --dir " + out.path().string()).status, 0);
+}
+
 // A failed run: one line naming the path, a non-zero exit, the earlier
 // package intact and nothing of the new one left.
 TEST(TestsetsFaults, FailedRunsLeaveTheEarlierContent) {
