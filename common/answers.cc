@@ -40,10 +40,12 @@ void create_answer_file(const std::string& file_name) {
   io_check();
 }
 
-void write_answer(Answer answer) {
-  write_str(answer_file, answer == Answer::kYes ? "YES" : "NO");
-  end_line(answer_file);
-  finish_write(answer_file);
+void write_answer(Answer answer) { write_answer_line(answer_file, answer); }
+
+void write_answer_line(TextFile& answers, Answer answer) {
+  write_str(answers, answer == Answer::kYes ? "YES" : "NO");
+  end_line(answers);
+  finish_write(answers);
 }
 
 void close_answer_file() {
@@ -55,11 +57,15 @@ void answer_test_file(std::string_view name, std::string_view test_suffix,
                       DecideInstance decide_instance) {
   open_test_input(solver_input, std::string(name) + std::string(test_suffix));
   create_answer_file(answer_file_name(name, test_suffix));
-  const std::uint16_t count = read_instance_count(solver_input);
-  for (std::uint32_t k = 1; k <= count; ++k) {
-    write_answer(decide_instance(solver_input));
-    finish_instance_line(solver_input);
-  }
+  answer_instances(solver_input, answer_file, decide_instance);
   close_test_input(solver_input);
   close_answer_file();
+}
+
+void answer_instances(TextFile& input, TextFile& answers, DecideInstance decide_instance) {
+  const std::uint16_t count = read_instance_count(input);
+  for (std::uint32_t k = 1; k <= count; ++k) {
+    write_answer_line(answers, decide_instance(input));
+    finish_instance_line(input);
+  }
 }

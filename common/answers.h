@@ -22,6 +22,10 @@ using DecideInstance = Answer (*)(TextFile& input);
 void answer_test_file(std::string_view name, std::string_view test_suffix,
                       DecideInstance decide_instance);
 
+// The same between two open files: reads the instance count of input and
+// writes one answer line per instance into answers. Closes neither.
+void answer_instances(TextFile& input, TextFile& answers, DecideInstance decide_instance);
+
 // --- The frame's statements --------------------------------------------------
 //
 // Each ends with its check. Answering ahead (answer_ahead.*) makes them from
@@ -36,4 +40,5 @@ void close_test_input(TextFile& input);
 // The answer file is the frame's own.
 void create_answer_file(const std::string& file_name);
 void write_answer(Answer answer);
+void write_answer_line(TextFile& answers, Answer answer);
 void close_answer_file();

@@ -295,6 +295,10 @@ bool seek_eoln_general(TextFile& file) {
   }
 }
 
+std::uint64_t read_offset(const TextFile& file) {
+  return file.bytes_taken - static_cast<std::uint64_t>(file.read_end - file.read_pos);
+}
+
 void finish_line(TextFile& file) {
   if (!readable(file)) return;
   for (;;) {

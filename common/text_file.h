@@ -180,6 +180,10 @@ inline bool seek_eoln(TextFile& file);
 // Consumes the rest of the line and its line break (CR, LF or CR LF).
 void finish_line(TextFile& file);
 
+// Input: how many bytes of the file come before the next unread one, for a
+// report of where reading stopped.
+std::uint64_t read_offset(const TextFile& file);
+
 // seek_eoln, and where that is false read_int: false at the end of the line
 // (with nothing read), else true with the number in value.
 inline bool read_int_before_eoln(TextFile& file, std::uint32_t& value);
