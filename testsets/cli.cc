@@ -10,6 +10,7 @@
 
 #include "generate.h"
 #include "programs.h"
+#include "solve.h"
 #include "validate.h"
 #include "verify.h"
 
@@ -19,9 +20,10 @@ constexpr const char* kGenerateUsage =
     "usage: testsets generate [PROGRAM ...] [--out DIR] [--layout LAYOUT] [--eol crlf|lf] [--zip]";
 constexpr const char* kVerifyUsage =
     "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf]";
+constexpr const char* kSolveUsage = "usage: testsets solve PROGRAM FILE ... [--out FILE]";
 constexpr const char* kValidateUsage = "usage: testsets validate PROGRAM FILE ...";
 constexpr const char* kToolUsage =
-    "usage: testsets generate|verify|validate ... (testsets --help for more)";
+    "usage: testsets generate|verify|solve|validate ... (testsets --help for more)";
 
 // What the two commands share: the programs and the package's form.
 struct SetChoice {
@@ -118,8 +120,20 @@ int run_command_line(int argc, char** argv) {
   validate->add_option("PROGRAM", validate_program, "wheel, kestrin, tree or tea")->required();
   validate->add_option("FILE", validate_options.files, "test input files")->required();
 
-  const std::vector<Command> commands{
-      {generate, kGenerateUsage}, {verify, kVerifyUsage}, {validate, kValidateUsage}};
+  std::string solve_program;
+  SolveOptions solve_options;
+  CLI::App* solve = tool.add_subcommand(
+      "solve", "Answer test input files with the program's reference solver, as the program "
+               "answers its own files");
+  solve->add_option("PROGRAM", solve_program, "wheel, kestrin, tree or tea")->required();
+  solve->add_option("FILE", solve_options.files, "test input files, answered in order")->required();
+  solve->add_option("--out", solve_options.out_file,
+                    "write the answers to this file (once all are answered) instead of standard output");
+
+  const std::vector<Command> commands{{generate, kGenerateUsage},
+                                      {verify, kVerifyUsage},
+                                      {solve, kSolveUsage},
+                                      {validate, kValidateUsage}};
   // CLI11 takes a word it does not know as a stray argument; name it as
   // the unknown command it is.
   if (argc > 1 && argv[1][0] != '-' &&
@@ -138,6 +152,11 @@ int run_command_line(int argc, char** argv) {
     return 2;
   }
 
+  if (solve->parsed()) {
+    solve_options.program = named_program(solve_program, kSolveUsage);
+    if (solve_options.program == nullptr) return 2;
+    return run_solve(solve_options);
+  }
   if (validate->parsed()) {
     validate_options.program = named_program(validate_program, kValidateUsage);
     if (validate_options.program == nullptr) return 2;

@@ -12,21 +12,37 @@ namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 22;
 
-}  // namespace
-
-bool WholeFile::read(const std::string& path, std::string& error) {
-  size_ = 0;
+// Opens path for reading, refusing a folder; -1 with error set on failure.
+int open_file(const std::string& path, std::string& error, struct stat& status) {
   const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (handle < 0) {
     error = std::strerror(errno);
-    return false;
+    return -1;
   }
-  struct stat status;
-  if (::fstat(handle, &status) == 0 && S_ISDIR(status.st_mode)) {
+  const int refusal = ::fstat(handle, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+  if (refusal != 0) {
+    error = std::strerror(refusal);
     ::close(handle);
-    error = std::strerror(EISDIR);
-    return false;
+    return -1;
   }
+  return handle;
+}
+
+}  // namespace
+
+bool can_read(const std::string& path, std::string& error) {
+  struct stat status;
+  const int handle = open_file(path, error, status);
+  if (handle < 0) return false;
+  ::close(handle);
+  return true;
+}
+
+bool WholeFile::read(const std::string& path, std::string& error) {
+  size_ = 0;
+  struct stat status;
+  const int handle = open_file(path, error, status);
+  if (handle < 0) return false;
   // A plain file's size is known; anything else grows block by block.
   const std::size_t expected =
       S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;

@@ -23,3 +23,7 @@ class WholeFile {
   std::string buffer_;
   std::size_t size_ = 0;
 };
+
+// Whether path can be opened and read as a file; if not, error is the
+// system's message.
+bool can_read(const std::string& path, std::string& error);

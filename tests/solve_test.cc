@@ -1,0 +1,111 @@
+// testsets solve: the program's own answers for its own files, whatever the
+// line ends, and a stopped read reported where it stopped.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generated_sets.h"
+#include "test_support.h"
+
+namespace {
+
+ProgramRun solve(const TempFolder& folder, std::vector<std::string> words) {
+  words.insert(words.begin(), {PROGRAM_TESTSETS, "solve"});
+  return run_command(words, folder.path());
+}
+
+TEST(SolveCommand, AnswersEveryGeneratedFileAsItsAnswerFile) {
+  for (const char* program : kProgramNames) {
+    const auto& set = generated_set(program);
+    std::vector<std::string> words{PROGRAM_TESTSETS, "solve", program};
+    std::string expected;
+    for (int test = 1; test <= 72; ++test) {
+      words.push_back((set / test_file_name(program, "i", test)).string());
+      expected += read_file(set / test_file_name(program, "o", test));
+    }
+    const ProgramRun run = run_command(words, set);
+    EXPECT_EQ(run.exit_status, 0) << program << ": " << run.standard_error;
+    EXPECT_TRUE(run.standard_output == expected) << program << ": the answers differ";
+  }
+}
+
+TEST(SolveCommand, AnswersLfFilesAsTheirCrLfForms) {
+  TempFolder folder;
+  for (const char* program : kProgramNames) {
+    std::string text = read_file(generated_set(program) / test_file_name(program, "i", 9));
+    std::erase(text, '\r');
+    write_file(folder / "lf.in", text);
+    const ProgramRun run = solve(folder, {program, "lf.in"});
+    EXPECT_EQ(run.exit_status, 0) << program;
+    EXPECT_TRUE(run.standard_output == read_file(generated_set(program) / test_file_name(program, "o", 9)))
+        << program;
+  }
+}
+
+struct HandWritten {
+  const char* program;
+  std::string text;
+  std::string answers;
+  int exit_status;
+  std::string message;  // standard error
+};
+
+TEST(SolveCommand, AnswersHandWrittenFiles) {
+  const HandWritten cases[] = {
+      {"tree", "2\r\n3 1 2 2 3\r\n3 1 2\r\n", "YES\r\nNO\r\n", 0, ""},
+      {"tree", "2\n3 1 2 2 3\n3 1 2 2 1\n", "YES\r\nNO\r\n", 0, ""},
+      // No line end after the last line; trailing blanks.
+      {"tea", "2\n1 1\n1 2 1", "YES\r\nYES\r\n", 0, ""},
+      {"wheel", "1\r\n4 1 2 1 3 1 4 2 3 3 4 4 2 \t\r\n", "YES\r\n", 0, ""},
+      // Malformed instances are answers, not errors.
+      {"kestrin", "3\n3 1 1\n3 1 2 2\n2 1 2\n", "NO\r\nNO\r\nYES\r\n", 0, ""},
+      // A stopped read: at its line and column; the answers before it stand.
+      {"tree", "2\n3 1 2 2 3\n3 1 x 2 3\n", "YES\r\n", 1, "in.txt:3:5: invalid number 'x' (run-time error 106)\n"},
+      {"wheel", "1\r\n5 1 -2\r\n", "", 1, "in.txt:2:5: invalid number '-2' (run-time error 106)\n"},
+      {"tea", "x\n", "", 1, "in.txt:1:1: invalid number 'x' (run-time error 106)\n"},
+      {"kestrin", "2\r\n3 1 2\r\n", "YES\r\n", 1,
+       "in.txt:3:1: a number is missing at the end of the file (run-time error 106)\n"},
+  };
+  TempFolder folder;
+  for (const HandWritten& hand : cases) {
+    write_file(folder / "in.txt", hand.text);
+    const ProgramRun run = solve(folder, {hand.program, "in.txt"});
+    const std::string shown = hand.program + (" " + testing::PrintToString(hand.text));
+    EXPECT_EQ(run.exit_status, hand.exit_status) << shown;
+    EXPECT_EQ(run.standard_output, hand.answers) << shown;
+    EXPECT_EQ(run.standard_error, hand.message) << shown;
+  }
+}
+
+TEST(SolveCommand, AnswersNothingWhenAFileCannotBeRead) {
+  TempFolder folder;
+  write_file(folder / "good.in", "1\r\n1\r\n");
+  const ProgramRun run = solve(folder, {"tree", "good.in", "missing.in", "."});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.standard_error,
+            "missing.in: cannot be read: No such file or directory\n.: cannot be read: Is a directory\n");
+}
+
+TEST(SolveCommand, WritesOutFileOnlyOnceEveryFileIsAnswered) {
+  TempFolder folder;
+  write_file(folder / "good.in", "2\r\n1\r\n2 1 2\r\n");
+  write_file(folder / "bad.in", "1\r\n2 1 ?\r\n");
+  write_file(folder / "answers.txt", "kept\n");
+  const ProgramRun failed = solve(folder, {"tree", "good.in", "bad.in", "--out", "answers.txt"});
+  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_EQ(read_file(folder / "answers.txt"), "kept\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3) << "no partial file left";
+
+  const ProgramRun run = solve(folder, {"tree", "good.in", "good.in", "--out", "answers.txt"});
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(read_file(folder / "answers.txt"), "YES\r\nYES\r\nYES\r\nYES\r\n");
+
+  const ProgramRun unwritable = solve(folder, {"tree", "good.in", "--out", "no/such/folder/a.txt"});
+  EXPECT_EQ(unwritable.exit_status, 1);
+  EXPECT_EQ(unwritable.standard_error, "no/such/folder/a.txt: cannot be written: No such file or directory\n");
+}
+
+}  // namespace
