@@ -9,23 +9,23 @@
 
 namespace {
 
-std::uint16_t table_side = 400;
+// Bit (a - 1) n + (b - 1) of pairs_written is set once the ordered pair
+// (a, b) of a call with n vertices is written. A call clears just its n * n
+// bits: they lie side by side, a few kilobytes that stay in the first-level
+// cache however its pairs fall.
+constexpr std::int32_t kPairWords = (kMaxGraphVertices * kMaxGraphVertices + 63) / 64;
+std::uint64_t pairs_written[kPairWords];
 
-// Bit (a - 1) n + (b - 1) of pair_taken is set once the ordered pair (a, b)
-// of a call with n vertices is written. A call clears just its n * n bits:
-// they lie side by side, a few kilobytes that stay in the first-level cache
-// however its pairs fall.
-constexpr std::int32_t kPairWords = (kMaxGraphTableSide * kMaxGraphTableSide + 63) / 64;
-std::uint64_t pair_taken[kPairWords];
-
-void make_all_pairs_available(std::uint16_t n) {
-  std::memset(pair_taken, 0, (static_cast<std::size_t>(n) * n + 63) / 64 * sizeof pair_taken[0]);
+void clear_pairs_written(std::uint16_t n) {
+  assert(n <= kMaxGraphVertices);
+  std::memset(pairs_written, 0, (static_cast<std::size_t>(n) * n + 63) / 64 * sizeof pairs_written[0]);
 }
 
 // Marks the pair's bit and tells whether it was clear.
 bool take_pair(std::uint16_t n, std::uint16_t a, std::uint16_t b) {
+  assert(a >= 1 && a <= n && b >= 1 && b <= n);
   const std::uint32_t index = (a - 1u) * n + (b - 1u);
-  std::uint64_t& word = pair_taken[index / 64];
+  std::uint64_t& word = pairs_written[index / 64];
   const std::uint64_t bit = std::uint64_t{1} << (index % 64);
   const bool fresh = (word & bit) == 0;
   word |= bit;
@@ -41,7 +41,7 @@ std::int32_t attempt_draws[2 * kAttemptRun];
 // the pair is fresh, and kept only if it is: whether a random pair was
 // written before is no branch for the processor to guess.
 char* put_fresh_pairs(char* room, std::uint16_t n, std::int32_t attempts, std::int32_t& written) {
-  assert(n <= kMaxGraphTableSide && n < kSmallNumberLimit);  // the edges' numbers are small
+  static_assert(kMaxGraphVertices < kSmallNumberLimit, "the edges' numbers are small");
   char* p = room;
   for (std::int32_t t = 0; t < attempts; ++t) {
     const auto a = static_cast<std::uint16_t>(attempt_draws[2 * t] + 1);
@@ -55,10 +55,6 @@ char* put_fresh_pairs(char* room, std::uint16_t n, std::int32_t attempts, std::i
 }
 
 }  // namespace
-
-void set_graph_table_side(std::uint16_t side) {
-  table_side = side < kMaxGraphTableSide ? side : kMaxGraphTableSide;
-}
 
 void draw_vertex_order(std::uint16_t* order, std::uint16_t n) {
   if (n == 0) return;
@@ -88,10 +84,10 @@ void write_random_graph(std::uint16_t n, std::int32_t m) {
   // No plan asks for more vertices than the table has, or for more pairs
   // than exist; such a call would index past the table or never end.
   const bool within_limits =
-      n >= 1 && n <= table_side &&
-      static_cast<std::int64_t>(m) <= static_cast<std::int64_t>(n) * n;
+      n <= kMaxGraphVertices && static_cast<std::int64_t>(m) <= static_cast<std::int64_t>(n) * n;
+  assert(within_limits);
   if (within_limits && m > 0) {
-    make_all_pairs_available(n);
+    clear_pairs_written(n);
     for (std::int32_t written = 0; written < m;) {
       // The pairs still to write take at least as many attempts, so the
       // draws of that many attempts (up to a run) are made at once, a before

@@ -11,13 +11,8 @@
 #include "test_set.h"
 #include "text_file.h"
 
-// The largest flag table any program needs: the side of write_random_graph's
-// table is fixed per program, at most this.
-constexpr std::uint16_t kMaxGraphTableSide = 1000;
-
-// Sets the side of write_random_graph's flag table for this program (400 by
-// default). Calls with n above the side are refused with an empty graph line.
-void set_graph_table_side(std::uint16_t side);
+// The most vertices write_random_graph takes, the largest of any program.
+constexpr std::uint16_t kMaxGraphVertices = 1000;
 
 // Fills order[1] ... order[n] with a random permutation of 1 ... n, the
 // vertex order the structured generators start from: order[1] := 1, then for
@@ -32,8 +27,9 @@ inline void write_edge(std::uint16_t first, std::uint16_t second);
 
 // Writes a line of n vertices and m distinct ordered pairs drawn at random
 // (none when m <= 0) into test_input_file. Each attempt takes two draws, a
-// before b; a pair already written in this call is drawn again. m must not
-// exceed n * n.
+// before b; a pair already written in this call is drawn again. Needs n at
+// most kMaxGraphVertices and m at most n * n (else the call would never
+// end); a call outside them writes an empty line of n, and draws nothing.
 void write_random_graph(std::uint16_t n, std::int32_t m);
 
 // --- The edge, inline: the generators write tens of millions ---------------

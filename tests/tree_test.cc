@@ -135,9 +135,7 @@ TEST(TreePlan, FirstInstanceMatchesWorkedValues) {
   EXPECT_TRUE(is_tree(parse_graph(line.text)));
 }
 
-TEST(TreePlan, WidensTheGraphTableToAThousand) {
-  set_graph_table_side(400);
-  write_line(kTreeSeed, [] { plan_instance(1); });
+TEST(TreePlan, RandomGraphsTakeUpToAThousandVertices) {
   // 500 vertices fit only a table of side 1000.
   const WrittenLine line = write_line(3, [] { write_random_graph(500, 4); });
   EXPECT_EQ(parse_graph(line.text).pairs.size(), 4u);

@@ -15,9 +15,9 @@ struct NamedFormat {
 // A wheel line holds any number of edges (a random graph's n * e, a wheel's
 // 2n - 2), as does a two-colouring line; a tree line holds exactly n - 1.
 constexpr NamedFormat kFormats[] = {
-    {"wheel", {InputFormat::Shape::kGraph, wheel::kMaxWheelVertices, 0, EndpointRule::kWholePairs}},
+    {"wheel", {InputFormat::Shape::kGraph, wheel::kMaxVertices, 0, EndpointRule::kWholePairs}},
     {"kestrin", {InputFormat::Shape::kGraph, kestrin::kMaxVertices, 0, EndpointRule::kWholePairs}},
-    {"tree", {InputFormat::Shape::kGraph, tree::kMaxTreeVertices, 0, EndpointRule::kSpanning}},
+    {"tree", {InputFormat::Shape::kGraph, tree::kMaxVertices, 0, EndpointRule::kSpanning}},
     {"tea",
      {InputFormat::Shape::kSequence, tea::kMaxSequenceLength, tea::kMaxSequenceValue, EndpointRule::kWholePairs}},
 };

@@ -18,8 +18,8 @@ struct TreeEdge {
 
 // vertex_order[k] is the vertex that takes position k; tree_edges[k] starts
 // as the edge that attaches vertex_order[k] to an earlier position.
-std::uint16_t vertex_order[kMaxTreeVertices + 1];
-TreeEdge tree_edges[kMaxTreeVertices + 1];
+std::uint16_t vertex_order[kMaxVertices + 1];
+TreeEdge tree_edges[kMaxVertices + 1];
 
 void attach_vertices(std::uint16_t n) {
   for (std::uint16_t k = 2; k <= n; ++k) {
@@ -47,9 +47,6 @@ void shuffle_edges(std::uint16_t n) {
 }  // namespace
 
 void plan_instance(std::uint16_t test) {
-  // The flag table of this program has the generators' side, not the
-  // default one.
-  set_graph_table_side(kMaxTreeVertices);
   const std::int32_t base = 5 * test;
   const std::int32_t kind = random_below(75);
   const auto n =
@@ -64,7 +61,7 @@ void plan_instance(std::uint16_t test) {
 void write_random_tree(std::uint16_t n) {
   write_int(test_input_file, n);
   finish_write(test_input_file);
-  if (n <= kMaxTreeVertices) {
+  if (n <= kMaxVertices) {
     draw_vertex_order(vertex_order, n);
     attach_vertices(n);
     shuffle_edges(n);

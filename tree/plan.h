@@ -8,9 +8,9 @@
 
 namespace tree {
 
-// The largest vertex count the generators are built for, and the side of
-// write_random_graph's flag table in this program.
-constexpr std::uint16_t kMaxTreeVertices = 1000;
+// The largest vertex count the generators are built for and the solver's
+// tables have room for (the plan draws no more than 400).
+constexpr std::uint16_t kMaxVertices = 1000;
 
 // Draws the kind and the size of one instance of test i and writes its line.
 void plan_instance(std::uint16_t test);

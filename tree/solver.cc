@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include "plan.h"
+
 namespace tree {
 namespace {
 
-constexpr std::uint16_t kMaxVertices = 1000;
 constexpr std::int32_t kMaxEndpoints = 2 * (kMaxVertices - 1);
 
 // The numbers of a line as read, then endpoints[2e - 1] and endpoints[2e]

@@ -20,8 +20,8 @@ struct WheelEdge {
 // rim_order holds a permutation of 1 ... n, then the rim in cycle order with
 // entry n repeating entry 1 to close it. wheel_edges holds the spokes in
 // entries 1 ... n - 1 and the rim edges after them, until the shuffle.
-std::uint16_t rim_order[kMaxWheelVertices + 1];
-WheelEdge wheel_edges[2 * kMaxWheelVertices - 1];
+std::uint16_t rim_order[kMaxVertices + 1];
+WheelEdge wheel_edges[2 * kMaxVertices - 1];
 
 // Takes the hub out of rim_order and closes the rim.
 void remove_hub(std::uint16_t n, std::uint16_t hub) {
@@ -57,11 +57,10 @@ void orient_and_shuffle(std::uint16_t edge_count) {
 }  // namespace
 
 void plan_instance(std::uint16_t test) {
-  set_graph_table_side(kMaxWheelVertices);
   const std::int32_t base = 5 * test;
   const std::int32_t kind = random_below(75);
   const auto n =
-      static_cast<std::uint16_t>(base + random_below(kMaxWheelVertices + 1 - base));
+      static_cast<std::uint16_t>(base + random_below(kMaxVertices + 1 - base));
   if (test < kind) {
     write_wheel_graph(n);
     return;
@@ -75,9 +74,9 @@ void plan_instance(std::uint16_t test) {
 void write_wheel_graph(std::uint16_t n) {
   write_int(test_input_file, n);
   finish_write(test_input_file);
-  // The tables hold no more than kMaxWheelVertices vertices, and without a
+  // The tables hold no more than kMaxVertices vertices, and without a
   // vertex there is no hub to draw.
-  if (n >= 1 && n <= kMaxWheelVertices) {
+  if (n >= 1 && n <= kMaxVertices) {
     draw_vertex_order(rim_order, n);
     const auto hub = static_cast<std::uint16_t>(random_below(n) + 1);
     remove_hub(n, hub);

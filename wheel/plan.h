@@ -8,9 +8,9 @@
 
 namespace wheel {
 
-// The largest vertex count of a wheel instance, and the side of the random
-// graphs' flag table.
-constexpr std::uint16_t kMaxWheelVertices = 400;
+// The largest vertex count of an instance: the plan draws none larger, and
+// the solver's tables have room for no more.
+constexpr std::uint16_t kMaxVertices = 400;
 
 // Draws the kind and size of one instance of test i and writes its line.
 void plan_instance(std::uint16_t test);

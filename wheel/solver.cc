@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#include "plan.h"
+
 namespace wheel {
 namespace {
 
-constexpr std::uint16_t kMaxVertices = 400;
 constexpr std::int32_t kMaxEndpoints = 4 * (kMaxVertices - 1);
 
 // How often each vertex occurs among the endpoints read, a self-loop twice.
