@@ -1,5 +1,6 @@
 #include "draw_block.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "stream_constants.h"
@@ -153,7 +154,8 @@ inline void fill_block(std::uint32_t first, std::uint32_t second, std::uint32_t 
 
 // Four draws at a time while all four are decided (the products truncated
 // as static_cast does: toward zero, and within 32 bits), then one at a time.
-[[gnu::always_inline]] inline unsigned decide_draws_here(const DrawBlock& block,
+// Compiled once for each vector unit (decide_draws picks the copy).
+[[gnu::always_inline]] inline unsigned decide_draws_on_this_unit(const DrawBlock& block,
                                                          unsigned first, unsigned count,
                                                          std::int32_t n, std::int32_t step,
                                                          std::int32_t* values) {
@@ -185,16 +187,18 @@ inline void fill_block(std::uint32_t first, std::uint32_t second, std::uint32_t 
 #if TEST_SETS_AVX2_COPIES
 TARGET_AVX2 unsigned decide_draws_avx2(const DrawBlock& block, unsigned first, unsigned count,
                                        std::int32_t n, std::int32_t step, std::int32_t* values) {
-  return decide_draws_here(block, first, count, n, step, values);
+  return decide_draws_on_this_unit(block, first, count, n, step, values);
 }
 #endif
 
 unsigned decide_draws(const DrawBlock& block, unsigned first, unsigned count, std::int32_t n,
                       std::int32_t step, std::int32_t* values) {
+  assert(n >= 1 && step >= 0);
+  assert(first <= kBlockDraws && count <= kBlockDraws - first);  // inside the block
 #if TEST_SETS_AVX2_COPIES
   if (processor_has_avx2()) return decide_draws_avx2(block, first, count, n, step, values);
 #endif
-  return decide_draws_here(block, first, count, n, step, values);
+  return decide_draws_on_this_unit(block, first, count, n, step, values);
 }
 
 #if TEST_SETS_AVX2_COPIES
@@ -206,6 +210,9 @@ TARGET_AVX2_FMA [[gnu::flatten]] void compute_draw_block_avx2(std::uint32_t firs
 
 void compute_draw_block(std::uint32_t first, std::uint32_t second,
                         std::uint32_t third, DrawBlock* block) {
+  // The lanes' arithmetic is exact for these states only.
+  assert(first < (std::uint64_t{1} << 32) / kDrawStreams[0].multiplier);
+  assert(second < kDrawStreams[1].modulus && third < kDrawStreams[2].modulus);
 #if TEST_SETS_AVX2_COPIES
   if (processor_has_avx2_fma()) return compute_draw_block_avx2(first, second, third, block);
 #endif

@@ -11,6 +11,7 @@
 // toward zero by static_cast<std::int32_t>, and round_half_even.
 #pragma once
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -64,6 +65,9 @@ constexpr Extended extended_from_bits(ExtendedBits bits) {
     }
     return (bits.sign_exponent & 0x8000) != 0 ? -value : value;
   }
+  // The x87 type exists on little-endian machines only: its significand is
+  // its first eight bytes, the sign and exponent the next two.
+  static_assert(std::endian::native == std::endian::little);
   long double value = 0;
   std::memcpy(reinterpret_cast<unsigned char*>(&value), &bits.significand, 8);
   std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &bits.sign_exponent, 2);

@@ -6,6 +6,7 @@
 // two states whenever a new seed has been stored.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "draw_block.h"
@@ -112,7 +113,11 @@ void for_each_random_below(std::int32_t n, std::int32_t step, std::int32_t count
   for (std::int32_t done = 0; done < count;) {
     const std::int32_t run = count - done < kRun ? count - done : kRun;
     random_below_series(n + done * step, step, run, values);
+    [[maybe_unused]] const std::uint32_t seed_after_run = rand_seed;
+    [[maybe_unused]] const unsigned next_after_run = random_source_internal::source.next;
     for (std::int32_t i = 0; i < run; ++i) use(done + i, values[i]);
+    // A draw in use would have moved the source on.
+    assert(rand_seed == seed_after_run && random_source_internal::source.next == next_after_run);
     done += run;
   }
 }

@@ -1,6 +1,8 @@
 #include "solver.h"
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -117,6 +119,7 @@ Answer decide_two_colouring(TextFile& input) {
 }
 
 void colour_graph(std::uint16_t n) {
+  assert(std::all_of(colour + 1, colour + n + 2, [](std::uint16_t c) { return c == 0; }));
   two_colourable = true;
   std::uint32_t j = 1;
   for (;;) {

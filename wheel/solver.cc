@@ -1,6 +1,7 @@
 #include "solver.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -25,6 +26,7 @@ std::uint32_t numbers[kMaxEndpoints + 1];
 // 1 ... 400 have no counter and are left out, which is enough for the degree
 // stages to refuse them. Returns how many were read.
 std::int32_t read_endpoints(TextFile& input, std::int32_t need) {
+  assert(need <= kMaxEndpoints);
   std::memset(degree_count, 0, sizeof degree_count);
   const std::int32_t read_count = read_ints_before_eoln(input, &numbers[1], std::max(need, 0));
   io_check();
