@@ -11,7 +11,7 @@ std::uint32_t rand_seed = 0;
 namespace random_source_internal {
 
 Source source = {.block = {}, .next = kNoBlock, .first_as_drawn = 0, .reseed_pending = true,
-                 .second = 0, .third = 0};
+                 .second = 0, .third = 0, .draws_before_block = 0};
 
 }  // namespace random_source_internal
 
@@ -28,6 +28,12 @@ namespace {
 }();
 
 void reseed();
+
+// Adds the draws taken from the current block to the count, as the block is
+// about to be replaced or dropped.
+inline void count_block_draws() {
+  if (source.next <= kBlockDraws) source.draws_before_block += source.next;
+}
 
 // The staleness check both kinds of draw begin with. A draw of the seeding
 // stream inside a re-seed can trigger a nested re-seed, because the re-seed
@@ -57,6 +63,7 @@ void reseed() {
   const std::uint32_t x4 = seeding_draw(kSeedingDrawLimit);
   source.third = (x3 * x4) % kDrawStreams[2].modulus;
   // The block followed the states before: it is of no more use.
+  count_block_draws();
   source.next = kNoBlock;
 }
 
@@ -88,6 +95,7 @@ int next_draw() {
   check_staleness();
   if (source.next >= kBlockDraws) {
     take_states_from_block();
+    count_block_draws();
     compute_draw_block(rand_seed, source.second, source.third, &source.block);
     source.next = 0;
   }
@@ -151,7 +159,12 @@ void set_random_state(const RandomState& state) {
   source.reseed_pending = state.reseed_pending;
   // The next draw makes a block from these states: a block depends on
   // nothing else, so its draws are those the saved block would have given.
+  count_block_draws();
   source.next = kNoBlock;
+}
+
+std::uint64_t random_draw_count() {
+  return source.draws_before_block + (source.next <= kBlockDraws ? source.next : 0);
 }
 
 void refresh_random_source() { check_staleness(); }

@@ -55,6 +55,11 @@ struct RandomState {
 RandomState random_state();
 void set_random_state(const RandomState& state);
 
+// Draws made since the process started (random_below, random_real and the
+// series alike; the seeding stream's steps inside a re-seed are not draws).
+// Counted per block of draws, so the common draw pays nothing for it.
+std::uint64_t random_draw_count();
+
 // Re-seeds if a new seed was stored since the last draw, as every draw does
 // first; for tests that look at the states a re-seed leaves.
 void refresh_random_source();
@@ -84,6 +89,8 @@ struct Source {
   bool reseed_pending;
   std::uint32_t second;
   std::uint32_t third;
+  // Draws taken from the blocks before the current one.
+  std::uint64_t draws_before_block;
 };
 constexpr unsigned kNoBlock = kBlockDraws + 1;
 extern Source source;

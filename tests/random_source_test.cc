@@ -218,3 +218,23 @@ TEST(RoundHalfEven, RoundsTiesToTheEvenNeighbourInEveryRoundingMode) {
 }
 
 }  // namespace
+
+TEST(RandomDrawCount, CountsEveryKindOfDrawAcrossBlocksReseedsAndSetStates) {
+  rand_seed = 19601003;
+  const std::uint64_t start = random_draw_count();
+  for (int k = 0; k < 700; ++k) random_below(1 + k);  // into a second block
+  EXPECT_EQ(random_draw_count() - start, 700u);
+  std::int32_t values[900];
+  random_below_series(3, 1, 900, values);
+  random_real();
+  EXPECT_EQ(random_draw_count() - start, 1601u);
+  rand_seed = 424242;  // the block is dropped part way at the next draw
+  random_below(0);
+  random_below(7);
+  EXPECT_EQ(random_draw_count() - start, 1603u);
+  const RandomState saved = random_state();
+  for (int k = 0; k < 300; ++k) random_below(9);
+  set_random_state(saved);
+  random_below(9);
+  EXPECT_EQ(random_draw_count() - start, 1904u);
+}
