@@ -27,6 +27,15 @@ struct ProblemProfile {
 // The test input file being written; the plans write into it.
 extern TextFile test_input_file;
 
+// Writes test's count line and its instances into test_input_file, open for
+// writing: every draw the test makes.
+void write_instances(const ProblemProfile& profile, std::uint16_t test);
+
+// Writes test's input file and its answer file in the current folder, from
+// the random source as it stands, exactly as run_test_set writes that test
+// when the source stands there.
+void write_test(const ProblemProfile& profile, std::uint16_t test);
+
 // Runs the whole set and ends the program: exit status 0 after "Complete",
 // or the run-time error's code.
 [[noreturn]] void run_test_set(const ProblemProfile& profile);
