@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "checkpoints.h"
 #include "generate.h"
 #include "programs.h"
 #include "solve.h"
@@ -22,8 +23,9 @@ constexpr const char* kVerifyUsage =
     "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf]";
 constexpr const char* kSolveUsage = "usage: testsets solve PROGRAM FILE ... [--out FILE]";
 constexpr const char* kValidateUsage = "usage: testsets validate PROGRAM FILE ...";
+constexpr const char* kCheckpointsUsage = "usage: testsets checkpoints [--out FILE]";
 constexpr const char* kToolUsage =
-    "usage: testsets generate|verify|solve|validate ... (testsets --help for more)";
+    "usage: testsets generate|verify|solve|validate|checkpoints ... (testsets --help for more)";
 
 // What the two commands share: the programs and the package's form.
 struct SetChoice {
@@ -130,10 +132,19 @@ int run_command_line(int argc, char** argv) {
   solve->add_option("--out", solve_options.out_file,
                     "write the answers to this file (once all are answered) instead of standard output");
 
+  std::string checkpoints_out = "-";
+  CLI::App* checkpoints = tool.add_subcommand(
+      "checkpoints",
+      "Run every program's plans one test after another and write the source file of the "
+      "table of the random source's state at the start of each test");
+  checkpoints->add_option("--out", checkpoints_out, "file to write; - for standard output")
+      ->capture_default_str();
+
   const std::vector<Command> commands{{generate, kGenerateUsage},
                                       {verify, kVerifyUsage},
                                       {solve, kSolveUsage},
-                                      {validate, kValidateUsage}};
+                                      {validate, kValidateUsage},
+                                      {checkpoints, kCheckpointsUsage}};
   // CLI11 takes a word it does not know as a stray argument; name it as
   // the unknown command it is.
   if (argc > 1 && argv[1][0] != '-' &&
@@ -152,6 +163,7 @@ int run_command_line(int argc, char** argv) {
     return 2;
   }
 
+  if (checkpoints->parsed()) return run_checkpoints(checkpoints_out);
   if (solve->parsed()) {
     solve_options.program = named_program(solve_program, kSolveUsage);
     if (solve_options.program == nullptr) return 2;
