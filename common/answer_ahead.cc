@@ -18,7 +18,7 @@ namespace {
 enum class Stop : std::uint8_t {
   kNone,
   kOpeningInput,      // opening the test input file failed: before the answer file
-  kAfterAnswers,      // a check failed after answer_count answers
+  kCheckFailed,       // a check stopped the run after answer_count answers
   kAtNextAnswer,      // a code was pending when answer_count + 1 was decided
 };
 
@@ -63,7 +63,7 @@ void answer_job() {
   try {
     open_test_input(thread_input, job.input_name);
     follow_extent(thread_input, job.extent);
-    job.stop = Stop::kAfterAnswers;
+    job.stop = Stop::kCheckFailed;
     const std::uint16_t count = read_instance_count(thread_input);
     for (std::uint32_t k = 1; k <= count; ++k) {
       const Answer answer = job.decide(thread_input);
@@ -125,7 +125,7 @@ void replay_job() {
     io_result = job.code;
     write_answer(Answer::kNo);
   }
-  if (job.stop == Stop::kAfterAnswers) RunTimeError(job.code, job.where);
+  if (job.stop == Stop::kCheckFailed) RunTimeError(job.code, job.where);
   close_answer_file();
 }
 

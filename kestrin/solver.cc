@@ -7,12 +7,27 @@
 #include <new>
 
 #include "run_time_error.h"
+
 namespace kestrin {
+namespace {
+
+// Row a of adjacent has bit b set when some pair joins a and b, in either
+// orientation: one bit a flag, so that the whole table stays in the fastest
+// cache while a line's pairs land in it, and a row is scanned a word at a time.
+constexpr int kAdjacentRowWords = (kMaxVertices + 1 + 63) / 64;
 std::uint64_t adjacent[kMaxVertices + 1][kAdjacentRowWords];
+// 0 while vertex v is uncoloured, else its colour 1 or 2. Entry n + 1 stays
+// 0 and ends the scan for the next start vertex.
 std::uint16_t colour[kMaxVertices + 2];
+// The outcome of the last colour_graph.
 bool two_colourable;
 
-namespace {
+// A coloured vertex whose pairs are still to be examined; one heap record
+// per queued vertex, released as it leaves the queue.
+struct QueueNode {
+  std::uint16_t vertex;
+  QueueNode* next;
+};
 
 QueueNode* queue_head = nullptr;
 QueueNode* queue_tail = nullptr;
@@ -79,6 +94,24 @@ void clear_tables(std::uint16_t n) {
   std::memset(&colour[1], 0, (n + 1u) * sizeof colour[0]);
 }
 
+// Colours vertices 1 ... n breadth-first from the smallest uncoloured one,
+// alternating along pairs, and sets two_colourable; stops at the first pair
+// whose ends got one colour. Needs colour[1 ... n + 1] cleared.
+void colour_graph(std::uint16_t n) {
+  assert(std::all_of(colour + 1, colour + n + 2, [](std::uint16_t c) { return c == 0; }));
+  two_colourable = true;
+  std::uint32_t j = 1;
+  for (;;) {
+    // Every vertex below the last start is coloured already.
+    while (colour[j] != 0) ++j;
+    if (j > n) return;
+    if (!colour_component(static_cast<std::uint16_t>(j), n)) {
+      two_colourable = false;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void solve_test(std::string_view test_suffix) {
@@ -116,21 +149,6 @@ Answer decide_two_colouring(TextFile& input) {
   if (!well_formed) return Answer::kNo;
   colour_graph(n);
   return two_colourable ? Answer::kYes : Answer::kNo;
-}
-
-void colour_graph(std::uint16_t n) {
-  assert(std::all_of(colour + 1, colour + n + 2, [](std::uint16_t c) { return c == 0; }));
-  two_colourable = true;
-  std::uint32_t j = 1;
-  for (;;) {
-    // Every vertex below the last start is coloured already.
-    while (colour[j] != 0) ++j;
-    if (j > n) return;
-    if (!colour_component(static_cast<std::uint16_t>(j), n)) {
-      two_colourable = false;
-      return;
-    }
-  }
 }
 
 }  // namespace kestrin
