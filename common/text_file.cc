@@ -112,32 +112,39 @@ void open_standard_output() {
 
 void flush_standard_output() { flush_buffer(standard_output); }
 
-void create_for_writing(TextFile& file, std::string_view name) {
+namespace {
+
+// Opens name for mode (kInput or kOutput), the file given up first if it is
+// open.
+void open_file(TextFile& file, std::string_view name, FileMode mode) {
   if (io_result != 0) return;
   assign(file, name);
+  const bool writing = mode == FileMode::kOutput;
   OsHandle handle = 0;
-  if (const std::uint16_t code = os_create_for_writing(file.name, handle); code != 0) {
+  const std::uint16_t code = writing ? os_create_for_writing(file.name, handle)
+                                     : os_open_for_reading(file.name, handle);
+  if (code != 0) {
     set_error(code);
     return;
   }
   file.handle = handle;
   file.at_end_of_file = false;
-  file.write_out_each_statement = os_is_terminal(handle);
-  open_output_windows(file);
+  file.write_out_each_statement = writing && os_is_terminal(handle);
+  if (writing) {
+    open_output_windows(file);
+  } else {
+    file.mode = FileMode::kInput;
+  }
+}
+
+}  // namespace
+
+void create_for_writing(TextFile& file, std::string_view name) {
+  open_file(file, name, FileMode::kOutput);
 }
 
 void open_for_reading(TextFile& file, std::string_view name) {
-  if (io_result != 0) return;
-  assign(file, name);
-  OsHandle handle = 0;
-  if (const std::uint16_t code = os_open_for_reading(file.name, handle); code != 0) {
-    set_error(code);
-    return;
-  }
-  file.handle = handle;
-  file.mode = FileMode::kInput;
-  file.at_end_of_file = false;
-  file.write_out_each_statement = false;
+  open_file(file, name, FileMode::kInput);
 }
 
 void close_file(TextFile& file) {
