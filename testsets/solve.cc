@@ -65,17 +65,6 @@ std::string temporary_beside(const std::string& out_file) {
   return out_file + ".partial-" + std::to_string(::getpid());
 }
 
-// Creates the file (empty) or says why not in the system's words.
-bool can_create(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::fclose(file);
-  return true;
-}
-
 }  // namespace
 
 int run_solve(const SolveOptions& options) {

@@ -38,6 +38,16 @@ bool can_read(const std::string& path, std::string& error) {
   return true;
 }
 
+bool can_create(const std::string& path, std::string& error) {
+  const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (handle < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  ::close(handle);
+  return true;
+}
+
 bool WholeFile::read(const std::string& path, std::string& error) {
   size_ = 0;
   struct stat status;

@@ -27,3 +27,8 @@ class WholeFile {
 // Whether path can be opened and read as a file; if not, error is the
 // system's message.
 bool can_read(const std::string& path, std::string& error);
+
+// Creates path as an empty file (truncating one that is there), or sets
+// error to the system's message: a writer's first step, taken before the
+// work whose result goes there.
+bool can_create(const std::string& path, std::string& error);
