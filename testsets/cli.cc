@@ -12,6 +12,7 @@
 #include "generate.h"
 #include "programs.h"
 #include "solve.h"
+#include "summary.h"
 #include "validate.h"
 #include "verify.h"
 
@@ -22,10 +23,12 @@ constexpr const char* kGenerateUsage =
 constexpr const char* kVerifyUsage =
     "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf]";
 constexpr const char* kSolveUsage = "usage: testsets solve PROGRAM FILE ... [--out FILE]";
+constexpr const char* kSummaryUsage =
+    "usage: testsets summary [PROGRAM ...] [--format text|csv|json] [--svg FILE]";
 constexpr const char* kValidateUsage = "usage: testsets validate PROGRAM FILE ...";
 constexpr const char* kCheckpointsUsage = "usage: testsets checkpoints [--out FILE]";
 constexpr const char* kToolUsage =
-    "usage: testsets generate|verify|solve|validate|checkpoints ... (testsets --help for more)";
+    "usage: testsets generate|verify|solve|validate|summary|checkpoints ... (testsets --help for more)";
 
 // What the two commands share: the programs and the package's form.
 struct SetChoice {
@@ -140,11 +143,22 @@ int run_command_line(int argc, char** argv) {
   checkpoints->add_option("--out", checkpoints_out, "file to write; - for standard output")
       ->capture_default_str();
 
-  const std::vector<Command> commands{{generate, kGenerateUsage},
-                                      {verify, kVerifyUsage},
-                                      {solve, kSolveUsage},
-                                      {validate, kValidateUsage},
-                                      {checkpoints, kCheckpointsUsage}};
+  std::vector<std::string> summary_programs;
+  std::string summary_format = "text";
+  SummaryOptions summary_options;
+  CLI::App* summary = tool.add_subcommand(
+      "summary", "Make the sets afresh and show what each test holds: instances, bytes, "
+                 "smallest and largest n, YES and NO, with totals per program");
+  summary->add_option("PROGRAM", summary_programs, "wheel, kestrin, tree or tea; all four when none is named");
+  summary->add_option("--format", summary_format, "text, csv or json")
+      ->check(CLI::IsMember({"text", "csv", "json"}))
+      ->capture_default_str();
+  summary->add_option("--svg", summary_options.svg_file,
+                      "also draw it into this SVG file: per program, the share of YES and the range of n per test");
+
+  const std::vector<Command> commands{{generate, kGenerateUsage}, {verify, kVerifyUsage},
+                                      {solve, kSolveUsage},       {validate, kValidateUsage},
+                                      {summary, kSummaryUsage},   {checkpoints, kCheckpointsUsage}};
   // CLI11 takes a word it does not know as a stray argument; name it as
   // the unknown command it is.
   if (argc > 1 && argv[1][0] != '-' &&
@@ -168,6 +182,15 @@ int run_command_line(int argc, char** argv) {
     solve_options.program = named_program(solve_program, kSolveUsage);
     if (solve_options.program == nullptr) return 2;
     return run_solve(solve_options);
+  }
+  if (summary->parsed()) {
+    const auto programs = chosen_programs(SetChoice{summary_programs, "plain", ""}, kSummaryUsage);
+    if (!programs) return 2;
+    summary_options.programs = *programs;
+    summary_options.format = summary_format == "csv"    ? SummaryFormat::kCsv
+                             : summary_format == "json" ? SummaryFormat::kJson
+                                                        : SummaryFormat::kText;
+    return run_summary(summary_options);
   }
   if (validate->parsed()) {
     validate_options.program = named_program(validate_program, kValidateUsage);

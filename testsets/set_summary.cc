@@ -1,0 +1,91 @@
+#include "set_summary.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "layout.h"
+#include "problem_formats.h"
+#include "progress.h"
+#include "set_maker.h"
+#include "whole_file.h"
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed with what it
+// holds when the object goes.
+class PrivateFolder {
+ public:
+  bool create(std::string& error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "testsets-summary.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      error = pattern + ": " + std::error_code(errno, std::generic_category()).message();
+      return false;
+    }
+    path_ = pattern;
+    return true;
+  }
+  ~PrivateFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
+                    std::vector<SetSummary>& summaries, std::string& error) {
+  PrivateFolder folder;
+  if (!folder.create(error)) return false;
+  std::vector<SetRequest> requests;
+  summaries.assign(programs.size(), {});
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    const std::string set_folder = folder.path() + "/" + std::string(programs[i]->name);
+    std::error_code failure;
+    if (!std::filesystem::create_directory(set_folder, failure)) {
+      error = set_folder + ": " + failure.message();
+      return false;
+    }
+    requests.push_back({programs[i], set_folder});
+    summaries[i].program = programs[i]->name;
+  }
+  WholeFile input, answers;
+  std::vector<SetOutcome> outcomes;
+  {
+    Progress progress("summary", static_cast<int>(requests.size()) * kTestCount);
+    outcomes = make_sets(requests, [&](std::size_t request, int test) {
+      progress.advance();
+      const std::string_view program = requests[request].program->name;
+      const std::string base = requests[request].folder + "/";
+      const std::string input_path = base + program_file_name(program, test, FileKind::kInput);
+      const std::string answer_path = base + program_file_name(program, test, FileKind::kAnswer);
+      if (!input.read(input_path, error) || !answers.read(answer_path, error)) {
+        error = std::string(program) + " test " + std::to_string(test) + ": " + error;
+        return false;
+      }
+      summaries[request].tests.push_back(figures_of_test(
+          test, input.bytes(), answers.bytes(), input_format_of(program)->shape));
+      // Scanned, the files are of no more use; the set never takes the disk room of all of it.
+      ::unlink(input_path.c_str());
+      ::unlink(answer_path.c_str());
+      return true;
+    });
+  }
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    if (!error.empty()) return false;
+    if (!outcomes[i].complete) {
+      error = summaries[i].program + " stopped at test " + std::to_string(outcomes[i].tests_done + 1) + ": " +
+              (outcomes[i].system_error.empty() ? outcomes[i].failure
+                                                : outcomes[i].system_error + " (" + outcomes[i].failure + ")");
+      return false;
+    }
+    summaries[i].total = total_of(summaries[i].tests);
+  }
+  return true;
+}
