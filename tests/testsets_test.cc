@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "layout.h"
+#include "test_description.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -68,7 +69,8 @@ class Testsets : public ::testing::Test {
   static fs::path plain(std::string_view program) { return plain_->path() / program; }
 
   // What a package of the form must hold: the plain set's files under the
-  // layout's names, converted to LF when asked, and the layout's extras.
+  // layout's names, converted to LF when asked, the layout's extras and its
+  // tests' descriptions.
   static std::map<std::string, std::string> expected_package(Layout layout, LineEnds ends,
                                                              std::string_view program) {
     std::map<std::string, std::string> expected;
@@ -77,6 +79,11 @@ class Testsets : public ::testing::Test {
       for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
         const std::string bytes = read_file(plain(program) / program_file_name(program, test, kind));
         expected[layout_path(layout, program, test, kind)] = ends == LineEnds::kLf ? crlf_to_lf(bytes) : bytes;
+      }
+      if (const auto description = layout_description_path(layout, test)) {
+        std::string text, error;
+        EXPECT_TRUE(describe_test(plain(program).string(), program, test, text, error)) << error;
+        expected[*description] = text;
       }
     }
     return expected;
@@ -234,6 +241,19 @@ TEST(TestsetsGenerate, ReplacesAnEarlierPackageWhole) {
   for (const auto& entry : fs::directory_iterator(out.path())) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"tea"});  // no temporary left beside it
   EXPECT_EQ(run_tool("verify tea --layout kattis --dir " + out.path().string()).status, 0);
+}
+
+TEST(TestsetsGenerate, KattisDescriptionsTellWhatEachTestHolds) {
+  TempFolder out;
+  ASSERT_EQ(run_tool("generate tree --layout kattis --out " + out.path().string()).status, 0);
+  const fs::path secret = out / "tree" / "data" / "secret";
+  // The five trees of test 1 have 188, 122, 90, 102 and 361 vertices.
+  EXPECT_EQ(read_file(secret / "01.desc"), "tree test 1: 5 instances, n 90 ... 361, 5 YES (100%) and 0 NO\n");
+  EXPECT_EQ(read_file(secret / "72.desc").rfind("tree test 72: 100 instances, n ", 0), 0u);
+  write_file(secret / "09.desc", "tree test 9: something else\n");
+  const ToolRun damaged = run_tool("verify tree --layout kattis --dir " + out.path().string());
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.out.find("09.desc:1:14: differs"), std::string::npos) << damaged.out;
 }
 
 // A failed run: one line naming the path, a non-zero exit, the earlier

@@ -7,6 +7,7 @@
 #include "package.h"
 #include "progress.h"
 #include "set_maker.h"
+#include "test_description.h"
 
 namespace {
 
@@ -27,6 +28,17 @@ bool prepare_package(const GenerateOptions& options, std::string_view program,
     if (!write_whole_file(package.staging() + "/" + extra.path, extra.content, error)) return false;
   }
   return true;
+}
+
+// Writes test's description into the package, where the layout has one,
+// from the test's files as the program wrote them in folder.
+bool write_description(const PackageForm& form, std::string_view program, int test,
+                       const std::string& folder, std::string* error) {
+  const auto path = layout_description_path(form.layout, test);
+  if (!path) return true;
+  std::string text;
+  return describe_test(folder, program, test, text, *error) &&
+         write_whole_file(folder + "/" + *path, text, error);
 }
 
 // The one line for a set the program could not finish.
@@ -63,8 +75,11 @@ int run_generate(const GenerateOptions& options) {
     Progress progress("generate", static_cast<int>(requests.size()) * kTestCount);
     outcomes = make_sets(requests, [&](std::size_t request, int test) {
       progress.advance();
-      return place_test_files(options.form, requests[request].program->name, test,
-                              requests[request].folder, &errors[request]);
+      const std::string_view program = requests[request].program->name;
+      return write_description(options.form, program, test, requests[request].folder,
+                               &errors[request]) &&
+             place_test_files(options.form, program, test, requests[request].folder,
+                              &errors[request]);
     });
   }
   for (std::size_t i = 0; i < requests.size(); ++i) {

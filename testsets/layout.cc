@@ -75,6 +75,11 @@ std::string layout_path(Layout layout, std::string_view program, int test, FileK
   return {};
 }
 
+std::optional<std::string> layout_description_path(Layout layout, int test) {
+  if (layout != Layout::kKattis) return std::nullopt;
+  return "data/secret/" + padded(test, 2) + ".desc";
+}
+
 std::vector<std::string> layout_folders(Layout layout) {
   switch (layout) {
     case Layout::kPlain:

@@ -29,6 +29,11 @@ std::string program_file_name(std::string_view program, int test, FileKind kind)
 // package's folder: "data/secret/07.in", "tests/07.a", "input/input6.txt".
 std::string layout_path(Layout layout, std::string_view program, int test, FileKind kind);
 
+// The path of test's one-line description in a package of the layout, for
+// the layout whose judges show one beside each test ("data/secret/07.desc");
+// nullopt for the others.
+std::optional<std::string> layout_description_path(Layout layout, int test);
+
 // The folders of the package that hold its files, parents first.
 std::vector<std::string> layout_folders(Layout layout);
 

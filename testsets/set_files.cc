@@ -56,6 +56,7 @@ std::vector<std::string> package_paths(const PackageForm& form, std::string_view
   for (int test = 1; test <= kTestCount; ++test) {
     paths.push_back(layout_path(form.layout, program, test, FileKind::kInput));
     paths.push_back(layout_path(form.layout, program, test, FileKind::kAnswer));
+    if (const auto description = layout_description_path(form.layout, test)) paths.push_back(*description);
   }
   return paths;
 }

@@ -10,6 +10,7 @@
 #include "file_compare.h"
 #include "progress.h"
 #include "set_maker.h"
+#include "test_description.h"
 
 namespace fs = std::filesystem;
 
@@ -56,10 +57,17 @@ void record(ProgramFindings& findings, const std::string& path, const FileDiffer
   findings.lines.push_back("  found:    " + difference.found_text);
 }
 
-// Compares test's two files, just made in made_in, with the package's, and
-// removes them.
+// Compares test's two files, just made in made_in, with the package's (and
+// its description, where the layout has one), and removes them.
 void check_test(const VerifyOptions& options, std::string_view program, int test,
                 const std::string& made_in, ProgramFindings& findings) {
+  if (const auto description = layout_description_path(options.form.layout, test)) {
+    std::string text, error;
+    const std::string found = findings.package + "/" + *description;
+    if (describe_test(made_in, program, test, text, error)) {
+      record(findings, found, compare_with_text(text, found));
+    }
+  }
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
     const std::string made = made_in + "/" + program_file_name(program, test, kind);
     const std::string found =
