@@ -1,9 +1,15 @@
 // The checkpoint table of the random source against a sequential run of the
-// plans, and the runs that start from it.
+// plans, a test made from a right and a wrong checkpoint, and the lists of
+// tests the command line takes.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "checkpoints.h"
 #include "programs.h"
+#include "single_test.h"
+#include "test_list.h"
+#include "test_support.h"
 
 namespace {
 
@@ -36,6 +42,75 @@ TEST(CheckpointTable, FirstDifferenceNamesTheEntryThatChanged) {
     ProgramCheckpoints changed = table;
     c.change(changed);
     EXPECT_EQ(first_difference(table, changed).rfind(c.named, 0), 0u) << first_difference(table, changed);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TestFromCheckpoint, AWrongCheckpointStopsWithTheErrorAndLeavesNoFile) {
+  const ProblemProfile& tree = *program_named("tree");
+  const auto hashes = read_hash_list(TEST_DATA_DIR "/output_hashes.txt");
+  struct Case {
+    const char* what;
+    void (*change)(ProgramCheckpoints&);
+    bool made;
+  };
+  const Case cases[] = {
+      {"the right table", [](ProgramCheckpoints&) {}, true},
+      {"a wrong start", [](ProgramCheckpoints& t) { t.states[2].third ^= 1; }, false},
+      {"a wrong end", [](ProgramCheckpoints& t) { t.states[3].first ^= 1; }, false},
+      {"a wrong draw count", [](ProgramCheckpoints& t) { --t.draws[2]; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramCheckpoints table = *checkpoints_of("tree");
+    c.change(table);
+    TempFolder folder;
+    WorkingFolder inside(folder.path());
+    std::string error;
+    EXPECT_EQ(make_test_from_checkpoint(tree, table, 3, &error), c.made);
+    if (c.made) {
+      EXPECT_EQ(sha256_hex(read_file(folder / "tree.i03")), hashes.at("tree.i03"));
+      EXPECT_EQ(sha256_hex(read_file(folder / "tree.o03")), hashes.at("tree.o03"));
+    } else {
+      EXPECT_NE(error.find("test 3 of tree did not end on its checkpoint"), std::string::npos) << error;
+      EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    }
+  }
+}
+
+TEST(TestList, TakesNumbersAndRangesAndNamesWhatIsWrong) {
+  struct Case {
+    const char* list;
+    std::vector<int> tests;  // empty: refused
+    const char* named;
+  };
+  const Case cases[] = {
+      {"57", {57}, ""},
+      {"5,17-20", {5, 17, 18, 19, 20}, ""},
+      {"20-17,5", {}, "'20-17' is not a range"},
+      {"72,1,1-2", {1, 2, 72}, ""},
+      {"0", {}, "test 0 is outside 1-72"},
+      {"73", {}, "test 73 is outside 1-72"},
+      {"99999999999", {}, "outside 1-72"},
+      {"5,", {}, "'' is not a test number"},
+      {"-3", {}, "'' is not a test number"},
+      {"1-2-3", {}, "'2-3' is not a test number"},
+      {"+4", {}, "'+4' is not a test number"},
+      {"x", {}, "'x' is not a test number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    std::string error;
+    const auto tests = parse_test_list(c.list, &error);
+    if (c.tests.empty()) {
+      EXPECT_FALSE(tests.has_value());
+      EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(tests, c.tests);
+    }
   }
 }
 

@@ -316,6 +316,11 @@ TEST(TestsetsCommandLine, BadUsageNamesTheWordAndExitsTwo) {
       {"generate nosuch", "nosuch"},      {"frobnicate", "frobnicate"},
       {"generate --colour", "--colour"},  {"verify --layout zigzag", "zigzag"},
       {"generate --eol cr", "cr"},        {"", "subcommand"},
+      {"generate --tests 0", "test 0 is outside 1-72"},
+      {"verify --tests 5,x", "'x' is not a test number"},
+      {"generate --tests 1-73", "test 73 is outside"},
+      {"generate --jobs 0", "--jobs"},
+      {"generate --tests 5 --zip", "--zip"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -332,6 +337,57 @@ TEST(TestsetsCommandLine, BadUsageNamesTheWordAndExitsTwo) {
     EXPECT_NE(run.out.find("Usage:"), std::string::npos) << help;
   }
   EXPECT_NE(run_tool("generate --help").out.find("lf for kattis"), std::string::npos);
+}
+
+// Each test in a run of its own, from its checkpoint: all 288 against the
+// hashes of the programs' whole runs.
+TEST(TestsetsTests, EveryTestMadeAloneIsTheWholeRunsFile) {
+  const auto hashes = read_hash_list(TEST_DATA_DIR "/output_hashes.txt");
+  TempFolder out;
+  const ToolRun run = run_shell("for p in wheel kestrin tree tea; do for t in $(seq 1 72); do "
+                                "TESTSETS generate $p --tests $t --jobs 1 --out " +
+                                out.path().string() + "/$t || exit 1; done; done");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
+    for (int test = 1; test <= 72; ++test) {
+      const auto files = files_under(out / std::to_string(test) / program);
+      EXPECT_EQ(files.size(), 2u) << program << " " << test;
+      for (const auto& [name, bytes] : files) EXPECT_EQ(sha256_hex(bytes), hashes.at(name)) << name;
+    }
+  }
+}
+
+TEST_F(Testsets, ChosenTestsReplaceTheirFilesAndKeepTheRest) {
+  TempFolder out;
+  fs::copy(plain("wheel"), out / "wheel");
+  write_file(out / "wheel" / "wheel.i57", "damaged\r\n");
+  fs::remove(out / "wheel" / "wheel.o05");
+  const ToolRun verify_damaged = run_tool("verify wheel --tests 5,57 --dir " + out.path().string());
+  EXPECT_EQ(verify_damaged.status, 1);
+  EXPECT_NE(verify_damaged.out.find("wheel.i57:1:1: differs"), std::string::npos) << verify_damaged.out;
+  EXPECT_NE(verify_damaged.out.find("wheel.o05: missing"), std::string::npos) << verify_damaged.out;
+  EXPECT_EQ(run_tool("verify wheel --tests 1-4,6-56,58-72 --dir " + out.path().string()).status, 0);
+
+  const ToolRun repair = run_tool("generate wheel --tests 5,57 --jobs 2 --out " + out.path().string());
+  ASSERT_EQ(repair.status, 0) << repair.err;
+  EXPECT_TRUE(files_under(out / "wheel") == files_under(plain("wheel")));
+  EXPECT_EQ(run_tool("verify wheel --tests 5,57 --dir " + out.path().string()).status, 0);
+}
+
+// A file limit that every test input of tree past a size exceeds: the same
+// first failing test on one core and on eight, and no package in place.
+TEST(TestsetsTests, AFailureIsReportedAsOnOneCore) {
+  std::string reports[2];
+  for (const int jobs : {1, 8}) {
+    TempFolder out;
+    const ToolRun run = run_shell("sh -c \"trap '' XFSZ; exec prlimit --fsize=200000 TESTSETS generate tree --jobs " +
+                                  std::to_string(jobs) + " --out " + out.path().string() + "\"");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(fs::is_empty(out.path()));
+    reports[jobs == 1 ? 0 : 1] = run.err.substr(run.err.find(": tree stopped at"));
+  }
+  EXPECT_NE(reports[0].find("test 26: File too large (Runtime error 101"), std::string::npos) << reports[0];
+  EXPECT_EQ(reports[0], reports[1]);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "os_file.h"
 #include "run_time_error.h"
 
 namespace {
@@ -55,19 +56,19 @@ bool open_terminal(int* near, int* far, std::string* error) {
   return true;
 }
 
-[[noreturn]] void run_in_child(const ProblemProfile& program, const std::string& folder,
+[[noreturn]] void run_in_child(const std::function<int()>& work, const std::string& folder,
                                int terminal, int detail) {
   if (::chdir(folder.c_str()) != 0 || ::dup2(terminal, STDOUT_FILENO) < 0) _exit(127);
   const int nothing = ::open("/dev/null", O_RDONLY);
   if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
   detail_descriptor = detail;
   run_time_error_trap = pass_on_system_error;
-  run_test_set(program);
+  _exit(work());
 }
 
 }  // namespace
 
-ChildProcess start_child(const ProblemProfile& program, const std::string& folder,
+ChildProcess start_child(const std::function<int()>& work, const std::string& folder,
                          std::string* error) {
   ChildProcess child;
   int terminal = -1;
@@ -80,7 +81,7 @@ ChildProcess start_child(const ProblemProfile& program, const std::string& folde
     return child;
   }
   const pid_t pid = ::fork();
-  if (pid == 0) run_in_child(program, folder, terminal, detail[1]);
+  if (pid == 0) run_in_child(work, folder, terminal, detail[1]);
   ::close(terminal);
   ::close(detail[1]);
   if (pid < 0) {

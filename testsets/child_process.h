@@ -1,14 +1,15 @@
-// The operating system's side of a set made in a child process: the child
-// is started in its folder with its standard output on a terminal of its
-// own (so that the program writes each progress mark out as it makes it),
-// and the parent reads the marks and the exit status.
+// The operating system's side of work done in a child process: the child is
+// started in its folder with its standard output on a terminal of its own
+// (so that whatever the program's frame writes there, a run-time error's
+// report above all, is written out as it is made), and the parent reads it
+// and the exit status.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "test_set.h"
 
 struct ChildProcess {
   int pid = -1;
@@ -16,9 +17,10 @@ struct ChildProcess {
   int detail = -1;  // the system's error number behind a stop, if any
 };
 
-// Starts program's run_test_set in folder. On failure returns a child with
-// pid -1 and sets error.
-ChildProcess start_child(const ProblemProfile& program, const std::string& folder,
+// Starts work in a child process in folder; the child ends with the exit
+// status work returns, or where work ends the process itself. On failure
+// returns a child with pid -1 and sets error.
+ChildProcess start_child(const std::function<int()>& work, const std::string& folder,
                          std::string* error);
 
 // Waits until one of the descriptors (-1 entries skipped) has something to

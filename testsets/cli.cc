@@ -11,6 +11,8 @@
 #include "checkpoints.h"
 #include "generate.h"
 #include "programs.h"
+#include "test_list.h"
+#include "test_maker.h"
 #include "solve.h"
 #include "summary.h"
 #include "validate.h"
@@ -19,9 +21,11 @@
 namespace {
 
 constexpr const char* kGenerateUsage =
-    "usage: testsets generate [PROGRAM ...] [--out DIR] [--layout LAYOUT] [--eol crlf|lf] [--zip]";
+    "usage: testsets generate [PROGRAM ...] [--out DIR] [--layout LAYOUT] [--eol crlf|lf] [--zip] "
+    "[--tests LIST] [--jobs N]";
 constexpr const char* kVerifyUsage =
-    "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf]";
+    "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf] "
+    "[--tests LIST] [--jobs N]";
 constexpr const char* kSolveUsage = "usage: testsets solve PROGRAM FILE ... [--out FILE]";
 constexpr const char* kSummaryUsage =
     "usage: testsets summary [PROGRAM ...] [--format text|csv|json] [--svg FILE]";
@@ -35,6 +39,8 @@ struct SetChoice {
   std::vector<std::string> program_names;
   std::string layout = "plain";
   std::string line_ends;  // empty: the layout's default
+  std::string tests;      // empty: all
+  int jobs = default_jobs();
 };
 
 void add_set_options(CLI::App& command, SetChoice& choice) {
@@ -48,6 +54,21 @@ void add_set_options(CLI::App& command, SetChoice& choice) {
                      "crlf or lf: line ends of the files; lf turns every CR LF into LF. "
                      "Default: lf for kattis, crlf for every other layout")
       ->check(CLI::IsMember({"crlf", "lf"}));
+  command.add_option("--tests", choice.tests,
+                     "just these tests, each made alone from its checkpoint: numbers and "
+                     "ranges such as 57, 5,17-20 or 60-72");
+  command.add_option("--jobs", choice.jobs, "tests made at once, each in a process of its own")
+      ->check(CLI::Range(1, 4096))
+      ->capture_default_str();
+}
+
+// The tests chosen, or all of them; nullopt after reporting a bad list.
+std::optional<std::vector<int>> chosen_tests(const SetChoice& choice, const char* usage) {
+  if (choice.tests.empty()) return all_tests();
+  std::string error;
+  auto tests = parse_test_list(choice.tests, &error);
+  if (!tests) std::fprintf(stderr, "testsets: --tests: %s\n%s\n", error.c_str(), usage);
+  return tests;
 }
 
 // The program of that name; nullptr after reporting an unknown name.
@@ -201,13 +222,26 @@ int run_command_line(int argc, char** argv) {
   if (generate->parsed()) {
     const auto programs = chosen_programs(generate_choice, kGenerateUsage);
     if (!programs) return 2;
+    const auto tests = chosen_tests(generate_choice, kGenerateUsage);
+    if (!tests) return 2;
+    if (generate_options.zip && tests->size() != kTestCount) {
+      std::fprintf(stderr, "testsets: --tests cannot go with --zip: an archive is written whole\n%s\n",
+                   kGenerateUsage);
+      return 2;
+    }
     generate_options.programs = *programs;
     generate_options.form = chosen_form(generate_choice);
+    generate_options.tests = *tests;
+    generate_options.jobs = generate_choice.jobs;
     return run_generate(generate_options);
   }
   const auto programs = chosen_programs(verify_choice, kVerifyUsage);
   if (!programs) return 2;
+  const auto tests = chosen_tests(verify_choice, kVerifyUsage);
+  if (!tests) return 2;
   verify_options.programs = *programs;
   verify_options.form = chosen_form(verify_choice);
+  verify_options.tests = *tests;
+  verify_options.jobs = verify_choice.jobs;
   return run_verify(verify_options);
 }

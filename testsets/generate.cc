@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "package.h"
 #include "progress.h"
-#include "set_maker.h"
 #include "test_description.h"
+#include "test_maker.h"
 
 namespace {
 
@@ -41,11 +43,41 @@ bool write_description(const PackageForm& form, std::string_view program, int te
          write_whole_file(folder + "/" + *path, text, error);
 }
 
+// Every path the package being written may write to for the tests and the
+// layout's files: none of them may be a link to a file of the destination.
+std::set<std::string> written_paths(const GenerateOptions& options, std::string_view program) {
+  std::set<std::string> paths;
+  for (const PackageFile& extra : layout_extra_files(options.form.layout, program)) {
+    paths.insert(extra.path);
+  }
+  for (const int test : options.tests) {
+    if (const auto description = layout_description_path(options.form.layout, test)) {
+      paths.insert(*description);
+    }
+    for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
+      paths.insert(layout_path(options.form.layout, program, test, kind));
+      paths.insert(program_file_name(program, test, kind));
+      paths.insert(program_file_name(program, test, kind) + ".lf");
+    }
+  }
+  return paths;
+}
+
+bool begin_package(const GenerateOptions& options, std::string_view program, Package& package,
+                   std::string* error) {
+  if (!package.begin(error)) return false;
+  if (options.tests.size() != kTestCount &&
+      !package.keep_other_files(written_paths(options, program), error)) {
+    return false;
+  }
+  return prepare_package(options, program, package, error);
+}
+
 // The one line for a set the program could not finish.
 std::string failure_line(const Package& package, std::string_view program,
-                         const SetOutcome& outcome) {
+                         const TestsOutcome& outcome) {
   std::string line = package.destination() + ": " + std::string(program) + " stopped at test " +
-                     std::to_string(outcome.tests_done + 1) + ": ";
+                     std::to_string(outcome.failed_test) + ": ";
   if (!outcome.system_error.empty()) line += outcome.system_error + " (" + outcome.failure + ")";
   else line += outcome.failure;
   return line;
@@ -55,37 +87,41 @@ std::string failure_line(const Package& package, std::string_view program,
 
 int run_generate(const GenerateOptions& options) {
   std::vector<std::unique_ptr<Package>> packages;
-  std::vector<SetRequest> requests;
-  std::vector<std::string> errors;  // per request: the first failure, if any
+  std::vector<TestsRequest> requests;
+  // Per request: what stopped the placing of a test's files, by test.
+  std::vector<std::map<int, std::string>> place_errors;
   bool failed = false;
   for (const ProblemProfile* program : options.programs) {
     auto package = std::make_unique<Package>(options.out_folder, std::string(program->name), options.zip);
     std::string error;
-    if (!package->begin(&error) || !prepare_package(options, program->name, *package, &error)) {
+    if (!begin_package(options, program->name, *package, &error)) {
       report(error);
       failed = true;
       continue;
     }
-    requests.push_back({program, package->staging()});
+    requests.push_back({program, package->staging(), options.tests});
     packages.push_back(std::move(package));
-    errors.emplace_back();
+    place_errors.emplace_back();
   }
-  std::vector<SetOutcome> outcomes;
+  std::vector<TestsOutcome> outcomes;
   {
-    Progress progress("generate", static_cast<int>(requests.size()) * kTestCount);
-    outcomes = make_sets(requests, [&](std::size_t request, int test) {
+    Progress progress("generate", static_cast<int>(requests.size() * options.tests.size()));
+    outcomes = make_tests(requests, options.jobs, [&](std::size_t request, int test) {
       progress.advance();
       const std::string_view program = requests[request].program->name;
-      return write_description(options.form, program, test, requests[request].folder,
-                               &errors[request]) &&
-             place_test_files(options.form, program, test, requests[request].folder,
-                              &errors[request]);
+      std::string* error = &place_errors[request][test];
+      return write_description(options.form, program, test, requests[request].folder, error) &&
+             place_test_files(options.form, program, test, requests[request].folder, error);
     });
   }
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const std::string_view program = requests[i].program->name;
-    std::string error = errors[i];
-    if (error.empty() && !outcomes[i].complete) error = failure_line(*packages[i], program, outcomes[i]);
+    const TestsOutcome& outcome = outcomes[i];
+    std::string error;
+    if (!outcome.complete) {
+      error = outcome.failure.empty() ? place_errors[i][outcome.failed_test]
+                                      : failure_line(*packages[i], program, outcome);
+    }
     if (error.empty()) packages[i]->finish(package_paths(options.form, program), &error);
     if (!error.empty()) {
       report(error);

@@ -14,6 +14,10 @@ struct GenerateOptions {
   std::string out_folder = ".";
   PackageForm form;
   bool zip = false;
+  // The tests to make, ascending. A package of fewer than all tests keeps
+  // the other files of the folder package it replaces.
+  std::vector<int> tests;
+  int jobs = 1;  // tests made at once
 };
 
 // Writes every package; reports each failure in one line on standard error.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -70,6 +71,36 @@ bool Package::begin(std::string* error) {
   }
   staging_ = pattern;
   return true;
+}
+
+bool Package::keep_other_files(const std::set<std::string>& replaced, std::string* error) {
+  assert(!zipped_ && !staging_.empty());
+  const fs::path target = destination();
+  std::error_code failure;
+  if (!fs::is_directory(target, failure)) return true;
+  fs::recursive_directory_iterator walk(target, failure), end;
+  for (; !failure && walk != end; walk.increment(failure)) {
+    const fs::path relative = fs::relative(walk->path(), target, failure);
+    if (failure) break;
+    const fs::path kept = fs::path(staging_) / relative;
+    if (walk->is_directory(failure)) {
+      fs::create_directories(kept, failure);
+    } else if (replaced.count(relative.string()) == 0) {
+      // A link, never a copy written in place: the destination's file itself
+      // must not change before the new package replaces it.
+      fs::create_hard_link(walk->path(), kept, failure);
+      if (failure) {
+        failure.clear();
+        fs::copy_file(walk->path(), kept, failure);
+      }
+    }
+    if (failure) {
+      *error = kept.string() + ": " + failure.message();
+      return false;
+    }
+  }
+  if (failure) *error = target.string() + ": " + failure.message();
+  return !failure;
 }
 
 bool Package::finish(const std::vector<std::string>& files, std::string* error) {

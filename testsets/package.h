@@ -5,6 +5,7 @@
 // and nothing of a failed package is left behind.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ class Package {
   // write it in. On failure, error is one line naming the path and the
   // system's error.
   bool begin(std::string* error);
+  // For a package that replaces only some files of the folder package at the
+  // destination: puts every other file of it (none of the paths replaced)
+  // into the staging folder, by hard links where the system allows, so that
+  // the complete package moved into place still holds them. Nothing there
+  // is changed; a destination that is not there yet gives nothing.
+  bool keep_other_files(const std::set<std::string>& replaced, std::string* error);
   // The folder the package is written in.
   const std::string& staging() const { return staging_; }
   // The destination's path.

@@ -9,7 +9,8 @@
 #include "layout.h"
 #include "problem_formats.h"
 #include "progress.h"
-#include "set_maker.h"
+#include "test_list.h"
+#include "test_maker.h"
 #include "whole_file.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
                     std::vector<SetSummary>& summaries, std::string& error) {
   PrivateFolder folder;
   if (!folder.create(error)) return false;
-  std::vector<SetRequest> requests;
+  std::vector<TestsRequest> requests;
   summaries.assign(programs.size(), {});
   for (std::size_t i = 0; i < programs.size(); ++i) {
     const std::string set_folder = folder.path() + "/" + std::string(programs[i]->name);
@@ -52,14 +53,15 @@ bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
       error = set_folder + ": " + failure.message();
       return false;
     }
-    requests.push_back({programs[i], set_folder});
+    requests.push_back({programs[i], set_folder, all_tests()});
     summaries[i].program = programs[i]->name;
+    summaries[i].tests.resize(kTestCount);
   }
   WholeFile input, answers;
-  std::vector<SetOutcome> outcomes;
+  std::vector<TestsOutcome> outcomes;
   {
     Progress progress("summary", static_cast<int>(requests.size()) * kTestCount);
-    outcomes = make_sets(requests, [&](std::size_t request, int test) {
+    outcomes = make_tests(requests, default_jobs(), [&](std::size_t request, int test) {
       progress.advance();
       const std::string_view program = requests[request].program->name;
       const std::string base = requests[request].folder + "/";
@@ -69,8 +71,8 @@ bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
         error = std::string(program) + " test " + std::to_string(test) + ": " + error;
         return false;
       }
-      summaries[request].tests.push_back(figures_of_test(
-          test, input.bytes(), answers.bytes(), input_format_of(program)->shape));
+      summaries[request].tests[test - 1] = figures_of_test(
+          test, input.bytes(), answers.bytes(), input_format_of(program)->shape);
       // Scanned, the files are of no more use; the set never takes the disk room of all of it.
       ::unlink(input_path.c_str());
       ::unlink(answer_path.c_str());
@@ -80,7 +82,7 @@ bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     if (!error.empty()) return false;
     if (!outcomes[i].complete) {
-      error = summaries[i].program + " stopped at test " + std::to_string(outcomes[i].tests_done + 1) + ": " +
+      error = summaries[i].program + " stopped at test " + std::to_string(outcomes[i].failed_test) + ": " +
               (outcomes[i].system_error.empty() ? outcomes[i].failure
                                                 : outcomes[i].system_error + " (" + outcomes[i].failure + ")");
       return false;

@@ -5,12 +5,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "file_compare.h"
 #include "progress.h"
-#include "set_maker.h"
 #include "test_description.h"
+#include "test_maker.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,10 @@ struct ProgramFindings {
   std::string package;  // DIR/PROGRAM
   // The package folder itself is missing: one line says so, not one a file.
   std::string package_missing;
-  std::vector<std::string> lines;  // the differences, as shown
+  std::vector<std::string> lines;  // the differences of the layout's own files, as shown
+  // The differences of each test's files, by test: tests are compared in the
+  // order they are made, and shown in test order.
+  std::map<int, std::vector<std::string>> test_lines;
   int files = 0;
   int matching = 0;
   int differing = 0;
@@ -29,7 +33,9 @@ struct ProgramFindings {
   std::vector<std::string> extra;
 };
 
-void record(ProgramFindings& findings, const std::string& path, const FileDifference& difference) {
+// Counts the difference and shows it in lines.
+void record(ProgramFindings& findings, std::vector<std::string>& lines, const std::string& path,
+            const FileDifference& difference) {
   ++findings.files;
   using Kind = FileDifference::Kind;
   switch (difference.kind) {
@@ -39,7 +45,7 @@ void record(ProgramFindings& findings, const std::string& path, const FileDiffer
     case Kind::kMissing:
       ++findings.missing;
       if (findings.package_missing.empty()) {
-        findings.lines.push_back(path + ": missing (" + difference.error + ")");
+        lines.push_back(path + ": missing (" + difference.error + ")");
       }
       return;
     case Kind::kDiffers:
@@ -51,10 +57,10 @@ void record(ProgramFindings& findings, const std::string& path, const FileDiffer
   const char* what = difference.kind == Kind::kDiffers ? "differs"
                      : difference.kind == Kind::kShorter ? "ends early"
                                                          : "goes on past the end";
-  findings.lines.push_back(path + ":" + std::to_string(difference.line) + ":" +
-                           std::to_string(difference.column) + ": " + what);
-  findings.lines.push_back("  expected: " + difference.expected_text);
-  findings.lines.push_back("  found:    " + difference.found_text);
+  lines.push_back(path + ":" + std::to_string(difference.line) + ":" +
+                  std::to_string(difference.column) + ": " + what);
+  lines.push_back("  expected: " + difference.expected_text);
+  lines.push_back("  found:    " + difference.found_text);
 }
 
 // Compares test's two files, just made in made_in, with the package's (and
@@ -65,14 +71,15 @@ void check_test(const VerifyOptions& options, std::string_view program, int test
     std::string text, error;
     const std::string found = findings.package + "/" + *description;
     if (describe_test(made_in, program, test, text, error)) {
-      record(findings, found, compare_with_text(text, found));
+      record(findings, findings.test_lines[test], found, compare_with_text(text, found));
     }
   }
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
     const std::string made = made_in + "/" + program_file_name(program, test, kind);
     const std::string found =
         findings.package + "/" + layout_path(options.form.layout, program, test, kind);
-    record(findings, found, compare_files(made, options.form.line_ends, found));
+    record(findings, findings.test_lines[test], found,
+           compare_files(made, options.form.line_ends, found));
     ::unlink(made.c_str());
   }
 }
@@ -99,6 +106,9 @@ void print_findings(const std::vector<ProgramFindings>& all) {
                   findings.package_missing.c_str(), findings.missing);
     }
     for (const std::string& line : findings.lines) std::printf("%s\n", line.c_str());
+    for (const auto& [test, lines] : findings.test_lines) {
+      for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    }
     for (const std::string& path : findings.extra) std::printf("%s: extra, no test names it\n", path.c_str());
     files += findings.files;
     matching += findings.matching;
@@ -141,14 +151,14 @@ int run_verify(const VerifyOptions& options) {
     std::fprintf(stderr, "testsets: %s\n", making.error().c_str());
     return 1;
   }
-  std::vector<SetRequest> requests;
+  std::vector<TestsRequest> requests;
   std::vector<ProgramFindings> findings(options.programs.size());
   for (std::size_t i = 0; i < options.programs.size(); ++i) {
     const std::string_view program = options.programs[i]->name;
     const std::string folder = making.path() + "/" + std::string(program);
     std::error_code failure;
     fs::create_directory(folder, failure);
-    requests.push_back({options.programs[i], folder});
+    requests.push_back({options.programs[i], folder, options.tests});
     findings[i].package = (fs::path(options.folder) / program).string();
     if (!fs::is_directory(findings[i].package, failure)) {
       findings[i].package_missing =
@@ -156,13 +166,13 @@ int run_verify(const VerifyOptions& options) {
     }
     for (const PackageFile& extra : layout_extra_files(options.form.layout, program)) {
       const std::string found = findings[i].package + "/" + extra.path;
-      record(findings[i], found, compare_with_text(extra.content, found));
+      record(findings[i], findings[i].lines, found, compare_with_text(extra.content, found));
     }
   }
-  std::vector<SetOutcome> outcomes;
+  std::vector<TestsOutcome> outcomes;
   {
-    Progress progress("verify", static_cast<int>(requests.size()) * kTestCount);
-    outcomes = make_sets(requests, [&](std::size_t request, int test) {
+    Progress progress("verify", static_cast<int>(requests.size() * options.tests.size()));
+    outcomes = make_tests(requests, options.jobs, [&](std::size_t request, int test) {
       progress.advance();
       check_test(options, requests[request].program->name, test, requests[request].folder,
                  findings[request]);
@@ -172,8 +182,9 @@ int run_verify(const VerifyOptions& options) {
   bool failed = false;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     if (!outcomes[i].complete) {
-      std::fprintf(stderr, "testsets: %s: the set could not be made: %s\n",
-                   std::string(requests[i].program->name).c_str(), outcomes[i].failure.c_str());
+      std::fprintf(stderr, "testsets: %s: the set could not be made: test %d: %s\n",
+                   std::string(requests[i].program->name).c_str(), outcomes[i].failed_test,
+                   outcomes[i].failure.c_str());
       failed = true;
     }
     list_extra_files(options, requests[i].program->name, findings[i]);

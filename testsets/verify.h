@@ -14,6 +14,8 @@ struct VerifyOptions {
   std::vector<const ProblemProfile*> programs;
   std::string folder = ".";
   PackageForm form;
+  std::vector<int> tests;  // the tests to compare, ascending
+  int jobs = 1;  // tests made at once
 };
 
 // Returns the exit status: 0 when every file matches, 1 when any differs or
