@@ -205,7 +205,9 @@ int run_command_line(int argc, char** argv) {
     return run_solve(solve_options);
   }
   if (summary->parsed()) {
-    const auto programs = chosen_programs(SetChoice{.program_names = summary_programs}, kSummaryUsage);
+    SetChoice summary_choice;
+    summary_choice.program_names = summary_programs;
+    const auto programs = chosen_programs(summary_choice, kSummaryUsage);
     if (!programs) return 2;
     summary_options.programs = *programs;
     summary_options.format = summary_format == "csv"    ? SummaryFormat::kCsv
