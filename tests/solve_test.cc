@@ -52,7 +52,20 @@ struct HandWritten {
 };
 
 TEST(SolveCommand, AnswersHandWrittenFiles) {
+  // A bad number far into a long line, where the solvers read many numbers
+  // at a time, and one too long to quote whole.
+  std::string long_line = "400";
+  for (int k = 1; k <= 60; ++k) long_line += " " + std::to_string(k);
+  const std::string bad_column = std::to_string(long_line.size() + 2);
+  long_line += " 12x4 7 7 7";
+  const std::string long_token(300, '9');
   const HandWritten cases[] = {
+      {"kestrin", "1\r\n" + long_line + "\r\n", "", 1,
+       "in.txt:2:" + bad_column + ": invalid number '12x4' (run-time error 106)\n"},
+      {"wheel", "1\r\n" + long_line + "\r\n", "", 1,
+       "in.txt:2:" + bad_column + ": invalid number '12x4' (run-time error 106)\n"},
+      {"tree", "1\n3 1 " + long_token + "\n", "", 1,
+       "in.txt:2:5: invalid number '99999999999999999999...' (run-time error 106)\n"},
       {"tree", "2\r\n3 1 2 2 3\r\n3 1 2\r\n", "YES\r\nNO\r\n", 0, ""},
       {"tree", "2\n3 1 2 2 3\n3 1 2 2 1\n", "YES\r\nNO\r\n", 0, ""},
       // No line end after the last line; trailing blanks.

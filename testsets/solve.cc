@@ -37,8 +37,12 @@ void report_stop(const std::string& path, std::uint64_t offset, std::uint16_t co
     return;
   }
   const StopPosition stop = stop_position(file.bytes(), std::min<std::uint64_t>(offset, file.bytes().size()));
+  // A token is quoted up to a length that fits a line.
+  constexpr std::size_t kQuotedLength = 20;
+  const std::string quoted =
+      stop.token.size() <= kQuotedLength ? stop.token : stop.token.substr(0, kQuotedLength) + "...";
   const std::string what = stop.token.empty() ? "a number is missing at the end of the file"
-                                              : "invalid number '" + stop.token + "'";
+                                              : "invalid number '" + quoted + "'";
   std::fprintf(stderr, "%s:%llu:%llu: %s (run-time error %u)\n", path.c_str(),
                static_cast<unsigned long long>(stop.line), static_cast<unsigned long long>(stop.column),
                what.c_str(), code);
