@@ -10,11 +10,13 @@ std::uint32_t rand_seed = 0;
 
 namespace random_source_internal {
 
-Source source = {.block = {}, .next = kNoBlock, .first_as_drawn = 0, .reseed_pending = true,
-                 .second = 0, .third = 0, .draws_before_block = 0};
+DrawBlock block;
+Source source = {.next = kNoBlock, .second = 0, .third = 0, .first_as_drawn = 0,
+                 .reseed_pending = true, .draws_before_block = 0};
 
 }  // namespace random_source_internal
 
+using random_source_internal::block;
 using random_source_internal::kNoBlock;
 using random_source_internal::source;
 
@@ -83,8 +85,8 @@ Extended exact_value(std::uint32_t first, std::uint32_t second,
 void take_states_from_block() {
   assert(source.next <= kBlockDraws || source.next == kNoBlock);
   if (source.next == kNoBlock || source.next == 0) return;
-  source.second = source.block.states[1][source.next - 1];
-  source.third = source.block.states[2][source.next - 1];
+  source.second = block.states[1][source.next - 1];
+  source.third = block.states[2][source.next - 1];
 }
 
 // Makes the next draw the long way: the staleness check (which the first draw
@@ -96,17 +98,17 @@ int next_draw() {
   if (source.next >= kBlockDraws) {
     take_states_from_block();
     count_block_draws();
-    compute_draw_block(rand_seed, source.second, source.third, &source.block);
+    compute_draw_block(rand_seed, source.second, source.third, &block);
     source.next = 0;
   }
   const int draw = static_cast<int>(source.next++);
-  rand_seed = source.first_as_drawn = source.block.states[0][draw];
+  rand_seed = source.first_as_drawn = block.states[0][draw];
   return draw;
 }
 
 Extended exact_value_of(int draw) {
-  return exact_value(source.block.states[0][draw], source.block.states[1][draw],
-                     source.block.states[2][draw]);
+  return exact_value(block.states[0][draw], block.states[1][draw],
+                     block.states[2][draw]);
 }
 
 }  // namespace
@@ -114,7 +116,7 @@ Extended exact_value_of(int draw) {
 std::int32_t random_source_internal::random_below_long_way(std::int32_t n) {
   const int draw = next_draw();
   std::int32_t result;
-  if (n >= 1 && decided_by_bounds(source.block.estimate[draw], n, &result)) return result;
+  if (n >= 1 && decided_by_bounds(block.estimate[draw], n, &result)) return result;
   return static_cast<std::int32_t>(exact_value_of(draw) * static_cast<Extended>(n));
 }
 
@@ -128,13 +130,13 @@ void random_below_series(std::int32_t n, std::int32_t step, std::int32_t count,
     unsigned next = source.next;
     if (n >= 1 && next < kBlockDraws && rand_seed == source.first_as_drawn) {
       const unsigned run = std::min<unsigned>(kBlockDraws - next, static_cast<unsigned>(count - k));
-      const unsigned decided = decide_draws(source.block, next, run, n, step, values + k);
+      const unsigned decided = decide_draws(block, next, run, n, step, values + k);
       if (decided != 0) {
         k += static_cast<std::int32_t>(decided);
         n += static_cast<std::int32_t>(decided) * step;
         next += decided;
         source.next = next;
-        rand_seed = source.first_as_drawn = source.block.states[0][next - 1];
+        rand_seed = source.first_as_drawn = block.states[0][next - 1];
       }
       if (k == count) return;
     }

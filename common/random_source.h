@@ -73,7 +73,8 @@ void refresh_random_source();
 namespace random_source_internal {
 
 // Everything the source holds besides rand_seed, which the programs store
-// into. Where the second and third states live depends on next:
+// into, and the block of draws made ahead from its states. Where the second
+// and third states live depends on next:
 // - kNoBlock (no block since the last re-seed or set_random_state): in
 //   second and third;
 // - 0 (a block made, none of it drawn): in second and third too, the states
@@ -82,17 +83,23 @@ namespace random_source_internal {
 //   states[1][next - 1] and states[2][next - 1]; second and third are stale.
 // The first state is always rand_seed (and the block's states[0][next - 1]
 // as long as no new seed is stored).
+// next and first_as_drawn, which every draw stores, are kept apart: stored
+// side by side, the compiler joins the two stores into one vector store that
+// the next draw's loads wait on, and a loop of draws takes twice as long.
 struct Source {
-  DrawBlock block;
   unsigned next;
-  std::uint32_t first_as_drawn;
-  bool reseed_pending;
   std::uint32_t second;
   std::uint32_t third;
+  std::uint32_t first_as_drawn;
+  bool reseed_pending;
   // Draws taken from the blocks before the current one.
   std::uint64_t draws_before_block;
 };
 constexpr unsigned kNoBlock = kBlockDraws + 1;
+// The block stands apart from Source, and from rand_seed: as objects of
+// their own, the compiler knows that storing the states a draw leaves does
+// not change the block, and keeps the plans' loops of draws tight.
+extern DrawBlock block;
 extern Source source;
 
 std::int32_t random_below_long_way(std::int32_t n);
@@ -100,13 +107,14 @@ std::int32_t random_below_long_way(std::int32_t n);
 }  // namespace random_source_internal
 
 inline std::int32_t random_below(std::int32_t n) {
+  using random_source_internal::block;
   using random_source_internal::source;
   const unsigned next = source.next;
   if (next < kBlockDraws && rand_seed == source.first_as_drawn && n >= 1) [[likely]] {
     std::int32_t result;
-    if (decided_by_bounds(source.block.estimate[next], n, &result)) [[likely]] {
+    if (decided_by_bounds(block.estimate[next], n, &result)) [[likely]] {
       source.next = next + 1;
-      rand_seed = source.first_as_drawn = source.block.states[0][next];
+      rand_seed = source.first_as_drawn = block.states[0][next];
       return result;
     }
   }
