@@ -9,6 +9,7 @@
 
 #include "file_extent.h"
 #include "os_file.h"
+#include "os_wait.h"
 #include "run_time_error.h"
 
 namespace {
@@ -93,7 +94,7 @@ void answering_thread() {
     assert(jobs_posted.load(std::memory_order_acquire) == done + 1);  // one job at a time
     answer_job();
     jobs_done.store(done + 1, std::memory_order_release);
-    jobs_done.notify_one();
+    os_wake_sleepers(jobs_done);
   }
 }
 
@@ -146,7 +147,7 @@ void start_answering(std::string_view name, std::string_view test_suffix,
   assert(jobs_done.load(std::memory_order_acquire) == jobs_posted.load(std::memory_order_relaxed));
   publish_extent(writer, job.extent);
   jobs_posted.fetch_add(1, std::memory_order_release);
-  jobs_posted.notify_one();
+  os_wake_sleepers(jobs_posted);
 }
 
 void finish_answering() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "os_wait.h"
+
 namespace {
 
 // A hint to the processor that this is a spin-wait, where it has one.
@@ -14,7 +16,7 @@ inline void pause_while_spinning() {
 
 void publish(FileExtent& extent, std::uint64_t change) {
   extent.state.fetch_add(change, std::memory_order_release);
-  extent.state.notify_all();
+  os_wake_sleepers(extent.state);
 }
 
 }  // namespace
@@ -26,7 +28,7 @@ void wait_for_change(const std::atomic<std::uint64_t>& value, std::uint64_t old)
     if (value.load(std::memory_order_acquire) != old) return;
     pause_while_spinning();
   }
-  value.wait(old, std::memory_order_acquire);
+  while (value.load(std::memory_order_acquire) == old) os_sleep_while(value, old);
 }
 
 void add_written_out(FileExtent& extent, std::size_t bytes) {
