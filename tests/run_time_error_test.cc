@@ -52,50 +52,6 @@ const Program kPrograms[] = {
 const char* const kTimeLimit = "600";
 constexpr int kTimedOut = 124;  // the exit status timeout gives
 
-// Takes lead, eight upper-case hex digits and CR LF off the front of text.
-bool take_address_line(std::string_view& text, std::string_view lead) {
-  if (!text.starts_with(lead)) return false;
-  text.remove_prefix(lead.size());
-  if (text.size() < 10) return false;
-  for (char c : text.substr(0, 8)) {
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
-  }
-  if (text.substr(8, 2) != "\r\n") return false;
-  text.remove_prefix(10);
-  return true;
-}
-
-// The code of a report that ends the output, or -1. The report is
-// "Runtime error N at 0x" and eight hex digits, then one or more calling-chain
-// lines "  0x" and eight hex digits, then an empty line, all with CR LF.
-int reported_code(const std::string& output, std::size_t& report_start) {
-  constexpr std::string_view kLead = "Runtime error ";
-  report_start = output.find(kLead);
-  if (report_start == std::string::npos) return -1;
-  std::string_view rest = std::string_view(output).substr(report_start + kLead.size());
-  int code = 0;
-  std::size_t digits = 0;
-  while (digits < rest.size() && digits < 5 && rest[digits] >= '0' && rest[digits] <= '9') {
-    code = code * 10 + (rest[digits] - '0');
-    ++digits;
-  }
-  if (digits == 0) return -1;
-  rest.remove_prefix(digits);
-  if (!take_address_line(rest, " at 0x")) return -1;
-  if (!take_address_line(rest, "  0x")) return -1;
-  while (take_address_line(rest, "  0x")) {
-  }
-  return rest == "\r\n" ? code : -1;
-}
-
-// The progress shown before a failure in test `test`: the finished tests'
-// marks and the failing test's "-".
-std::string progress_before_failure_in(int test) {
-  std::string marks;
-  for (int k = 1; k < test; ++k) marks += "-\b+";
-  return marks + "-";
-}
-
 std::string file_name(const Program& program, char kind, int test) {
   char name[32];
   std::snprintf(name, sizeof name, "%s.%c%02d", program.name, kind, test);

@@ -70,6 +70,16 @@ ProgramRun run_command(const std::vector<std::string>& command,
 // access that root would not see.
 std::vector<std::string> unprivileged_prefix();
 
+// The code of a run-time error report that ends a program's output, or -1
+// where none does; report_start is where it starts. The report is "Runtime
+// error N at 0x" and eight hex digits, then one or more calling-chain lines
+// "  0x" and eight hex digits, then an empty line, all with CR LF.
+int reported_code(const std::string& output, std::size_t& report_start);
+
+// The progress shown before a failure in test `test`: the finished tests'
+// marks and the failing test's "-".
+std::string progress_before_failure_in(int test);
+
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view content);
 
