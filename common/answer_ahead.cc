@@ -136,7 +136,7 @@ void start_answering(std::string_view name, std::string_view test_suffix,
                      DecideInstance decide_instance, TextFile& writer) {
   assert(!job_open);
   job_open = true;
-  job.on_thread = last_input_size >= kAheadFromSize && os_is_plain_file(writer.handle) &&
+  job.on_thread = last_input_size >= kAheadFromSize && is_plain_file(writer) &&
                   have_thread();
   job.name = name;
   job.test_suffix = test_suffix;

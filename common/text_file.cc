@@ -147,6 +147,10 @@ void open_for_reading(TextFile& file, std::string_view name) {
   open_file(file, name, FileMode::kInput);
 }
 
+bool is_plain_file(const TextFile& file) {
+  return file.mode != FileMode::kClosed && os_is_plain_file(file.handle);
+}
+
 void close_file(TextFile& file) {
   if (io_result != 0) return;
   if (file.mode == FileMode::kClosed) {

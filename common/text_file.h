@@ -35,6 +35,8 @@ constexpr std::size_t kBufferSlack = 32;
 constexpr std::size_t kMaxTokenLength = 255;
 constexpr std::size_t kMaxNameLength = 255;
 
+// The fields are the text layer's own: other modules use the operations
+// below, and reserve_room and commit_room to put bytes in the buffer.
 struct TextFile {
   char name[kMaxNameLength + 1];
   FileMode mode;
@@ -74,6 +76,9 @@ void flush_standard_output();
 void create_for_writing(TextFile& file, std::string_view name);
 void open_for_reading(TextFile& file, std::string_view name);
 void close_file(TextFile& file);
+
+// Whether an open file is a plain file of the host, not a device or a pipe.
+bool is_plain_file(const TextFile& file);
 
 // A file being written on one thread and read on another: the writer
 // publishes each part it writes out to extent (and that it has finished, when
