@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "interruption.h"
+
 namespace {
 
 // Text of numbers packs well already at the fastest level, which keeps an
@@ -28,9 +30,12 @@ bool add_file(zip_t* archive, const std::string& folder, const std::string& name
                                   kCompressionLevel) == 0;
 }
 
+// Compressing a large set takes a while: a signal stops it.
+int stop_when_interrupted(zip_t*, void*) { return interruption() != 0 ? 1 : 0; }
+
 }  // namespace
 
-bool write_archive(const std::string& path, const std::string& folder,
+bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
                    const std::vector<std::string>& files, std::string* error) {
   int open_error = 0;
   // libzip writes a new archive to a temporary file beside path at the
@@ -39,19 +44,20 @@ bool write_archive(const std::string& path, const std::string& folder,
   if (archive == nullptr) {
     zip_error_t failure;
     zip_error_init_with_code(&failure, open_error);
-    *error = path + ": " + zip_error_strerror(&failure);
+    *error = shown_as + ": " + zip_error_strerror(&failure);
     zip_error_fini(&failure);
     return false;
   }
+  zip_register_cancel_callback_with_state(archive, stop_when_interrupted, nullptr, nullptr);
   for (const std::string& name : files) {
     if (!add_file(archive, folder, name)) {
-      *error = archive_error(path, archive);
+      *error = archive_error(shown_as, archive);
       zip_discard(archive);
       return false;
     }
   }
   if (zip_close(archive) != 0) {
-    *error = archive_error(path, archive);
+    *error = archive_error(shown_as, archive);
     zip_discard(archive);
     return false;
   }

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Writes the files (paths relative to folder, stored under those names, in
-// that order) into the archive at path. On failure, error names the path
-// and the error.
-bool write_archive(const std::string& path, const std::string& folder,
+// that order) into the archive at path. On failure, error names the archive
+// as shown_as (the destination it is written for) and gives the error. A
+// run interrupted (interruption.h) stops the writing as a failure.
+bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
                    const std::vector<std::string>& files, std::string* error);

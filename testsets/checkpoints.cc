@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 
+#include "interruption.h"
 #include "package.h"
 #include "programs.h"
 #include "text_file.h"
@@ -112,11 +113,13 @@ int run_checkpoints(const std::string& out_path) {
   }
   const std::string partial = out_path + ".partial";
   std::string error;
-  if (!write_whole_file(partial, source, &error) || ::rename(partial.c_str(), out_path.c_str()) != 0) {
+  remove_at_interruption(partial.c_str());
+  const bool written = write_whole_file(partial, source, &error) && ::rename(partial.c_str(), out_path.c_str()) == 0;
+  if (!written) {
     if (error.empty()) error = path_error(out_path);
     ::remove(partial.c_str());
     std::fprintf(stderr, "testsets: %s\n", error.c_str());
-    return 1;
   }
-  return 0;
+  remove_at_interruption(nullptr);
+  return written ? 0 : 1;
 }

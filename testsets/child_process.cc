@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "interruption.h"
 #include "os_file.h"
 #include "run_time_error.h"
 
@@ -57,7 +58,8 @@ bool open_terminal(int* near, int* far, std::string* error) {
 }
 
 [[noreturn]] void run_in_child(const std::function<int()>& work, const std::string& folder,
-                               int terminal, int detail) {
+                               int terminal, int detail, InterruptionsHeld& held) {
+  held.restore_defaults_in_child();
   if (::chdir(folder.c_str()) != 0 || ::dup2(terminal, STDOUT_FILENO) < 0) _exit(127);
   const int nothing = ::open("/dev/null", O_RDONLY);
   if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
@@ -80,8 +82,14 @@ ChildProcess start_child(const std::function<int()>& work, const std::string& fo
     ::close(terminal);
     return child;
   }
-  const pid_t pid = ::fork();
-  if (pid == 0) run_in_child(work, folder, terminal, detail[1]);
+  pid_t pid = -1;
+  {
+    // Until the child has the signals' defaults, a signal sent to it must
+    // wait: the run's handler would take it for the parent's.
+    InterruptionsHeld held;
+    pid = ::fork();
+    if (pid == 0) run_in_child(work, folder, terminal, detail[1], held);
+  }
   ::close(terminal);
   ::close(detail[1]);
   if (pid < 0) {

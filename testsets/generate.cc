@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "interruption.h"
 #include "package.h"
 #include "progress.h"
 #include "test_description.h"
@@ -86,6 +87,7 @@ std::string failure_line(const Package& package, std::string_view program,
 }  // namespace
 
 int run_generate(const GenerateOptions& options) {
+  defer_interruptions();
   std::vector<std::unique_ptr<Package>> packages;
   std::vector<TestsRequest> requests;
   // Per request: what stopped the placing of a test's files, by test.
@@ -114,16 +116,31 @@ int run_generate(const GenerateOptions& options) {
              place_test_files(options.form, program, test, requests[request].folder, error);
     });
   }
-  for (std::size_t i = 0; i < requests.size(); ++i) {
+  // Every package is made complete before any is moved into place, so that
+  // a run stopped before the moves leaves every destination as it was.
+  std::vector<bool> completed(requests.size(), false);
+  for (std::size_t i = 0; i < requests.size() && interruption() == 0; ++i) {
     const std::string_view program = requests[i].program->name;
     const TestsOutcome& outcome = outcomes[i];
     std::string error;
     if (!outcome.complete) {
       error = outcome.failure.empty() ? place_errors[i][outcome.failed_test]
                                       : failure_line(*packages[i], program, outcome);
+    } else {
+      packages[i]->complete(package_paths(options.form, program), &error);
     }
-    if (error.empty()) packages[i]->finish(package_paths(options.form, program), &error);
-    if (!error.empty()) {
+    // The archive's error when the signal stopped its writing is no failure of its own.
+    if (!error.empty() && interruption() == 0) {
+      report(error);
+      failed = true;
+    }
+    completed[i] = error.empty();
+  }
+  // Stopped: the packages' folders go with them.
+  if (interruption() != 0) return 1;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    std::string error;
+    if (completed[i] && !packages[i]->move_into_place(&error)) {
       report(error);
       failed = true;
     }

@@ -103,28 +103,29 @@ bool Package::keep_other_files(const std::set<std::string>& replaced, std::strin
   return !failure;
 }
 
-bool Package::finish(const std::vector<std::string>& files, std::string* error) {
-  return zipped_ ? finish_archive(files, error) : finish_folder(error);
+std::string Package::archive_beside() const { return (fs::path(staging_) / (name_ + ".zip")).string(); }
+
+bool Package::complete(const std::vector<std::string>& files, std::string* error) {
+  assert(!staging_.empty());
+  return !zipped_ || write_archive(archive_beside(), destination(), staging_, files, error);
 }
 
-bool Package::finish_folder(std::string* error) {
+bool Package::move_into_place(std::string* error) {
+  assert(!staging_.empty());
   const std::string target = destination();
-  if (!put_in_place(staging_, target, error)) return false;
-  // The old package, if there was one, now stands at the staging name.
+  if (zipped_ && ::rename(archive_beside().c_str(), target.c_str()) != 0) {
+    *error = path_error(target);
+    return false;
+  }
+  if (!zipped_ && !put_in_place(staging_, target, error)) return false;
+  // What is left at the staging name (the old folder package, if there was
+  // one, or the archive's files) goes.
   std::error_code failure;
   fs::remove_all(staging_, failure);
   if (failure) {
     *error = staging_ + ": " + failure.message();
     return false;
   }
-  staging_.clear();
-  return true;
-}
-
-bool Package::finish_archive(const std::vector<std::string>& files, std::string* error) {
-  if (!write_archive(destination(), staging_, files, error)) return false;
-  std::error_code ignored;
-  fs::remove_all(staging_, ignored);
   staging_.clear();
   return true;
 }

@@ -1,6 +1,7 @@
 // A package is never seen half-written: its files are written into a folder
-// beside the destination (DIR/.NAME.XXXXXX), and only a complete package is
-// moved into place, as the folder DIR/NAME or the archive DIR/NAME.zip. What
+// beside the destination (DIR/.NAME.XXXXXX, which also takes the archive
+// when zipped), and only a complete package is moved into place, as the
+// folder DIR/NAME or the archive DIR/NAME.zip. What
 // stood there before stays intact until the complete package replaces it,
 // and nothing of a failed package is left behind.
 #pragma once
@@ -32,13 +33,18 @@ class Package {
   // The destination's path.
   std::string destination() const;
 
-  // Moves the complete package into place; the files are given by their
-  // paths inside the staging folder, in the order an archive lists them.
-  bool finish(const std::vector<std::string>& files, std::string* error);
+  // Makes the package complete beside its destination: an archive of the
+  // files is written (the files are given by their paths inside the staging
+  // folder, in the order an archive lists them); a folder is complete as it
+  // stands. The destination is not touched yet, so that a run stopped now
+  // leaves it as it was.
+  bool complete(const std::vector<std::string>& files, std::string* error);
+  // Moves the complete package into place, a step that takes no time.
+  bool move_into_place(std::string* error);
 
  private:
-  bool finish_folder(std::string* error);
-  bool finish_archive(const std::vector<std::string>& files, std::string* error);
+  std::string archive_beside() const;
+
 
   std::string folder_;
   std::string name_;

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "answers.h"
+#include "interruption.h"
 #include "run_time_error.h"
 #include "stop_position.h"
 #include "text_file.h"
@@ -91,7 +92,11 @@ int run_solve(const SolveOptions& options) {
   const std::string partial = to_file ? temporary_beside(options.out_file) : std::string();
   bool answered = true;
   std::string error;
+  // The answers are made in this process, with no place to stop: a signal
+  // ends the run at once, and the file it was writing goes.
+  if (to_file) remove_at_interruption(partial.c_str());
   if (to_file && !can_create(partial, error)) {
+    remove_at_interruption(nullptr);
     std::fprintf(stderr, "%s: cannot be written: %s\n", options.out_file.c_str(), error.c_str());
     run_time_error_trap = previous_trap;
     return 1;
@@ -117,6 +122,7 @@ int run_solve(const SolveOptions& options) {
       io_check();
       std::error_code moved;
       std::filesystem::rename(partial, options.out_file, moved);
+      if (!moved) remove_at_interruption(nullptr);
       if (moved) {
         std::fprintf(stderr, "%s: cannot be written: %s\n", options.out_file.c_str(), moved.message().c_str());
         answered = false;
@@ -135,6 +141,7 @@ int run_solve(const SolveOptions& options) {
     io_result = 0;
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
+    remove_at_interruption(nullptr);
   }
   run_time_error_trap = previous_trap;
   return answered ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "interruption.h"
 #include "package.h"
 #include "set_summary.h"
 #include "summary_chart.h"
@@ -87,6 +88,7 @@ bool write_chart(const std::string& svg_file, const std::vector<SetSummary>& sum
 }  // namespace
 
 int run_summary(const SummaryOptions& options) {
+  defer_interruptions();
   std::vector<SetSummary> summaries;
   std::string error;
   // A place the image cannot go is found before the sets are made.
@@ -94,8 +96,9 @@ int run_summary(const SummaryOptions& options) {
     std::fprintf(stderr, "testsets: %s: %s\n", options.svg_file.c_str(), error.c_str());
     return 1;
   }
-  if (!summarize_sets(options.programs, summaries, error)) {
-    std::fprintf(stderr, "testsets: %s\n", error.c_str());
+  if (!summarize_sets(options.programs, summaries, error) || interruption() != 0) {
+    // Stopped by a signal: the run's own end says so.
+    if (interruption() == 0) std::fprintf(stderr, "testsets: %s\n", error.c_str());
     if (!options.svg_file.empty()) {
       std::error_code ignored;
       std::filesystem::remove(partial_beside(options.svg_file), ignored);

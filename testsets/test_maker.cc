@@ -10,6 +10,7 @@
 
 #include "checkpoints.h"
 #include "child_process.h"
+#include "interruption.h"
 #include "single_test.h"
 
 namespace {
@@ -78,6 +79,10 @@ class TestMaker {
     std::size_t next = 0;
     std::vector<RunningJob> running;
     for (;;) {
+      if (interruption() != 0) {
+        stop_all(running);
+        break;
+      }
       while (static_cast<int>(running.size()) < jobs && next < pending.size()) {
         const Job job = pending[next++];
         if (job.test > first_failure_[job.request]) continue;
@@ -86,8 +91,11 @@ class TestMaker {
       if (running.empty()) break;
       std::vector<int> outputs;
       for (const RunningJob& child : running) outputs.push_back(child.process.output);
+      // Last, so that the indices of the children stay theirs.
+      outputs.push_back(interruption_descriptor());
       std::vector<std::size_t> ended;
       for (const std::size_t k : wait_readable(outputs)) {
+        if (k == running.size()) continue;  // the signal, seen at the top
         char buffer[4096];
         const std::size_t size = read_some(outputs[k], buffer, sizeof buffer);
         if (size > 0) running[k].report.append(buffer, size);
@@ -100,7 +108,7 @@ class TestMaker {
       }
     }
     for (std::size_t i = 0; i < requests_.size(); ++i) {
-      outcomes_[i].complete = first_failure_[i] == INT_MAX;
+      outcomes_[i].complete = first_failure_[i] == INT_MAX && interruption() == 0;
     }
     return outcomes_;
   }
@@ -116,6 +124,16 @@ class TestMaker {
       return std::nullopt;
     }
     return RunningJob{job, process, {}};
+  }
+
+  // The run was interrupted: every child is ended and collected, and what
+  // it wrote is left for the caller's folder to go with.
+  static void stop_all(std::vector<RunningJob>& running) {
+    for (RunningJob& child : running) {
+      int ignored = 0;
+      finish_child(child.process, true, &ignored);
+    }
+    running.clear();
   }
 
   void finish(RunningJob& child) {

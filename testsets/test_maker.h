@@ -36,7 +36,8 @@ struct TestsOutcome {
 using TestDone = std::function<bool(std::size_t request, int test)>;
 
 // Makes every request's tests, at most jobs at a time (the largest first),
-// and returns how each request ended.
+// and returns how each request ended. A signal noted (interruption.h) ends
+// every child at once and leaves every request incomplete.
 std::vector<TestsOutcome> make_tests(const std::vector<TestsRequest>& requests, int jobs,
                                      const TestDone& test_done);
 

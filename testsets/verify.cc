@@ -9,6 +9,7 @@
 #include <set>
 
 #include "file_compare.h"
+#include "interruption.h"
 #include "progress.h"
 #include "test_description.h"
 #include "test_maker.h"
@@ -146,6 +147,7 @@ class MakingFolder {
 }  // namespace
 
 int run_verify(const VerifyOptions& options) {
+  defer_interruptions();
   MakingFolder making;
   if (making.path().empty()) {
     std::fprintf(stderr, "testsets: %s\n", making.error().c_str());
@@ -179,6 +181,8 @@ int run_verify(const VerifyOptions& options) {
       return true;
     });
   }
+  // Stopped: the sets made so far go with their folder, and nothing is shown.
+  if (interruption() != 0) return 1;
   bool failed = false;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     if (!outcomes[i].complete) {
