@@ -150,10 +150,13 @@ TEST_F(SummaryRun, ImageIsWellFormedWithOneBarAndOneRangePerTest) {
 
 TEST(SummaryCommand, NamesTheProgramsAskedForInJson) {
   TempFolder folder;
-  const ProgramRun run = run_command({PROGRAM_TESTSETS, "summary", "tree", "--format", "json"}, folder.path());
+  // Named twice, a program is summarised once.
+  const ProgramRun run =
+      run_command({PROGRAM_TESTSETS, "summary", "tree", "tree", "--format", "json"}, folder.path());
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   EXPECT_EQ(run.standard_output.rfind("{\"programs\": [\n  {\"program\": \"tree\",", 0), 0u) << run.standard_output;
   EXPECT_NE(run.standard_output.find("\"total\": {\"instances\": 6250,"), std::string::npos);
+  EXPECT_EQ(run.standard_output.find("\"program\": \"tree\"", 20), std::string::npos);
   EXPECT_EQ(run.standard_output.find("wheel"), std::string::npos);
 }
 

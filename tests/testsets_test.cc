@@ -233,8 +233,19 @@ TEST(TestsetsVerify, AMissingPackageIsOneLine) {
 
 TEST_F(Testsets, VerifyOfAllFourPassesOnTheirSets) {
   const fs::path folder = plain("tree").parent_path();
-  const ToolRun run = run_tool("verify --dir " + folder.string());
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  const struct {
+    const char* programs;
+    const char* summary;
+  } cases[] = {
+      {"", "verify: 576 files: 576 match, 0 differ, 0 missing; 0 extra\n"},
+      // A program named twice is checked once.
+      {"tea tree tea ", "verify: 288 files: 288 match, 0 differ, 0 missing; 0 extra\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = run_tool(std::string("verify ") + c.programs + "--dir " + folder.string());
+    EXPECT_EQ(run.status, 0) << c.programs << run.out << run.err;
+    EXPECT_EQ(run.out, c.summary);
+  }
 }
 
 TEST(TestsetsGenerate, ReplacesAnEarlierPackageWhole) {
@@ -328,6 +339,11 @@ TEST(TestsetsCommandLine, BadUsageNamesTheWordAndExitsTwo) {
       {"generate --tests 1-73", "test 73 is outside"},
       {"generate --jobs 0", "--jobs"},
       {"generate --tests 5 --zip", "--zip"},
+      {"generate --tests ''", "'' is not a test number"},
+      {"verify --tests 1-", "'1-' is not a range of tests"},
+      {"generate --out ''", "--out: an empty path"},
+      {"summary --svg ''", "--svg: an empty path"},
+      {"solve tea /dev/null --out ''", "--out: an empty path"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

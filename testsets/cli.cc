@@ -39,9 +39,15 @@ struct SetChoice {
   std::vector<std::string> program_names;
   std::string layout = "plain";
   std::string line_ends;  // empty: the layout's default
-  std::string tests;      // empty: all
+  std::optional<std::string> tests;  // none: all
   int jobs = default_jobs();
 };
+
+// A path option given as the empty word names no file: refused, as CLI11
+// refuses a value out of range.
+const CLI::Validator kPath(
+    [](const std::string& path) { return path.empty() ? std::string("an empty path names no file") : std::string(); },
+    "PATH");
 
 void add_set_options(CLI::App& command, SetChoice& choice) {
   command.add_option("PROGRAM", choice.program_names,
@@ -64,9 +70,9 @@ void add_set_options(CLI::App& command, SetChoice& choice) {
 
 // The tests chosen, or all of them; nullopt after reporting a bad list.
 std::optional<std::vector<int>> chosen_tests(const SetChoice& choice, const char* usage) {
-  if (choice.tests.empty()) return all_tests();
+  if (!choice.tests) return all_tests();
   std::string error;
-  auto tests = parse_test_list(choice.tests, &error);
+  auto tests = parse_test_list(*choice.tests, &error);
   if (!tests) std::fprintf(stderr, "testsets: --tests: %s\n%s\n", error.c_str(), usage);
   return tests;
 }
@@ -80,14 +86,16 @@ const ProblemProfile* named_program(const std::string& name, const char* usage) 
   return program;
 }
 
-// The programs named, or all four; nullopt after reporting an unknown name.
+// The programs named, each once in the order first named, or all four;
+// nullopt after reporting an unknown name. (A set made twice at once would
+// share its folder of files being made.)
 std::optional<std::vector<const ProblemProfile*>> chosen_programs(const SetChoice& choice,
                                                                   const char* usage) {
   std::vector<const ProblemProfile*> programs;
   for (const std::string& name : choice.program_names) {
     const ProblemProfile* program = named_program(name, usage);
     if (program == nullptr) return std::nullopt;
-    programs.push_back(program);
+    if (std::find(programs.begin(), programs.end(), program) == programs.end()) programs.push_back(program);
   }
   if (programs.empty()) programs.assign(all_programs().begin(), all_programs().end());
   return programs;
@@ -127,6 +135,7 @@ int run_command_line(int argc, char** argv) {
       "generate", "Write each program's set to DIR/PROGRAM (or DIR/PROGRAM.zip) in a layout");
   add_set_options(*generate, generate_choice);
   generate->add_option("--out", generate_options.out_folder, "folder to write into")
+      ->check(kPath)
       ->capture_default_str();
   generate->add_flag("--zip", generate_options.zip, "write each package as DIR/PROGRAM.zip");
 
@@ -136,6 +145,7 @@ int run_command_line(int argc, char** argv) {
       "verify", "Compare the sets in DIR/PROGRAM with what the generators make, writing nothing");
   add_set_options(*verify, verify_choice);
   verify->add_option("--dir", verify_options.folder, "folder the packages stand in")
+      ->check(kPath)
       ->capture_default_str();
 
   std::string validate_program;
@@ -154,7 +164,8 @@ int run_command_line(int argc, char** argv) {
   solve->add_option("PROGRAM", solve_program, "wheel, kestrin, tree or tea")->required();
   solve->add_option("FILE", solve_options.files, "test input files, answered in order")->required();
   solve->add_option("--out", solve_options.out_file,
-                    "write the answers to this file (once all are answered) instead of standard output");
+                    "write the answers to this file (once all are answered) instead of standard output")
+      ->check(kPath);
 
   std::string checkpoints_out = "-";
   CLI::App* checkpoints = tool.add_subcommand(
@@ -162,6 +173,7 @@ int run_command_line(int argc, char** argv) {
       "Run every program's plans one test after another and write the source file of the "
       "table of the random source's state at the start of each test");
   checkpoints->add_option("--out", checkpoints_out, "file to write; - for standard output")
+      ->check(kPath)
       ->capture_default_str();
 
   std::vector<std::string> summary_programs;
@@ -175,7 +187,8 @@ int run_command_line(int argc, char** argv) {
       ->check(CLI::IsMember({"text", "csv", "json"}))
       ->capture_default_str();
   summary->add_option("--svg", summary_options.svg_file,
-                      "also draw it into this SVG file: per program, the share of YES and the range of n per test");
+                      "also draw it into this SVG file: per program, the share of YES and the range of n per test")
+      ->check(kPath);
 
   const std::vector<Command> commands{{generate, kGenerateUsage}, {verify, kVerifyUsage},
                                       {solve, kSolveUsage},       {validate, kValidateUsage},
