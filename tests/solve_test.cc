@@ -59,7 +59,15 @@ TEST(SolveCommand, AnswersHandWrittenFiles) {
   const std::string bad_column = std::to_string(long_line.size() + 2);
   long_line += " 12x4 7 7 7";
   const std::string long_token(300, '9');
+  // Stops far into the file, one across the reading's 64 KiB blocks.
+  const std::string blanks(65536 - 7, ' ');
+  const std::string far_column = std::to_string(5 + blanks.size());
   const HandWritten cases[] = {
+      {"tree", "1\n3 1 " + blanks + "2x 2 3\n", "", 1,
+       "in.txt:2:" + far_column + ": invalid number '2x' (run-time error 106)\n"},
+      {"kestrin", "1\n" + blanks + blanks, "", 1,
+       "in.txt:2:" + std::to_string(2 * blanks.size() + 1) +
+           ": a number is missing at the end of the file (run-time error 106)\n"},
       {"kestrin", "1\r\n" + long_line + "\r\n", "", 1,
        "in.txt:2:" + bad_column + ": invalid number '12x4' (run-time error 106)\n"},
       {"wheel", "1\r\n" + long_line + "\r\n", "", 1,

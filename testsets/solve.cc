@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <source_location>
 #include <system_error>
 
@@ -32,14 +32,16 @@ TextFile answers_out;
 
 void report_stop(const std::string& path, std::uint64_t offset, std::uint16_t code) {
   std::string error;
-  WholeFile file;
-  if (code != kInvalidNumericFormat || !file.read(path, error)) {
+  const std::optional<StopPosition> found =
+      code == kInvalidNumericFormat ? stop_position(path, offset, error) : std::nullopt;
+  if (!found) {
     std::fprintf(stderr, "%s: reading stopped with run-time error %u\n", path.c_str(), code);
     return;
   }
-  const StopPosition stop = stop_position(file.bytes(), std::min<std::uint64_t>(offset, file.bytes().size()));
+  const StopPosition& stop = *found;
   // A token is quoted up to a length that fits a line.
   constexpr std::size_t kQuotedLength = 20;
+  static_assert(kQuotedLength < StopPosition::kTokenKept);
   const std::string quoted =
       stop.token.size() <= kQuotedLength ? stop.token : stop.token.substr(0, kQuotedLength) + "...";
   const std::string what = stop.token.empty() ? "a number is missing at the end of the file"

@@ -1,17 +1,25 @@
 // Where in a file a read stopped, as a person looks for it: the line and
-// column of the token the reader was taking, and what it was.
+// column of the token the reader was taking, and what it was. The file is
+// read in blocks up to the stop, so that a file of any size costs a block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <string_view>
 
 struct StopPosition {
+  // The token's first bytes kept, enough to show it cut with a mark.
+  static constexpr std::size_t kTokenKept = 64;
+
   std::uint64_t line;    // from 1
   std::uint64_t column;  // in bytes, from 1
-  std::string token;     // the bytes of the token, empty at the end of the file
+  std::string token;     // the token's first bytes (at most kTokenKept), empty at the end of the file
 };
 
-// text is the whole file; offset is where the reader stood after taking the
-// token (its end), at most text.size(). Lines end in LF.
-StopPosition stop_position(std::string_view text, std::uint64_t offset);
+// offset is where the reader stood in the file at path after taking the
+// token (its end); a stop past the file's end is taken as at its end. Lines
+// end in LF. nullopt with error set (the system's message) when the file
+// cannot be read.
+std::optional<StopPosition> stop_position(const std::string& path, std::uint64_t offset,
+                                          std::string& error);
