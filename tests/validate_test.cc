@@ -138,6 +138,25 @@ TEST(ValidateCommand, ReportsTheFirstFaultOfEachFileAndExitsOne) {
   EXPECT_EQ(run.standard_error, "missing.in: cannot be read: No such file or directory\n");
 }
 
+// Read from a pipe, a file whose size is not known ahead: every byte in its
+// place however the reading grows.
+TEST(ValidateCommand, ReadsAPipeAsTheFile) {
+  TempFolder folder;
+  const std::filesystem::path largest = generated_set("wheel") / test_file_name("wheel", "i", 70);
+  ASSERT_GT(std::filesystem::file_size(largest), std::size_t{9} << 20);  // more than two blocks
+  std::string damaged = read_file(largest);
+  damaged[damaged.size() - 3] = 'x';
+  write_file(folder / "damaged.in", damaged);
+  const std::string tool = PROGRAM_TESTSETS;
+  const std::string passed =
+      "cat " + largest.string() + " | " + tool + " validate wheel /dev/stdin && " +  //
+      "cat damaged.in | " + tool + " validate wheel /dev/stdin; [ $? = 1 ]";
+  const ProgramRun run = run_command({"sh", "-c", passed}, folder.path());
+  EXPECT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
+  const ProgramRun direct = run_command({tool, "validate", "wheel", "damaged.in"}, folder.path());
+  EXPECT_EQ(run.standard_output, "/dev/stdin" + direct.standard_output.substr(std::string("damaged.in").size()));
+}
+
 TEST(ValidateCommand, RefusesAnUnknownProgram) {
   TempFolder folder;
   const ProgramRun run = run_command({PROGRAM_TESTSETS, "validate", "forest", "x"}, folder.path());

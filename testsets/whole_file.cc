@@ -54,15 +54,15 @@ bool WholeFile::read(const std::string& path, std::string& error) {
   const int handle = open_file(path, error, status);
   if (handle < 0) return false;
   // A plain file's size is known; anything else grows block by block.
-  const std::size_t expected =
-      S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
+  const std::size_t first_room = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : kBlockSize;
+  if (buffer_.size() < first_room + kPadding) buffer_.resize(first_room + kPadding);
   for (;;) {
-    if (buffer_.size() < size_ + kBlockSize + kPadding || buffer_.size() < expected + kPadding) {
-      // Doubling, so that a run of ever larger files copies little.
-      buffer_.resize(std::max({2 * buffer_.size(), size_ + kBlockSize + kPadding, expected + kPadding}));
-    }
+    // A full buffer (a plain file's known size read) takes one byte more to
+    // tell the end from a file that went on, not room for a block more.
     const std::size_t room = buffer_.size() - kPadding - size_;
-    const ssize_t count = ::read(handle, buffer_.data() + size_, std::min(room, kBlockSize));
+    char probe = 0;
+    char* const into = room == 0 ? &probe : buffer_.data() + size_;
+    const ssize_t count = ::read(handle, into, room == 0 ? 1 : std::min(room, kBlockSize));
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       error = std::strerror(errno);
@@ -71,6 +71,11 @@ bool WholeFile::read(const std::string& path, std::string& error) {
       return false;
     }
     if (count == 0) break;
+    if (room == 0) {
+      // Doubling, so that a file that keeps growing copies little.
+      buffer_.resize(std::max(2 * buffer_.size(), size_ + kBlockSize + kPadding));
+      buffer_[size_] = probe;
+    }
     size_ += static_cast<std::size_t>(count);
   }
   ::close(handle);
