@@ -97,7 +97,7 @@ int run_solve(const SolveOptions& options) {
   // The answers are made in this process, with no place to stop: a signal
   // ends the run at once, and the file it was writing goes.
   if (to_file) remove_at_interruption(partial.c_str());
-  if (to_file && !can_create(partial, error)) {
+  if (to_file && !(can_replace(options.out_file, error) && can_create(partial, error))) {
     remove_at_interruption(nullptr);
     std::fprintf(stderr, "%s: cannot be written: %s\n", options.out_file.c_str(), error.c_str());
     run_time_error_trap = previous_trap;

@@ -92,7 +92,8 @@ int run_summary(const SummaryOptions& options) {
   std::vector<SetSummary> summaries;
   std::string error;
   // A place the image cannot go is found before the sets are made.
-  if (!options.svg_file.empty() && !can_create(partial_beside(options.svg_file), error)) {
+  if (!options.svg_file.empty() &&
+      !(can_replace(options.svg_file, error) && can_create(partial_beside(options.svg_file), error))) {
     std::fprintf(stderr, "testsets: %s: %s\n", options.svg_file.c_str(), error.c_str());
     return 1;
   }

@@ -48,6 +48,13 @@ bool can_create(const std::string& path, std::string& error) {
   return true;
 }
 
+bool can_replace(const std::string& path, std::string& error) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return true;
+  error = std::strerror(EISDIR);
+  return false;
+}
+
 bool WholeFile::read(const std::string& path, std::string& error) {
   size_ = 0;
   struct stat status;

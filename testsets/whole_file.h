@@ -32,3 +32,8 @@ bool can_read(const std::string& path, std::string& error);
 // error to the system's message: a writer's first step, taken before the
 // work whose result goes there.
 bool can_create(const std::string& path, std::string& error);
+
+// Whether a file written beside path can later be renamed to it: not over a
+// folder. If not, error is the system's message. Taken before the work, as
+// can_create is.
+bool can_replace(const std::string& path, std::string& error);
