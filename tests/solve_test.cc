@@ -85,6 +85,10 @@ TEST(SolveCommand, AnswersHandWrittenFiles) {
       {"tree", "2\n3 1 2 2 3\n3 1 x 2 3\n", "YES\r\n", 1, "in.txt:3:5: invalid number 'x' (run-time error 106)\n"},
       {"wheel", "1\r\n5 1 -2\r\n", "", 1, "in.txt:2:5: invalid number '-2' (run-time error 106)\n"},
       {"tea", "x\n", "", 1, "in.txt:1:1: invalid number 'x' (run-time error 106)\n"},
+      // A byte that is no character is shown as its number, not printed.
+      {"tea", std::string("1\r\n3 1\0" "2 3\r\n", 12), "", 1,
+       "in.txt:2:3: invalid number '1\\x002' (run-time error 106)\n"},
+      {"tree", "1\n3 1 2\x1b[2J\n", "", 1, "in.txt:2:5: invalid number '2\\x1B[2J' (run-time error 106)\n"},
       {"kestrin", "2\r\n3 1 2\r\n", "YES\r\n", 1,
        "in.txt:3:1: a number is missing at the end of the file (run-time error 106)\n"},
   };

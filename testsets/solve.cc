@@ -30,6 +30,23 @@ struct StoppedRun {
 TextFile solve_input;
 TextFile answers_out;
 
+// The token as it can stand in a line of text: a byte that is no printable
+// character (a NUL would end the line's text) shown as \xNN.
+std::string printable(const std::string& token) {
+  std::string shown;
+  for (const char c : token) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      shown += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
 void report_stop(const std::string& path, std::uint64_t offset, std::uint16_t code) {
   std::string error;
   const std::optional<StopPosition> found =
@@ -42,8 +59,9 @@ void report_stop(const std::string& path, std::uint64_t offset, std::uint16_t co
   // A token is quoted up to a length that fits a line.
   constexpr std::size_t kQuotedLength = 20;
   static_assert(kQuotedLength < StopPosition::kTokenKept);
-  const std::string quoted =
-      stop.token.size() <= kQuotedLength ? stop.token : stop.token.substr(0, kQuotedLength) + "...";
+  const std::string quoted = stop.token.size() <= kQuotedLength
+                                 ? printable(stop.token)
+                                 : printable(stop.token.substr(0, kQuotedLength)) + "...";
   const std::string what = stop.token.empty() ? "a number is missing at the end of the file"
                                               : "invalid number '" + quoted + "'";
   std::fprintf(stderr, "%s:%llu:%llu: %s (run-time error %u)\n", path.c_str(),
