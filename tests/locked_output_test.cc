@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Program {
-  const char* name;
-  const char* path;
-};
-
-void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
-
 class LockedOutput : public ::testing::TestWithParam<Program> {};
 
 TEST_P(LockedOutput, EveryFileAndTheOutputMatchTheirHashes) {

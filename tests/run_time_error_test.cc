@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Program {
-  const char* name;
-  const char* path;
-};
-
-// Names the case in test names and messages.
-void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
-
 const Program kPrograms[] = {
 #ifdef PROGRAM_WHEEL
     {"wheel", PROGRAM_WHEEL},

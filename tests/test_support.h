@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,14 @@ class WorkingFolder {
  private:
   std::filesystem::path previous_;
 };
+
+// A built program by its name and the path the tests run it by; PrintTo
+// names the case in parameterised tests' names and messages.
+struct Program {
+  const char* name;
+  const char* path;
+};
+inline void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
 struct ProgramRun {
   int exit_status = -1;  // -1 when the program did not exit normally

@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Program {
-  const char* name;
-  const char* path;
-};
-
-void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
-
 constexpr int kAccessDenied = 5;
 constexpr int kFailingTest = 3;
 
