@@ -96,8 +96,8 @@ TEST(TestList, TakesNumbersAndRangesAndNamesWhatIsWrong) {
       {"73", {}, "test 73 is outside 1-72"},
       {"99999999999", {}, "outside 1-72"},
       {"5,", {}, "'' is not a test number"},
-      {"-3", {}, "'' is not a test number"},
-      {"1-2-3", {}, "'2-3' is not a test number"},
+      {"-3", {}, "'-3' is not a range of tests"},
+      {"1-2-3", {}, "'1-2-3' is not a range of tests"},
       {"+4", {}, "'+4' is not a test number"},
       {"x", {}, "'x' is not a test number"},
   };
