@@ -17,14 +17,13 @@ void write_instances(const ProblemProfile& profile, std::uint16_t test) {
   for (std::uint32_t k = 1; k <= count; ++k) profile.plan_instance(test);
 }
 
-namespace {
-
-// ".iNN" for test i.
 std::string test_suffix_for(std::uint16_t test) {
   std::string digits = std::to_string(test);
   while (digits.size() < 2) digits.insert(digits.begin(), '0');
   return ".i" + digits;
 }
+
+namespace {
 
 void write_test_input(const ProblemProfile& profile, std::uint16_t test,
                       const std::string& suffix) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "answers.h"
@@ -35,6 +36,10 @@ void write_instances(const ProblemProfile& profile, std::uint16_t test);
 // the random source as it stands, exactly as run_test_set writes that test
 // when the source stands there.
 void write_test(const ProblemProfile& profile, std::uint16_t test);
+
+// ".iNN", the suffix of test's input file name (its answer file's is ".oNN",
+// answer_file_name); a tool that names the programs' files takes it from here.
+std::string test_suffix_for(std::uint16_t test);
 
 // Runs the whole set and ends the program: exit status 0 after "Complete",
 // or the run-time error's code.

@@ -4,6 +4,9 @@
 #include <cassert>
 #include <cstring>
 
+#include "answers.h"
+#include "test_set.h"
+
 namespace {
 
 struct LayoutName {
@@ -50,8 +53,10 @@ LineEnds default_line_ends(Layout layout) {
 }
 
 std::string program_file_name(std::string_view program, int test, FileKind kind) {
-  assert(test >= 1 && test <= 99);  // two digits
-  return std::string(program) + (kind == FileKind::kInput ? ".i" : ".o") + padded(test, 2);
+  assert(test >= 1 && test <= kTestCount);
+  const std::string suffix = test_suffix_for(static_cast<std::uint16_t>(test));
+  return kind == FileKind::kInput ? std::string(program) + suffix
+                                  : answer_file_name(program, suffix);
 }
 
 std::string layout_path(Layout layout, std::string_view program, int test, FileKind kind) {
