@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "stream_constants.h"
+#include "common/stream_constants.h"
 
 namespace {
 

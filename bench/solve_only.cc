@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "solver.h"
+#include PROBLEM_SOLVER_HEADER
 
 using namespace PROBLEM_NAMESPACE;
 

@@ -1,4 +1,4 @@
-#include "answer_ahead.h"
+#include "common/answer_ahead.h"
 
 #include <atomic>
 #include <cassert>
@@ -7,10 +7,10 @@
 #include <system_error>
 #include <thread>
 
-#include "file_extent.h"
-#include "os_file.h"
-#include "os_wait.h"
-#include "run_time_error.h"
+#include "common/file_extent.h"
+#include "common/os_file.h"
+#include "common/os_wait.h"
+#include "common/run_time_error.h"
 
 namespace {
 

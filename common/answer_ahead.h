@@ -29,8 +29,8 @@
 
 #include <string_view>
 
-#include "answers.h"
-#include "text_file.h"
+#include "common/answers.h"
+#include "common/text_file.h"
 
 // answer_test_file in two halves around the writing of the file. The first,
 // right after writer has created name + test_suffix, posts the file to the

@@ -1,4 +1,4 @@
-#include "answers.h"
+#include "common/answers.h"
 
 namespace {
 

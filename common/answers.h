@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "text_file.h"
+#include "common/text_file.h"
 
 // The answer of one instance.
 enum class Answer : bool { kNo = false, kYes = true };

@@ -1,10 +1,10 @@
-#include "draw_block.h"
+#include "common/draw_block.h"
 
 #include <cassert>
 #include <cstring>
 
-#include "stream_constants.h"
-#include "vector_unit.h"
+#include "common/stream_constants.h"
+#include "common/vector_unit.h"
 
 #if TEST_SETS_AVX2_COPIES
 #include <immintrin.h>

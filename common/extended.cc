@@ -1,4 +1,4 @@
-#include "extended.h"
+#include "common/extended.h"
 
 #include <cmath>
 

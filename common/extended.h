@@ -18,7 +18,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "integer_extended.h"
+#include "common/integer_extended.h"
 
 #ifndef TEST_SETS_INTEGER_EXTENDED
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64

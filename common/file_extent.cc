@@ -1,9 +1,9 @@
-#include "file_extent.h"
+#include "common/file_extent.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "os_wait.h"
+#include "common/os_wait.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "graph_line.h"
+#include "common/graph_line.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 
-#include "random_source.h"
-#include "test_set.h"
+#include "common/random_source.h"
+#include "common/test_set.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "test_set.h"
-#include "text_file.h"
+#include "common/test_set.h"
+#include "common/text_file.h"
 
 // The most vertices write_random_graph takes, the largest of any program.
 constexpr std::uint16_t kMaxGraphVertices = 1000;

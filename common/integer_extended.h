@@ -18,7 +18,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "unsigned_128.h"
+#include "common/unsigned_128.h"
 
 // An extended value's fields as the x87 format stores them.
 struct ExtendedBits {

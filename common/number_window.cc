@@ -1,10 +1,10 @@
-#include "number_window.h"
+#include "common/number_window.h"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
 
-#include "number_text.h"
+#include "common/number_text.h"
 
 namespace {
 

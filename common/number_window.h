@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "window_masks.h"
+#include "common/window_masks.h"
 
 // Numbers taken from one window: twelve of up to four digits and their blanks
 // always fit, so a long line of them takes a whole window at every step.

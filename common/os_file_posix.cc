@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "os_file.h"
-#include "run_time_error.h"
+#include "common/os_file.h"
+#include "common/run_time_error.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "os_file.h"
-#include "run_time_error.h"
+#include "common/os_file.h"
+#include "common/run_time_error.h"
 
 namespace {
 

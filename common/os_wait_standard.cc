@@ -1,5 +1,5 @@
 // The wait on a word with the standard library's own (a futex on Linux).
-#include "os_wait.h"
+#include "common/os_wait.h"
 
 void os_sleep_while(const std::atomic<std::uint64_t>& value, std::uint64_t old) {
   value.wait(old, std::memory_order_acquire);

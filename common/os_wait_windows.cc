@@ -5,7 +5,7 @@
 #endif
 #include <windows.h>
 
-#include "os_wait.h"
+#include "common/os_wait.h"
 
 static_assert(sizeof(std::atomic<std::uint64_t>) == sizeof(std::uint64_t) &&
                   std::atomic<std::uint64_t>::is_always_lock_free,

@@ -1,10 +1,10 @@
-#include "random_source.h"
+#include "common/random_source.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "draw_block.h"
-#include "stream_constants.h"
+#include "common/draw_block.h"
+#include "common/stream_constants.h"
 
 std::uint32_t rand_seed = 0;
 

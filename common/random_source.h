@@ -9,8 +9,8 @@
 #include <cassert>
 #include <cstdint>
 
-#include "draw_block.h"
-#include "extended.h"
+#include "common/draw_block.h"
+#include "common/extended.h"
 
 // State of the first stream. A program stores its seed here before the first
 // draw; storing a new value at any time makes the next draw re-seed.

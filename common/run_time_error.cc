@@ -1,9 +1,9 @@
-#include "run_time_error.h"
+#include "common/run_time_error.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "text_file.h"
+#include "common/text_file.h"
 
 namespace {
 

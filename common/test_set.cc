@@ -1,11 +1,11 @@
-#include "test_set.h"
+#include "common/test_set.h"
 
 #include <cassert>
 #include <cstdlib>
 #include <string>
 
-#include "answer_ahead.h"
-#include "random_source.h"
+#include "common/answer_ahead.h"
+#include "common/random_source.h"
 
 TextFile test_input_file;
 

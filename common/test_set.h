@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "answers.h"
-#include "text_file.h"
+#include "common/answers.h"
+#include "common/text_file.h"
 
 constexpr std::uint16_t kTestCount = 72;
 

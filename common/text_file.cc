@@ -1,10 +1,10 @@
-#include "text_file.h"
+#include "common/text_file.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "number_window.h"
-#include "run_time_error.h"
+#include "common/number_window.h"
+#include "common/run_time_error.h"
 
 constinit thread_local std::uint16_t io_result = 0;
 

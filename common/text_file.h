@@ -18,9 +18,9 @@
 #include <source_location>
 #include <string_view>
 
-#include "file_extent.h"
-#include "number_text.h"
-#include "os_file.h"
+#include "common/file_extent.h"
+#include "common/number_text.h"
+#include "common/os_file.h"
 
 enum class FileMode : std::uint8_t { kClosed, kInput, kOutput };
 

@@ -40,7 +40,7 @@ inline void four_token_values(const std::uint32_t* words, std::uint32_t* values)
 }  // namespace portable
 
 #if defined(__SSE2__)
-#include "window_masks_sse2.h"
+#include "common/window_masks_sse2.h"
 #else
 inline WindowMasks window_masks(const char* window) { return portable::window_masks(window); }
 inline void four_token_values(const std::uint32_t* words, std::uint32_t* values) {

@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <string>
 
-#include "harness.h"
-#include "reference_reader.h"
-#include "text_file.h"
+#include "fuzz/harness.h"
+#include "fuzz/reference_reader.h"
+#include "common/text_file.h"
 
 namespace {
 

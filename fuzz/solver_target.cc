@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "harness.h"
-#include "reference_reader.h"
-#include "run_time_error.h"
-#include "solver.h"
+#include "fuzz/harness.h"
+#include "fuzz/reference_reader.h"
+#include "common/run_time_error.h"
+#include PROBLEM_SOLVER_HEADER
 
 using namespace PROBLEM_NAMESPACE;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "answers.h"
-#include "harness.h"
-#include "input_format.h"
-#include "problem_formats.h"
-#include "programs.h"
+#include "common/answers.h"
+#include "fuzz/harness.h"
+#include "testsets/inputs/input_format.h"
+#include "testsets/inputs/problem_formats.h"
+#include "testsets/sets/programs.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "plan.h"
+#include "kestrin/plan.h"
 
 #include <utility>
 
-#include "graph_line.h"
-#include "test_set.h"
+#include "common/graph_line.h"
+#include "common/test_set.h"
 namespace kestrin {
 namespace {
 

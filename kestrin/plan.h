@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "random_source.h"
+#include "common/random_source.h"
 
 namespace kestrin {
 

@@ -1,9 +1,9 @@
-#include "profile.h"
+#include "kestrin/profile.h"
 
 #include <algorithm>
 
-#include "plan.h"
-#include "solver.h"
+#include "kestrin/plan.h"
+#include "kestrin/solver.h"
 
 namespace kestrin {
 namespace {

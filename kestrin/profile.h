@@ -2,7 +2,7 @@
 // coloured with two colours so that no pair joins two of one colour.
 #pragma once
 
-#include "test_set.h"
+#include "common/test_set.h"
 
 namespace kestrin {
 

@@ -1,4 +1,4 @@
-#include "solver.h"
+#include "kestrin/solver.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "run_time_error.h"
+#include "common/run_time_error.h"
 
 namespace kestrin {
 namespace {

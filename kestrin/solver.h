@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "plan.h"
-#include "test_set.h"
+#include "kestrin/plan.h"
+#include "common/test_set.h"
 
 namespace kestrin {
 

@@ -1,5 +1,5 @@
 // tea: the sequence test set, "YES" when a line's numbers could be the vertex
 // degrees of a tree.
-#include "profile.h"
+#include "tea/profile.h"
 
 int main() { run_test_set(tea::kProfile); }

@@ -1,7 +1,7 @@
-#include "plan.h"
+#include "tea/plan.h"
 
-#include "random_source.h"
-#include "test_set.h"
+#include "common/random_source.h"
+#include "common/test_set.h"
 namespace tea {
 namespace {
 

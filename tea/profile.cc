@@ -1,9 +1,9 @@
-#include "profile.h"
+#include "tea/profile.h"
 
 #include <algorithm>
 
-#include "plan.h"
-#include "solver.h"
+#include "tea/plan.h"
+#include "tea/solver.h"
 
 namespace tea {
 namespace {

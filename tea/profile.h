@@ -2,7 +2,7 @@
 // degrees of a tree.
 #pragma once
 
-#include "test_set.h"
+#include "common/test_set.h"
 
 namespace tea {
 

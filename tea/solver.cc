@@ -1,4 +1,4 @@
-#include "solver.h"
+#include "tea/solver.h"
 
 #include <cstdint>
 namespace tea {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "test_set.h"
+#include "common/test_set.h"
 
 namespace tea {
 

@@ -1,4 +1,4 @@
-#include "answer_ahead.h"
+#include "common/answer_ahead.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "run_time_error.h"
-#include "test_set.h"
-#include "test_support.h"
+#include "common/run_time_error.h"
+#include "common/test_set.h"
+#include "tests/test_support.h"
 
 namespace {
 

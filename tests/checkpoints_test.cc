@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "checkpoints.h"
-#include "programs.h"
-#include "single_test.h"
-#include "test_list.h"
-#include "test_support.h"
+#include "testsets/sets/checkpoints.h"
+#include "testsets/sets/programs.h"
+#include "testsets/sets/single_test.h"
+#include "testsets/sets/test_list.h"
+#include "tests/test_support.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "draw_block.h"
+#include "common/draw_block.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
-#include "extended.h"
-#include "stream_constants.h"
+#include "common/extended.h"
+#include "common/stream_constants.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "extended_vectors.h"
-#include "random_source.h"
+#include "tests/extended_vectors.h"
+#include "common/random_source.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 
-#include "extended.h"
+#include "common/extended.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "extended_vectors.h"
+#include "tests/extended_vectors.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "random_source.h"
+#include "common/random_source.h"
 
 namespace {
 

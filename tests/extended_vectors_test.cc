@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "extended_vectors.h"
+#include "tests/extended_vectors.h"
 
 namespace {
 

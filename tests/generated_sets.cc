@@ -1,4 +1,4 @@
-#include "generated_sets.h"
+#include "tests/generated_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "test_support.h"
+#include "tests/test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "graph_line.h"
+#include "common/graph_line.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "random_source.h"
-#include "test_set.h"
-#include "test_support.h"
+#include "common/random_source.h"
+#include "common/test_set.h"
+#include "tests/test_support.h"
 
 namespace {
 

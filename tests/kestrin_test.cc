@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "plan.h"
-#include "random_source.h"
-#include "solver.h"
-#include "test_support.h"
+#include "kestrin/plan.h"
+#include "common/random_source.h"
+#include "kestrin/solver.h"
+#include "tests/test_support.h"
 
 using namespace kestrin;
 

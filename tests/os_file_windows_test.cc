@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "os_file.h"
-#include "run_time_error.h"
-#include "text_file.h"
+#include "common/os_file.h"
+#include "common/run_time_error.h"
+#include "common/text_file.h"
 
 namespace fs = std::filesystem;
 

@@ -1,13 +1,13 @@
 // The host's wait on a word: two threads that hand a count back and forth,
 // each sleeping until the other has moved it, never miss a wake-up (the
 // standard library's own wait did on MinGW-w64, and the run hung).
-#include "os_wait.h"
+#include "common/os_wait.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "file_extent.h"
+#include "common/file_extent.h"
 
 namespace {
 

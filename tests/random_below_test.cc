@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "random_source.h"
+#include "common/random_source.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "test_support.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 

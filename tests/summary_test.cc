@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "generated_sets.h"
-#include "test_support.h"
+#include "tests/generated_sets.h"
+#include "tests/test_support.h"
 
 namespace {
 

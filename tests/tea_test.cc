@@ -5,10 +5,10 @@
 #include <set>
 #include <sstream>
 
-#include "plan.h"
-#include "random_source.h"
-#include "solver.h"
-#include "test_support.h"
+#include "tea/plan.h"
+#include "common/random_source.h"
+#include "tea/solver.h"
+#include "tests/test_support.h"
 
 using namespace tea;
 

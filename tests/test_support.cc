@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "tests/test_support.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -12,8 +12,8 @@
 #include <sstream>
 #include <utility>
 
-#include "test_set.h"
-#include "text_file.h"
+#include "common/test_set.h"
+#include "common/text_file.h"
 
 namespace fs = std::filesystem;
 

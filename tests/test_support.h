@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "random_source.h"
+#include "common/random_source.h"
 
 // A new empty folder under the system's temporary folder, removed again when
 // the object goes.

@@ -17,9 +17,9 @@
 #include <sstream>
 #include <thread>
 
-#include "layout.h"
-#include "test_description.h"
-#include "test_support.h"
+#include "testsets/package/layout.h"
+#include "testsets/package/test_description.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "text_file.h"
+#include "common/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "os_file.h"
-#include "run_time_error.h"
-#include "test_support.h"
+#include "common/os_file.h"
+#include "common/run_time_error.h"
+#include "tests/test_support.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "graph_line.h"
-#include "plan.h"
-#include "random_source.h"
-#include "solver.h"
-#include "test_support.h"
+#include "common/graph_line.h"
+#include "tree/plan.h"
+#include "common/random_source.h"
+#include "tree/solver.h"
+#include "tests/test_support.h"
 
 using namespace tree;
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "unsigned_128.h"
+#include "common/unsigned_128.h"
 
 namespace {
 

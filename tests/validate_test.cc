@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "generated_sets.h"
-#include "input_format.h"
-#include "problem_formats.h"
-#include "test_support.h"
+#include "tests/generated_sets.h"
+#include "testsets/inputs/input_format.h"
+#include "testsets/inputs/problem_formats.h"
+#include "tests/test_support.h"
 
 namespace {
 

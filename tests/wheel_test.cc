@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "plan.h"
-#include "random_source.h"
-#include "solver.h"
-#include "test_support.h"
+#include "wheel/plan.h"
+#include "common/random_source.h"
+#include "wheel/solver.h"
+#include "tests/test_support.h"
 
 using namespace wheel;
 

@@ -1,4 +1,4 @@
-#include "window_masks.h"
+#include "common/window_masks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "number_text.h"
+#include "common/number_text.h"
 
 namespace {
 

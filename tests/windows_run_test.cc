@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "test_support.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,8 @@
 // judge's layout, and archived sets checked against the generators.
 #include <csignal>
 
-#include "cli.h"
-#include "interruption.h"
+#include "testsets/commands/cli.h"
+#include "testsets/host/interruption.h"
 
 int main(int argc, char** argv) {
   // A reader of the report that goes away must not end the run before its

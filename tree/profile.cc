@@ -1,9 +1,9 @@
-#include "profile.h"
+#include "tree/profile.h"
 
 #include <algorithm>
 
-#include "plan.h"
-#include "solver.h"
+#include "tree/plan.h"
+#include "tree/solver.h"
 
 namespace tree {
 namespace {

@@ -2,7 +2,7 @@
 // n vertices.
 #pragma once
 
-#include "test_set.h"
+#include "common/test_set.h"
 
 namespace tree {
 

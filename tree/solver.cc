@@ -1,8 +1,8 @@
-#include "solver.h"
+#include "tree/solver.h"
 
 #include <algorithm>
 #include <cstdint>
-#include "plan.h"
+#include "tree/plan.h"
 
 namespace tree {
 namespace {

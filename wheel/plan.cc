@@ -1,10 +1,10 @@
-#include "plan.h"
+#include "wheel/plan.h"
 
 #include <utility>
 
-#include "graph_line.h"
-#include "random_source.h"
-#include "test_set.h"
+#include "common/graph_line.h"
+#include "common/random_source.h"
+#include "common/test_set.h"
 namespace wheel {
 namespace {
 

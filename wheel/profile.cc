@@ -1,9 +1,9 @@
-#include "profile.h"
+#include "wheel/profile.h"
 
 #include <algorithm>
 
-#include "plan.h"
-#include "solver.h"
+#include "wheel/plan.h"
+#include "wheel/solver.h"
 
 namespace wheel {
 namespace {

@@ -2,7 +2,7 @@
 // hub joined to every other vertex, and those forming a single cycle.
 #pragma once
 
-#include "test_set.h"
+#include "common/test_set.h"
 
 namespace wheel {
 

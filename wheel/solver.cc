@@ -1,11 +1,11 @@
-#include "solver.h"
+#include "wheel/solver.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 
-#include "plan.h"
+#include "wheel/plan.h"
 
 namespace wheel {
 namespace {

@@ -1,0 +1,25 @@
+// testsets generate: writes programs' sets as packages of a layout, each
+// byte for byte what the program writes, with the layout's names and line
+// ends, and moves each into place only once it is complete.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testsets/package/set_files.h"
+#include "common/test_set.h"
+
+struct GenerateOptions {
+  std::vector<const ProblemProfile*> programs;
+  std::string out_folder = ".";
+  PackageForm form;
+  bool zip = false;
+  // The tests to make, ascending. A package of fewer than all tests keeps
+  // the other files of the folder package it replaces.
+  std::vector<int> tests;
+  int jobs = 1;  // tests made at once
+};
+
+// Writes every package; reports each failure in one line on standard error.
+// Returns the exit status: 0 when every package is in place, 1 otherwise.
+int run_generate(const GenerateOptions& options);

@@ -1,0 +1,201 @@
+#include "testsets/commands/verify.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "testsets/inputs/file_compare.h"
+#include "testsets/host/interruption.h"
+#include "testsets/host/progress.h"
+#include "testsets/package/test_description.h"
+#include "testsets/sets/test_maker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What verify found for one program.
+struct ProgramFindings {
+  std::string package;  // DIR/PROGRAM
+  // The package folder itself is missing: one line says so, not one a file.
+  std::string package_missing;
+  std::vector<std::string> lines;  // the differences of the layout's own files, as shown
+  // The differences of each test's files, by test: tests are compared in the
+  // order they are made, and shown in test order.
+  std::map<int, std::vector<std::string>> test_lines;
+  int files = 0;
+  int matching = 0;
+  int differing = 0;
+  int missing = 0;
+  std::vector<std::string> extra;
+};
+
+// Counts the difference and shows it in lines.
+void record(ProgramFindings& findings, std::vector<std::string>& lines, const std::string& path,
+            const FileDifference& difference) {
+  ++findings.files;
+  using Kind = FileDifference::Kind;
+  switch (difference.kind) {
+    case Kind::kNone:
+      ++findings.matching;
+      return;
+    case Kind::kMissing:
+      ++findings.missing;
+      if (findings.package_missing.empty()) {
+        lines.push_back(path + ": missing (" + difference.error + ")");
+      }
+      return;
+    case Kind::kDiffers:
+    case Kind::kShorter:
+    case Kind::kLonger:
+      break;
+  }
+  ++findings.differing;
+  const char* what = difference.kind == Kind::kDiffers ? "differs"
+                     : difference.kind == Kind::kShorter ? "ends early"
+                                                         : "goes on past the end";
+  lines.push_back(path + ":" + std::to_string(difference.line) + ":" +
+                  std::to_string(difference.column) + ": " + what);
+  lines.push_back("  expected: " + difference.expected_text);
+  lines.push_back("  found:    " + difference.found_text);
+}
+
+// Compares test's two files, just made in made_in, with the package's (and
+// its description, where the layout has one), and removes them.
+void check_test(const VerifyOptions& options, std::string_view program, int test,
+                const std::string& made_in, ProgramFindings& findings) {
+  if (const auto description = layout_description_path(options.form.layout, test)) {
+    std::string text, error;
+    const std::string found = findings.package + "/" + *description;
+    if (describe_test(made_in, program, test, text, error)) {
+      record(findings, findings.test_lines[test], found, compare_with_text(text, found));
+    }
+  }
+  for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
+    const std::string made = made_in + "/" + program_file_name(program, test, kind);
+    const std::string found =
+        findings.package + "/" + layout_path(options.form.layout, program, test, kind);
+    record(findings, findings.test_lines[test], found,
+           compare_files(made, options.form.line_ends, found));
+    ::unlink(made.c_str());
+  }
+}
+
+// Files under the package that no test or layout file names.
+void list_extra_files(const VerifyOptions& options, std::string_view program,
+                      ProgramFindings& findings) {
+  const std::vector<std::string> paths = package_paths(options.form, program);
+  const std::set<std::string> named(paths.begin(), paths.end());
+  std::error_code failure;
+  fs::recursive_directory_iterator walk(findings.package, failure), end;
+  for (; !failure && walk != end; walk.increment(failure)) {
+    if (walk->is_directory(failure)) continue;
+    const std::string relative = fs::relative(walk->path(), findings.package, failure).string();
+    if (named.count(relative) == 0) findings.extra.push_back(walk->path().string());
+  }
+}
+
+void print_findings(const std::vector<ProgramFindings>& all) {
+  int files = 0, matching = 0, differing = 0, missing = 0, extra = 0;
+  for (const ProgramFindings& findings : all) {
+    if (!findings.package_missing.empty()) {
+      std::printf("%s: missing (%s): all %d of its files\n", findings.package.c_str(),
+                  findings.package_missing.c_str(), findings.missing);
+    }
+    for (const std::string& line : findings.lines) std::printf("%s\n", line.c_str());
+    for (const auto& [test, lines] : findings.test_lines) {
+      for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    }
+    for (const std::string& path : findings.extra) std::printf("%s: extra, no test names it\n", path.c_str());
+    files += findings.files;
+    matching += findings.matching;
+    differing += findings.differing;
+    missing += findings.missing;
+    extra += static_cast<int>(findings.extra.size());
+  }
+  std::printf("verify: %d files: %d match, %d differ, %d missing; %d extra\n", files, matching,
+              differing, missing, extra);
+}
+
+// A private folder for the sets being made, under the system's temporary
+// folder; removed with the object.
+class MakingFolder {
+ public:
+  MakingFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+                          "/testsets-verify.XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    else error_ = pattern + ": " + std::strerror(errno);
+  }
+  ~MakingFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string path_;
+  std::string error_;
+};
+
+}  // namespace
+
+int run_verify(const VerifyOptions& options) {
+  defer_interruptions();
+  MakingFolder making;
+  if (making.path().empty()) {
+    std::fprintf(stderr, "testsets: %s\n", making.error().c_str());
+    return 1;
+  }
+  std::vector<TestsRequest> requests;
+  std::vector<ProgramFindings> findings(options.programs.size());
+  for (std::size_t i = 0; i < options.programs.size(); ++i) {
+    const std::string_view program = options.programs[i]->name;
+    const std::string folder = making.path() + "/" + std::string(program);
+    std::error_code failure;
+    fs::create_directory(folder, failure);
+    requests.push_back({options.programs[i], folder, options.tests});
+    findings[i].package = (fs::path(options.folder) / program).string();
+    if (!fs::is_directory(findings[i].package, failure)) {
+      findings[i].package_missing =
+          failure ? failure.message() : std::strerror(ENOTDIR);
+    }
+    for (const PackageFile& extra : layout_extra_files(options.form.layout, program)) {
+      const std::string found = findings[i].package + "/" + extra.path;
+      record(findings[i], findings[i].lines, found, compare_with_text(extra.content, found));
+    }
+  }
+  std::vector<TestsOutcome> outcomes;
+  {
+    Progress progress("verify", static_cast<int>(requests.size() * options.tests.size()));
+    outcomes = make_tests(requests, options.jobs, [&](std::size_t request, int test) {
+      progress.advance();
+      check_test(options, requests[request].program->name, test, requests[request].folder,
+                 findings[request]);
+      return true;
+    });
+  }
+  // Stopped: the sets made so far go with their folder, and nothing is shown.
+  if (interruption() != 0) return 1;
+  bool failed = false;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    if (!outcomes[i].complete) {
+      std::fprintf(stderr, "testsets: %s: the set could not be made: test %d: %s\n",
+                   std::string(requests[i].program->name).c_str(), outcomes[i].failed_test,
+                   outcomes[i].failure.c_str());
+      failed = true;
+    }
+    list_extra_files(options, requests[i].program->name, findings[i]);
+  }
+  print_findings(findings);
+  for (const ProgramFindings& program : findings) {
+    if (program.differing != 0 || program.missing != 0) failed = true;
+  }
+  return failed ? 1 : 0;
+}

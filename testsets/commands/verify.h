@@ -1,0 +1,23 @@
+// testsets verify: makes each program's set afresh, in a private temporary
+// folder, and compares it test by test with the package on disk, writing
+// nothing there. Each difference is shown at its first differing line and
+// column; files that no test names are listed as extra.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testsets/package/set_files.h"
+#include "common/test_set.h"
+
+struct VerifyOptions {
+  std::vector<const ProblemProfile*> programs;
+  std::string folder = ".";
+  PackageForm form;
+  std::vector<int> tests;  // the tests to compare, ascending
+  int jobs = 1;  // tests made at once
+};
+
+// Returns the exit status: 0 when every file matches, 1 when any differs or
+// is missing (or the set could not be made).
+int run_verify(const VerifyOptions& options);

@@ -1,0 +1,146 @@
+#include "testsets/host/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "testsets/host/interruption.h"
+#include "common/os_file.h"
+#include "common/run_time_error.h"
+
+namespace {
+
+// In the child: where the trap writes the system's error number.
+int detail_descriptor = -1;
+
+// In the child, before its report: passes on the system's error number when
+// it is the one the stopping code stands for. The report and the exit go
+// ahead as in the program.
+void pass_on_system_error(std::uint16_t code, std::source_location) {
+  const int error_number = errno;
+  if (error_code_for(error_number, true) != code && error_code_for(error_number, false) != code) {
+    return;
+  }
+  [[maybe_unused]] const ssize_t written =
+      ::write(detail_descriptor, &error_number, sizeof error_number);
+}
+
+std::string system_error_text(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+// A terminal pair whose far side passes bytes through unchanged.
+bool open_terminal(int* near, int* far, std::string* error) {
+  *near = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (*near < 0 || ::grantpt(*near) != 0 || ::unlockpt(*near) != 0) {
+    *error = system_error_text("cannot open a terminal for a child");
+    if (*near >= 0) ::close(*near);
+    return false;
+  }
+  *far = ::open(::ptsname(*near), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios settings;
+  if (*far < 0 || ::tcgetattr(*far, &settings) != 0) {
+    *error = system_error_text("cannot open a terminal for a child");
+    ::close(*near);
+    if (*far >= 0) ::close(*far);
+    return false;
+  }
+  ::cfmakeraw(&settings);
+  ::tcsetattr(*far, TCSANOW, &settings);
+  return true;
+}
+
+[[noreturn]] void run_in_child(const std::function<int()>& work, const std::string& folder,
+                               int terminal, int detail, InterruptionsHeld& held) {
+  held.restore_defaults_in_child();
+  if (::chdir(folder.c_str()) != 0 || ::dup2(terminal, STDOUT_FILENO) < 0) _exit(127);
+  const int nothing = ::open("/dev/null", O_RDONLY);
+  if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
+  detail_descriptor = detail;
+  run_time_error_trap = pass_on_system_error;
+  _exit(work());
+}
+
+}  // namespace
+
+ChildProcess start_child(const std::function<int()>& work, const std::string& folder,
+                         std::string* error) {
+  ChildProcess child;
+  int terminal = -1;
+  if (!open_terminal(&child.output, &terminal, error)) return child;
+  int detail[2];
+  if (::pipe2(detail, O_CLOEXEC) != 0) {
+    *error = system_error_text("cannot open a pipe for a child");
+    ::close(child.output);
+    ::close(terminal);
+    return child;
+  }
+  pid_t pid = -1;
+  {
+    // Until the child has the signals' defaults, a signal sent to it must
+    // wait: the run's handler would take it for the parent's.
+    InterruptionsHeld held;
+    pid = ::fork();
+    if (pid == 0) run_in_child(work, folder, terminal, detail[1], held);
+  }
+  ::close(terminal);
+  ::close(detail[1]);
+  if (pid < 0) {
+    *error = system_error_text("cannot start a child process");
+    ::close(child.output);
+    ::close(detail[0]);
+    return ChildProcess{};
+  }
+  child.pid = pid;
+  child.detail = detail[0];
+  return child;
+}
+
+std::vector<std::size_t> wait_readable(const std::vector<int>& descriptors) {
+  std::vector<pollfd> polled;
+  std::vector<std::size_t> indices;
+  for (std::size_t i = 0; i < descriptors.size(); ++i) {
+    if (descriptors[i] < 0) continue;
+    polled.push_back({descriptors[i], POLLIN, 0});
+    indices.push_back(i);
+  }
+  std::vector<std::size_t> ready;
+  if (polled.empty()) return ready;
+  while (::poll(polled.data(), polled.size(), -1) < 0 && errno == EINTR) {
+  }
+  for (std::size_t k = 0; k < polled.size(); ++k) {
+    if (polled[k].revents != 0) ready.push_back(indices[k]);
+  }
+  return ready;
+}
+
+std::size_t read_some(int descriptor, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t count = ::read(descriptor, buffer, size);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    // The far side of a terminal gone reads as EIO: the end of the output.
+    if (errno != EINTR) return 0;
+  }
+}
+
+int finish_child(ChildProcess& child, bool stop, int* system_error) {
+  if (stop) ::kill(child.pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  *system_error = 0;
+  if (::read(child.detail, system_error, sizeof *system_error) != sizeof *system_error) {
+    *system_error = 0;
+  }
+  ::close(child.output);
+  ::close(child.detail);
+  child = ChildProcess{};
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -1,0 +1,227 @@
+#include "testsets/inputs/file_compare.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kPiece = 1 << 16;
+// How much of a line is shown, and how much of it before the column when
+// the column is further in.
+constexpr std::size_t kShownWidth = 64;
+constexpr std::size_t kShownBefore = 24;
+// The longest stretch of a line read back to show it.
+constexpr std::size_t kLineReadLimit = 4096;
+
+// A file read in pieces, from disk or from memory, with its CR LF pairs
+// turned into LF on request.
+class ByteSource {
+ public:
+  ByteSource(const std::string& path, bool to_lf)
+      : handle_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), to_lf_(to_lf) {}
+  explicit ByteSource(const std::string* text) : text_(text) {}
+  ~ByteSource() {
+    if (handle_ >= 0) ::close(handle_);
+  }
+  ByteSource(const ByteSource&) = delete;
+  ByteSource& operator=(const ByteSource&) = delete;
+
+  bool is_open() const { return text_ != nullptr || handle_ >= 0; }
+
+  // Fills out with up to size bytes; fewer only at the end (or on a read
+  // error, which ends the file where it stopped).
+  std::size_t fill(char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+      if (position_ == end_ && !refill()) break;
+      const std::size_t count = std::min(size - done, end_ - position_);
+      std::memcpy(out + done, buffer_.get() + position_, count);
+      position_ += count;
+      done += count;
+    }
+    return done;
+  }
+
+ private:
+  bool refill() {
+    if (!buffer_) buffer_ = std::make_unique<char[]>(2 * kPiece + 1);
+    position_ = 0;
+    end_ = 0;
+    if (text_ != nullptr) {
+      end_ = std::min(kPiece, text_->size() - text_offset_);
+      std::memcpy(buffer_.get(), text_->data() + text_offset_, end_);
+      text_offset_ += end_;
+      return end_ != 0;
+    }
+    char* const raw = to_lf_ ? buffer_.get() + kPiece + 1 : buffer_.get();
+    ssize_t count;
+    do {
+      count = ::read(handle_, raw, kPiece);
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0) {
+      end_ = to_lf_ ? converter_.finish(buffer_.get()) : 0;
+      return end_ != 0;
+    }
+    end_ = to_lf_ ? converter_.convert(raw, static_cast<std::size_t>(count), buffer_.get())
+                  : static_cast<std::size_t>(count);
+    return true;
+  }
+
+  int handle_ = -1;
+  const std::string* text_ = nullptr;
+  std::size_t text_offset_ = 0;
+  bool to_lf_ = false;
+  LfConverter converter_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Opens one side of the comparison afresh.
+struct SourceSpec {
+  const std::string* text = nullptr;  // the side is this text, or
+  std::string path;                   // the file at path
+  bool to_lf = false;
+  std::unique_ptr<ByteSource> open() const {
+    return text != nullptr ? std::make_unique<ByteSource>(text)
+                           : std::make_unique<ByteSource>(path, to_lf);
+  }
+};
+
+// Where two sources first differ: the offset, or the shorter length when
+// one is a prefix of the other (kind says which).
+struct FirstDifference {
+  FileDifference::Kind kind = FileDifference::Kind::kNone;
+  std::uint64_t offset = 0;
+};
+
+FirstDifference first_difference(ByteSource& expected, ByteSource& found) {
+  auto pieces = std::make_unique<char[]>(2 * kPiece);
+  char* const a = pieces.get();
+  char* const b = pieces.get() + kPiece;
+  std::uint64_t offset = 0;
+  for (;;) {
+    const std::size_t size_a = expected.fill(a, kPiece);
+    const std::size_t size_b = found.fill(b, kPiece);
+    const std::size_t common = std::min(size_a, size_b);
+    if (std::memcmp(a, b, common) != 0) {
+      const std::size_t at = static_cast<std::size_t>(std::mismatch(a, a + common, b).first - a);
+      return {FileDifference::Kind::kDiffers, offset + at};
+    }
+    if (size_a != size_b) {
+      return {size_a > size_b ? FileDifference::Kind::kShorter : FileDifference::Kind::kLonger,
+              offset + common};
+    }
+    if (size_a < kPiece) return {};
+    offset += size_a;
+  }
+}
+
+// The line (from 1) of the byte at offset and the offset its line starts at.
+void locate(ByteSource& source, std::uint64_t offset, std::uint64_t* line,
+            std::uint64_t* line_start) {
+  auto piece = std::make_unique<char[]>(kPiece);
+  *line = 1;
+  *line_start = 0;
+  std::uint64_t position = 0;
+  while (position < offset) {
+    const std::size_t size = source.fill(piece.get(), kPiece);
+    if (size == 0) break;
+    const std::size_t scanned = static_cast<std::size_t>(std::min<std::uint64_t>(size, offset - position));
+    for (std::size_t k = 0; k < scanned; ++k) {
+      if (piece[k] == '\n') {
+        ++*line;
+        *line_start = position + k + 1;
+      }
+    }
+    position += size;
+  }
+}
+
+// Up to kLineReadLimit bytes of the line starting at line_start, without
+// its LF.
+std::string line_at(ByteSource& source, std::uint64_t line_start) {
+  auto piece = std::make_unique<char[]>(kPiece);
+  std::uint64_t position = 0;
+  std::string line;
+  for (;;) {
+    const std::size_t size = source.fill(piece.get(), kPiece);
+    if (size == 0) break;
+    std::size_t k = position < line_start
+                        ? static_cast<std::size_t>(std::min<std::uint64_t>(size, line_start - position))
+                        : 0;
+    position += size;
+    for (; k < size && line.size() < kLineReadLimit; ++k) {
+      if (piece[k] == '\n') break;
+      line += piece[k];
+    }
+    if (k < size || line.size() >= kLineReadLimit) break;
+  }
+  // A CR before the LF stays: it is shown, as line ends may be what differs.
+  return line;
+}
+
+// The shown form of a line: a window of kShownWidth bytes that holds the
+// column, non-printing bytes escaped.
+std::string shown(const std::string& line, std::uint64_t column) {
+  std::size_t start = 0;
+  if (column > kShownWidth - kShownBefore) start = static_cast<std::size_t>(column - 1 - kShownBefore);
+  std::string text = start > 0 ? "..." : "";
+  const std::size_t end = std::min(line.size(), start + kShownWidth);
+  for (std::size_t k = std::min(start, line.size()); k < end; ++k) {
+    const auto c = static_cast<unsigned char>(line[k]);
+    if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else if (c < 0x20 || c >= 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      text += "\\x";
+      text += kHex[c >> 4];
+      text += kHex[c & 15];
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  if (end < line.size()) text += "...";
+  return text;
+}
+
+FileDifference compare(const SourceSpec& expected_spec, const std::string& found) {
+  FileDifference difference;
+  const SourceSpec found_spec{nullptr, found, false};
+  const auto found_source = found_spec.open();
+  if (!found_source->is_open()) {
+    difference.kind = FileDifference::Kind::kMissing;
+    difference.error = std::strerror(errno);
+    return difference;
+  }
+  const auto expected_source = expected_spec.open();
+  assert(expected_source->is_open());  // the set just made
+  const FirstDifference first = first_difference(*expected_source, *found_source);
+  if (first.kind == FileDifference::Kind::kNone) return difference;
+  difference.kind = first.kind;
+  std::uint64_t line_start = 0;
+  locate(*expected_spec.open(), first.offset, &difference.line, &line_start);
+  difference.column = first.offset - line_start + 1;
+  difference.expected_text = shown(line_at(*expected_spec.open(), line_start), difference.column);
+  difference.found_text = shown(line_at(*found_spec.open(), line_start), difference.column);
+  return difference;
+}
+
+}  // namespace
+
+FileDifference compare_files(const std::string& expected, LineEnds line_ends,
+                             const std::string& found) {
+  return compare({nullptr, expected, line_ends == LineEnds::kLf}, found);
+}
+
+FileDifference compare_with_text(const std::string& expected, const std::string& found) {
+  return compare({&expected, {}, false}, found);
+}

@@ -1,0 +1,30 @@
+// Comparing a file as it should be with one on disk, in pieces of a fixed
+// size so that files of any size take little memory; a difference is found
+// at its first differing byte and shown by line and column with the text of
+// that line on both sides.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "testsets/package/layout.h"
+
+struct FileDifference {
+  enum class Kind { kNone, kMissing, kDiffers, kShorter, kLonger };
+  Kind kind = Kind::kNone;
+  std::uint64_t line = 0;    // from 1
+  std::uint64_t column = 0;  // from 1, in bytes
+  // The two versions of that line without its LF, cut to a screen's
+  // width around the column, bytes that do not print shown escaped.
+  std::string expected_text;
+  std::string found_text;
+  std::string error;  // kMissing: the system's error
+};
+
+// Compares the file at expected (read with its CR LF pairs turned into LF
+// when line_ends asks for it) with the file at found.
+FileDifference compare_files(const std::string& expected, LineEnds line_ends,
+                             const std::string& found);
+
+// Compares the text expected with the file at found.
+FileDifference compare_with_text(const std::string& expected, const std::string& found);

@@ -1,0 +1,218 @@
+#include "testsets/inputs/input_format.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "common/number_text.h"
+
+namespace {
+
+constexpr std::uint32_t kMaxInstanceCount = 0xFFFF;
+// No limit of any problem has more digits; a longer number is out of range
+// whatever its value, and is not accumulated past this.
+constexpr std::size_t kMaxDigits = 5;
+// How much of a bad number a message quotes.
+constexpr std::size_t kQuotedLength = 20;
+
+enum class LineEnds : std::uint8_t { kUnknown, kCrLf, kLf };
+
+unsigned digit_of(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+
+class Scanner {
+ public:
+  Scanner(std::string_view text, const InputFormat& format)
+      : p_(text.data()), end_(text.data() + text.size()), line_start_(p_), format_(format) {}
+
+  std::optional<FormatFault> check() {
+    if (scan()) return std::nullopt;
+    return fault_;
+  }
+
+ private:
+  bool scan() {
+    if (p_ == end_) return fail(p_, "empty file: no instance count");
+    std::uint32_t count;
+    if (!number("instance count", 0, kMaxInstanceCount, count)) return false;
+    if (!at_line_end("the instance count") || !line_end()) return false;
+    for (std::uint32_t k = 1; k <= count; ++k) {
+      if (p_ == end_) {
+        return fail(p_, "the file ends after " + std::to_string(k - 1) + " instances; the count line gives " +
+                            std::to_string(count));
+      }
+      if (*p_ == '\r' || *p_ == '\n') return fail(p_, "empty line where instance " + std::to_string(k) + " belongs");
+      const bool read = format_.shape == InputFormat::Shape::kGraph ? graph_line() : sequence_line();
+      if (!read || !line_end()) return false;
+    }
+    if (p_ != end_) return fail(p_, "a line after the " + std::to_string(count) + " instances the count line gives");
+    return true;
+  }
+
+  // Always false, so that a check can end with it.
+  bool fail(const char* at, std::string what) {
+    fault_ = FormatFault{line_, static_cast<std::uint64_t>(at - line_start_) + 1, std::move(what)};
+    return false;
+  }
+
+  std::string describe(const char* at) const {
+    if (at == end_) return "the end of the file";
+    switch (*at) {
+      case ' ': return "a space";
+      case '\t': return "a tab";
+      case '\r': return "CR";
+      case '\n': return "LF";
+      default: break;
+    }
+    const auto byte = static_cast<unsigned char>(*at);
+    char text[16];
+    if (byte > 0x20 && byte < 0x7F) {
+      std::snprintf(text, sizeof text, "'%c'", byte);
+    } else {
+      std::snprintf(text, sizeof text, "byte 0x%02X", byte);
+    }
+    return text;
+  }
+
+  // The digits from start, which end at p_ (quoted up to kQuotedLength).
+  std::string token(const char* start) const {
+    const auto length = static_cast<std::size_t>(p_ - start);
+    std::string text(start, length < kQuotedLength ? length : kQuotedLength);
+    if (length > kQuotedLength) text += "...";
+    return text;
+  }
+
+  // Why the digits from start to p_ are not a number in lo ... hi.
+  bool bad_number(const char* start, const char* what, std::uint32_t lo, std::uint32_t hi) {
+    if (*start == '0' && p_ - start > 1) return fail(start, std::string("leading zero in ") + what + " " + token(start));
+    return fail(start, std::string(what) + " " + token(start) + " outside " + std::to_string(lo) + " ... " +
+                           std::to_string(hi));
+  }
+
+  // Reads a number at p_ in lo ... hi (hi below 10^kMaxDigits).
+  bool number(const char* what, std::uint32_t lo, std::uint32_t hi, std::uint32_t& value) {
+    const char* const start = p_;
+    std::uint32_t v = digit_of(*p_);
+    if (v > 9) return fail(p_, std::string("expected ") + what + ", found " + describe(p_));
+    unsigned d;
+    while ((d = digit_of(*++p_)) <= 9) v = v * 10 + d;
+    const auto length = static_cast<std::size_t>(p_ - start);
+    if (length > kMaxDigits || (*start == '0' && length > 1) || v < lo || v > hi) {
+      return bad_number(start, what, lo, hi);
+    }
+    value = v;
+    return true;
+  }
+
+  // A space has just been passed over; a number must follow it.
+  bool number_follows_space() {
+    if (digit_of(*p_) <= 9) return true;
+    if (p_ == end_ || *p_ == '\r' || *p_ == '\n') return fail(p_ - 1, "space at the end of the line");
+    return fail(p_, "expected a number after the space, found " + describe(p_));
+  }
+
+  // The fault of the number after the space before start, which the fast
+  // path refused as a vertex of a line of n vertices.
+  bool bad_vertex(const char* start, std::uint32_t n) {
+    p_ = start;
+    if (!number_follows_space()) return false;
+    while (digit_of(*p_) <= 9) ++p_;
+    return bad_number(start, "vertex", 1, n);
+  }
+
+  bool graph_line() {
+    std::uint32_t n;
+    if (!number("vertex count", 1, format_.max_size, n)) return false;
+    const std::uint32_t need = 2 * (n - 1);
+    std::uint32_t endpoints = 0;
+    while (*p_ == ' ') {
+      const char* const start = p_ + 1;
+      // Up to eight digits at once; a number that is no vertex of the line
+      // (no digit, a leading zero, out of range: v - 1 wraps for v = 0, and
+      // is more than n for eight digits or more) is looked at again below.
+      const LeadingDigits digits = leading_digits(start);
+      if (*start == '0' || digits.value - 1 >= n) return bad_vertex(start, n);
+      p_ = start + digits.count;
+      ++endpoints;
+      if (format_.endpoints == EndpointRule::kSpanning && endpoints > need) {
+        return fail(start, "more endpoints than the 2(n - 1) = " + std::to_string(need) + " that n = " +
+                               std::to_string(n) + " calls for");
+      }
+    }
+    if (!at_line_end()) return false;
+    if (format_.endpoints == EndpointRule::kSpanning && endpoints != need) {
+      return fail(p_, std::to_string(endpoints) + " endpoints where n = " + std::to_string(n) +
+                          " calls for 2(n - 1) = " + std::to_string(need));
+    }
+    if (endpoints % 2 != 0) {
+      return fail(p_, "odd count of endpoints (" + std::to_string(endpoints) + "): the last edge has one end");
+    }
+    return true;
+  }
+
+  bool sequence_line() {
+    std::uint32_t value;
+    if (!number("value", 1, format_.max_value, value)) return false;
+    std::uint32_t count = 1;
+    while (*p_ == ' ') {
+      const char* const start = p_ + 1;
+      const LeadingDigits digits = leading_digits(start);
+      if (*start == '0' || digits.value - 1 >= format_.max_value) {
+        ++p_;
+        if (!number_follows_space()) return false;
+        return number("value", 1, format_.max_value, value);
+      }
+      p_ = start + digits.count;
+      if (++count > format_.max_size) {
+        return fail(start, "more than " + std::to_string(format_.max_size) + " values on the line");
+      }
+    }
+    return at_line_end();
+  }
+
+  // After a line's last number (what it is): the next byte must start a
+  // line end.
+  bool at_line_end(const char* after = nullptr) {
+    if (p_ != end_ && (*p_ == '\r' || *p_ == '\n')) return true;
+    if (p_ == end_) return fail(p_, "no line end at the end of the file");
+    if (after != nullptr) return fail(p_, std::string("expected a line end after ") + after + ", found " + describe(p_));
+    return fail(p_, "expected a space or a line end after a number, found " + describe(p_));
+  }
+
+  // Passes over the line end that at_line_end found at p_, which must be of
+  // the file's kind: the first line's end sets it.
+  bool line_end() {
+    LineEnds found;
+    if (*p_ == '\n') {
+      found = LineEnds::kLf;
+    } else if (p_[1] == '\n') {  // p_ < end_, so p_[1] is at most the byte past the end
+      found = LineEnds::kCrLf;
+    } else {
+      return fail(p_, "CR without LF");
+    }
+    if (line_ends_ == LineEnds::kUnknown) line_ends_ = found;
+    if (found != line_ends_) {
+      return fail(p_, line_ends_ == LineEnds::kCrLf ? "LF line end in a file whose lines end in CR LF"
+                                                    : "CR LF line end in a file whose lines end in LF");
+    }
+    p_ += found == LineEnds::kCrLf ? 2 : 1;
+    ++line_;
+    line_start_ = p_;
+    return true;
+  }
+
+  const char* p_;
+  const char* const end_;
+  const char* line_start_;
+  std::uint64_t line_ = 1;
+  LineEnds line_ends_ = LineEnds::kUnknown;
+  const InputFormat& format_;
+  std::optional<FormatFault> fault_;
+};
+
+}  // namespace
+
+std::optional<FormatFault> check_input_format(std::string_view text, const InputFormat& format) {
+  assert(format.max_size >= 1 && format.max_size < 100000);  // fits kMaxDigits
+  assert(format.shape == InputFormat::Shape::kGraph || format.max_value >= 1);
+  assert(text.data()[text.size()] == '\0');
+  return Scanner(text, format).check();
+}

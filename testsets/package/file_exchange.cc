@@ -1,0 +1,54 @@
+#include "testsets/package/file_exchange.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::string path_error(const std::string& path) { return path + ": " + std::strerror(errno); }
+
+// Without an atomic exchange: the old folder is renamed aside to a free
+// name, the new one renamed in, and the old one put back if that fails.
+bool exchange_by_renames(const std::string& staging, const std::string& target,
+                         std::string* error) {
+  const std::string aside = staging + ".old";
+  if (::rename(target.c_str(), aside.c_str()) != 0) {
+    *error = path_error(target);
+    return false;
+  }
+  if (::rename(staging.c_str(), target.c_str()) != 0) {
+    *error = path_error(target);
+    ::rename(aside.c_str(), target.c_str());
+    return false;
+  }
+  if (::rename(aside.c_str(), staging.c_str()) != 0) {
+    *error = path_error(aside);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool put_in_place(const std::string& staging, const std::string& target, std::string* error) {
+  struct stat status;
+  if (::lstat(target.c_str(), &status) != 0) {
+    if (errno == ENOENT && ::rename(staging.c_str(), target.c_str()) == 0) return true;
+    *error = path_error(target);
+    return false;
+  }
+#ifdef RENAME_EXCHANGE
+  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    *error = path_error(target);
+    return false;
+  }
+#endif
+  return exchange_by_renames(staging, target, error);
+}

@@ -1,0 +1,107 @@
+#include "testsets/package/set_files.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "testsets/package/package.h"
+#include "common/test_set.h"
+
+namespace {
+
+constexpr std::size_t kCopyBuffer = 1 << 16;
+
+bool write_all(int handle, const char* data, std::size_t size) {
+  while (size != 0) {
+    const ssize_t count = ::write(handle, data, size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count == 0) errno = ENOSPC;
+      return false;
+    }
+    data += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+// Copies one open file to another, converted; false with errno set and
+// reading_failed telling which side failed.
+bool convert_stream(int in, int out, bool* reading_failed) {
+  auto buffer = std::make_unique<char[]>(2 * kCopyBuffer + 1);
+  char* const converted = buffer.get() + kCopyBuffer;
+  LfConverter converter;
+  for (;;) {
+    const ssize_t count = ::read(in, buffer.get(), kCopyBuffer);
+    if (count < 0 && errno == EINTR) continue;
+    *reading_failed = count < 0;
+    if (count < 0) return false;
+    const std::size_t size = count == 0 ? converter.finish(converted)
+                                        : converter.convert(buffer.get(), static_cast<std::size_t>(count), converted);
+    if (!write_all(out, converted, size)) return false;
+    if (count == 0) return true;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> package_paths(const PackageForm& form, std::string_view program) {
+  std::vector<std::string> paths;
+  for (const PackageFile& extra : layout_extra_files(form.layout, program)) {
+    paths.push_back(extra.path);
+  }
+  for (int test = 1; test <= kTestCount; ++test) {
+    paths.push_back(layout_path(form.layout, program, test, FileKind::kInput));
+    paths.push_back(layout_path(form.layout, program, test, FileKind::kAnswer));
+    if (const auto description = layout_description_path(form.layout, test)) paths.push_back(*description);
+  }
+  return paths;
+}
+
+bool copy_with_lf(const std::string& from, const std::string& to, std::string* error) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    *error = path_error(from);
+    return false;
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    *error = path_error(to);
+    ::close(in);
+    return false;
+  }
+  bool reading_failed = false;
+  bool copied = convert_stream(in, out, &reading_failed);
+  if (!copied) *error = path_error(reading_failed ? from : to);
+  ::close(in);
+  if (::close(out) != 0 && copied) {
+    *error = path_error(to);
+    copied = false;
+  }
+  return copied;
+}
+
+bool place_test_files(const PackageForm& form, std::string_view program, int test,
+                      const std::string& folder, std::string* error) {
+  for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
+    const std::string written = folder + "/" + program_file_name(program, test, kind);
+    const std::string placed = folder + "/" + layout_path(form.layout, program, test, kind);
+    if (form.line_ends == LineEnds::kLf) {
+      // Converted beside the program's file, which then goes.
+      const std::string converted = placed == written ? written + ".lf" : placed;
+      if (!copy_with_lf(written, converted, error)) return false;
+      if (::unlink(written.c_str()) != 0 ||
+          (converted != placed && ::rename(converted.c_str(), placed.c_str()) != 0)) {
+        *error = path_error(placed);
+        return false;
+      }
+    } else if (placed != written && ::rename(written.c_str(), placed.c_str()) != 0) {
+      *error = path_error(placed);
+      return false;
+    }
+  }
+  return true;
+}

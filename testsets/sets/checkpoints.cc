@@ -1,0 +1,125 @@
+#include "testsets/sets/checkpoints.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <vector>
+
+#include <stdio.h>
+
+#include "testsets/host/interruption.h"
+#include "testsets/package/package.h"
+#include "testsets/sets/programs.h"
+#include "common/text_file.h"
+
+namespace {
+
+// The state of a fresh source once the program has stored its seed.
+RandomState seeded_state(std::uint32_t seed) {
+  return {.first = seed, .second = 0, .third = 0, .first_as_drawn = 0, .reseed_pending = true};
+}
+
+std::string state_text(const RandomState& state) {
+  char text[96];
+  std::snprintf(text, sizeof text, "{0x%08" PRIx32 ", 0x%08" PRIx32 ", 0x%08" PRIx32
+                ", 0x%08" PRIx32 ", %s}", state.first, state.second, state.third,
+                state.first_as_drawn, state.reseed_pending ? "true" : "false");
+  return text;
+}
+
+// "the start of test 5", "the end of test 72".
+std::string checkpoint_name(int index) {
+  return index < kTestCount ? "the start of test " + std::to_string(index + 1)
+                            : "the end of test " + std::to_string(kTestCount);
+}
+
+}  // namespace
+
+const ProgramCheckpoints* checkpoints_of(std::string_view program) {
+  for (const ProgramCheckpoints& entry : checkpoint_table()) {
+    if (entry.program == program) return &entry;
+  }
+  return nullptr;
+}
+
+ProgramCheckpoints compute_checkpoints(const ProblemProfile& program) {
+  ProgramCheckpoints checkpoints{};
+  checkpoints.program = program.name;
+  set_random_state(seeded_state(program.seed));
+  for (std::uint16_t test = 1; test <= kTestCount; ++test) {
+    checkpoints.states[test - 1] = random_state();
+    const std::uint64_t draws_before = random_draw_count();
+    create_for_writing(test_input_file, "/dev/null");
+    io_check();
+    write_instances(program, test);
+    close_file(test_input_file);
+    io_check();
+    checkpoints.draws[test - 1] = random_draw_count() - draws_before;
+  }
+  checkpoints.states[kTestCount] = random_state();
+  return checkpoints;
+}
+
+std::string first_difference(const ProgramCheckpoints& expected, const ProgramCheckpoints& found) {
+  const std::string program(expected.program);
+  if (found.program != expected.program) {
+    return "the table's entry for " + program + " names " + std::string(found.program);
+  }
+  for (int index = 0; index <= kTestCount; ++index) {
+    if (expected.states[index] != found.states[index]) {
+      return program + ": the random source at " + checkpoint_name(index) + " is " +
+             state_text(found.states[index]) + ", not " + state_text(expected.states[index]);
+    }
+    if (index < kTestCount && expected.draws[index] != found.draws[index]) {
+      return program + ": test " + std::to_string(index + 1) + " makes " +
+             std::to_string(found.draws[index]) + " draws, not " +
+             std::to_string(expected.draws[index]);
+    }
+  }
+  return {};
+}
+
+std::string checkpoint_table_source(std::span<const ProgramCheckpoints> table) {
+  std::string source =
+      "// The random source at the start of every test of each program and after\n"
+      "// its last test, and the draws each test makes. Written by `testsets\n"
+      "// checkpoints` from a sequential run of the plans; the suite checks it\n"
+      "// against another. Do not edit by hand.\n"
+      "#include \"checkpoints.h\"\n\n"
+      "namespace {\n\n"
+      "constexpr ProgramCheckpoints kTable[] = {\n";
+  for (const ProgramCheckpoints& entry : table) {
+    source += "    {\"" + std::string(entry.program) + "\",\n     {\n";
+    for (const RandomState& state : entry.states) source += "         " + state_text(state) + ",\n";
+    source += "     },\n     {";
+    for (int test = 0; test < kTestCount; ++test) {
+      source += (test % 6 == 0 ? "\n         " : " ") + std::to_string(entry.draws[test]) + "u,";
+    }
+    source += "\n     }},\n";
+  }
+  source +=
+      "};\n\n"
+      "}  // namespace\n\n"
+      "std::span<const ProgramCheckpoints> checkpoint_table() { return kTable; }\n";
+  return source;
+}
+
+int run_checkpoints(const std::string& out_path) {
+  std::vector<ProgramCheckpoints> table;
+  for (const ProblemProfile* program : all_programs()) table.push_back(compute_checkpoints(*program));
+  const std::string source = checkpoint_table_source(table);
+  if (out_path == "-") {
+    std::fwrite(source.data(), 1, source.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  const std::string partial = out_path + ".partial";
+  std::string error;
+  remove_at_interruption(partial.c_str());
+  const bool written = write_whole_file(partial, source, &error) && ::rename(partial.c_str(), out_path.c_str()) == 0;
+  if (!written) {
+    if (error.empty()) error = path_error(out_path);
+    ::remove(partial.c_str());
+    std::fprintf(stderr, "testsets: %s\n", error.c_str());
+  }
+  remove_at_interruption(nullptr);
+  return written ? 0 : 1;
+}

@@ -1,0 +1,181 @@
+#include "testsets/sets/test_maker.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include "testsets/sets/checkpoints.h"
+#include "testsets/host/child_process.h"
+#include "testsets/host/interruption.h"
+#include "testsets/sets/single_test.h"
+
+namespace {
+
+// Exit status of a child whose test did not end on its checkpoint.
+constexpr int kCheckpointMissed = 1;
+
+struct Job {
+  std::size_t request;
+  int test;
+  std::uint64_t draws;  // what the test costs, near enough
+};
+
+struct RunningJob {
+  Job job;
+  ChildProcess process;
+  std::string report;  // what the child wrote on its standard output
+};
+
+// In the child: the test, and the report of a missed checkpoint.
+int make_in_child(const ProblemProfile& program, int test) {
+  const ProgramCheckpoints* checkpoints = checkpoints_of(program.name);
+  assert(checkpoints != nullptr);
+  open_standard_output();
+  std::string error;
+  if (make_test_from_checkpoint(program, *checkpoints, test, &error)) return 0;
+  std::printf("%s\n", error.c_str());
+  std::fflush(stdout);
+  return kCheckpointMissed;
+}
+
+// The first line of the report that says something, e.g. "Runtime error 101
+// at 0A1B2C3D".
+std::string first_line(const std::string& report) {
+  const std::size_t start = report.find_first_not_of("\r\n");
+  if (start == std::string::npos) return {};
+  const std::size_t end = report.find_first_of("\r\n", start);
+  return report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Every test of every request, the largest first, so that the last to
+// finish are small.
+std::vector<Job> jobs_largest_first(const std::vector<TestsRequest>& requests) {
+  std::vector<Job> jobs;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const ProgramCheckpoints* checkpoints = checkpoints_of(requests[i].program->name);
+    assert(checkpoints != nullptr);
+    for (const int test : requests[i].tests) {
+      assert(test >= 1 && test <= kTestCount);
+      jobs.push_back({i, test, checkpoints->draws[test - 1]});
+    }
+  }
+  std::stable_sort(jobs.begin(), jobs.end(),
+                   [](const Job& a, const Job& b) { return a.draws > b.draws; });
+  return jobs;
+}
+
+class TestMaker {
+ public:
+  TestMaker(const std::vector<TestsRequest>& requests, const TestDone& test_done)
+      : requests_(requests), test_done_(test_done), outcomes_(requests.size()),
+        first_failure_(requests.size(), INT_MAX) {}
+
+  std::vector<TestsOutcome> run(int jobs) {
+    const std::vector<Job> pending = jobs_largest_first(requests_);
+    std::size_t next = 0;
+    std::vector<RunningJob> running;
+    for (;;) {
+      if (interruption() != 0) {
+        stop_all(running);
+        break;
+      }
+      while (static_cast<int>(running.size()) < jobs && next < pending.size()) {
+        const Job job = pending[next++];
+        if (job.test > first_failure_[job.request]) continue;
+        if (auto started = start(job)) running.push_back(std::move(*started));
+      }
+      if (running.empty()) break;
+      std::vector<int> outputs;
+      for (const RunningJob& child : running) outputs.push_back(child.process.output);
+      // Last, so that the indices of the children stay theirs.
+      outputs.push_back(interruption_descriptor());
+      std::vector<std::size_t> ended;
+      for (const std::size_t k : wait_readable(outputs)) {
+        if (k == running.size()) continue;  // the signal, seen at the top
+        char buffer[4096];
+        const std::size_t size = read_some(outputs[k], buffer, sizeof buffer);
+        if (size > 0) running[k].report.append(buffer, size);
+        else ended.push_back(k);
+      }
+      // From the back, so that the indices still to erase stay valid.
+      for (auto k = ended.rbegin(); k != ended.rend(); ++k) {
+        finish(running[*k]);
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(*k));
+      }
+    }
+    for (std::size_t i = 0; i < requests_.size(); ++i) {
+      outcomes_[i].complete = first_failure_[i] == INT_MAX && interruption() == 0;
+    }
+    return outcomes_;
+  }
+
+ private:
+  std::optional<RunningJob> start(const Job& job) {
+    const TestsRequest& request = requests_[job.request];
+    std::string error;
+    ChildProcess process = start_child(
+        [&] { return make_in_child(*request.program, job.test); }, request.folder, &error);
+    if (process.pid < 0) {
+      fail(job, error, "");
+      return std::nullopt;
+    }
+    return RunningJob{job, process, {}};
+  }
+
+  // The run was interrupted: every child is ended and collected, and what
+  // it wrote is left for the caller's folder to go with.
+  static void stop_all(std::vector<RunningJob>& running) {
+    for (RunningJob& child : running) {
+      int ignored = 0;
+      finish_child(child.process, true, &ignored);
+    }
+    running.clear();
+  }
+
+  void finish(RunningJob& child) {
+    int system_error = 0;
+    const int status = finish_child(child.process, false, &system_error);
+    const Job& job = child.job;
+    // A test after the set's first failure is of no more use.
+    if (job.test > first_failure_[job.request]) return;
+    if (status == 0) {
+      if (!test_done_(job.request, job.test)) fail(job, "", "");
+      return;
+    }
+    std::string failure = first_line(child.report);
+    if (failure.empty()) {
+      failure = status < 0 ? "ended by a signal" : "stopped with exit status " + std::to_string(status);
+    }
+    fail(job, failure, system_error != 0 ? std::strerror(system_error) : "");
+  }
+
+  void fail(const Job& job, const std::string& failure, const std::string& system_error) {
+    if (job.test > first_failure_[job.request]) return;
+    first_failure_[job.request] = job.test;
+    outcomes_[job.request].failed_test = job.test;
+    outcomes_[job.request].failure = failure;
+    outcomes_[job.request].system_error = system_error;
+  }
+
+  const std::vector<TestsRequest>& requests_;
+  const TestDone& test_done_;
+  std::vector<TestsOutcome> outcomes_;
+  std::vector<int> first_failure_;  // per request: its lowest failed test, INT_MAX if none
+};
+
+}  // namespace
+
+std::vector<TestsOutcome> make_tests(const std::vector<TestsRequest>& requests, int jobs,
+                                     const TestDone& test_done) {
+  assert(jobs >= 1);
+  return TestMaker(requests, test_done).run(jobs);
+}
+
+int default_jobs() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(cores);
+}

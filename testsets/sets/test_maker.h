@@ -1,0 +1,45 @@
+// Makes chosen tests of programs' sets, each alone from its checkpoint in a
+// child process of its own (so that no module-level state of the plans, the
+// random source or the text layer is shared between tests), a number of them
+// at once; the caller hears of every test as soon as its two files are
+// complete and checked. A failure is reported as one core would meet it: the
+// first failing test of a set decides, and no later test of it is made.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/test_set.h"
+
+// The tests of one program to make; their files go into folder, named as
+// the program names them.
+struct TestsRequest {
+  const ProblemProfile* program = nullptr;
+  std::string folder;
+  std::vector<int> tests;  // ascending, each in 1 ... kTestCount
+};
+
+struct TestsOutcome {
+  bool complete = false;
+  // When not complete: the first test that failed, what stopped it in one
+  // line ("Runtime error 101 at 0x0A1B2C3D"; empty when the caller's own
+  // step stopped it), and the system's error behind it when that is known.
+  int failed_test = 0;
+  std::string failure;
+  std::string system_error;
+};
+
+// Called with the request's index and the test whose two files are now
+// complete. Returning false fails that request at that test.
+using TestDone = std::function<bool(std::size_t request, int test)>;
+
+// Makes every request's tests, at most jobs at a time (the largest first),
+// and returns how each request ended. A signal noted (interruption.h) ends
+// every child at once and leaves every request incomplete.
+std::vector<TestsOutcome> make_tests(const std::vector<TestsRequest>& requests, int jobs,
+                                     const TestDone& test_done);
+
+// The number of cores, the default number of tests made at once.
+int default_jobs();
