@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
+#include "tests/test_support.h"
 #include "testsets/sets/checkpoints.h"
 #include "testsets/sets/programs.h"
 #include "testsets/sets/single_test.h"
 #include "testsets/sets/test_list.h"
-#include "tests/test_support.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ TEST(CheckpointTable, FirstDifferenceNamesTheEntryThatChanged) {
   const Case cases[] = {
       {"a start state", [](ProgramCheckpoints& t) { t.states[40].second ^= 1; },
        "kestrin: the random source at the start of test 41 is {"},
-      {"the state after the last test", [](ProgramCheckpoints& t) { t.states[72].reseed_pending = true; },
+      {"the state after the last test",
+       [](ProgramCheckpoints& t) { t.states[72].reseed_pending = true; },
        "kestrin: the random source at the end of test 72 is {"},
       {"a draw count", [](ProgramCheckpoints& t) { ++t.draws[6]; }, "kestrin: test 7 makes "},
   };
@@ -41,7 +42,8 @@ TEST(CheckpointTable, FirstDifferenceNamesTheEntryThatChanged) {
     SCOPED_TRACE(c.what);
     ProgramCheckpoints changed = table;
     c.change(changed);
-    EXPECT_EQ(first_difference(table, changed).rfind(c.named, 0), 0u) << first_difference(table, changed);
+    EXPECT_EQ(first_difference(table, changed).rfind(c.named, 0), 0u)
+        << first_difference(table, changed);
   }
 }
 
@@ -75,7 +77,8 @@ TEST(TestFromCheckpoint, AWrongCheckpointStopsWithTheErrorAndLeavesNoFile) {
       EXPECT_EQ(sha256_hex(read_file(folder / "tree.i03")), hashes.at("tree.i03"));
       EXPECT_EQ(sha256_hex(read_file(folder / "tree.o03")), hashes.at("tree.o03"));
     } else {
-      EXPECT_NE(error.find("test 3 of tree did not end on its checkpoint"), std::string::npos) << error;
+      EXPECT_NE(error.find("test 3 of tree did not end on its checkpoint"), std::string::npos)
+          << error;
       EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     }
   }

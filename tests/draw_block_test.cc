@@ -34,9 +34,8 @@ void expect_plain_draws(std::uint32_t first, std::uint32_t second, std::uint32_t
   for (int draw = 0; draw < kBlockDraws; ++draw) {
     for (int s = 0; s < 3; ++s) {
       states[s] = plain_step(states[s], s);
-      ASSERT_EQ(block.states[s][draw], states[s])
-          << "stream " << s << ", draw " << draw << " from " << first << " " << second
-          << " " << third;
+      ASSERT_EQ(block.states[s][draw], states[s]) << "stream " << s << ", draw " << draw << " from "
+                                                  << first << " " << second << " " << third;
     }
     const double estimate = block.estimate[draw];
     if (estimate == -1.0) continue;
@@ -71,12 +70,8 @@ bool same_blocks(const DrawBlock& a, const DrawBlock& b) {
 // leave above its modulus.
 TEST(DrawBlock, MatchesPlainDrawsFromEdgeStates) {
   const std::uint32_t starts[][3] = {
-      {0, 0, 0},
-      {500008, 600010, 765240},
-      {500007, 600009, 765239},
-      {1000002, 1, 2},
-      {500009, 600010, 0},
-      {277207, 369322, 212192},
+      {0, 0, 0},       {500008, 600010, 765240}, {500007, 600009, 765239},
+      {1000002, 1, 2}, {500009, 600010, 0},      {277207, 369322, 212192},
   };
   auto block = std::make_unique<DrawBlock>();
   for (const auto& start : starts) {

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "tests/extended_vectors.h"
 #include "common/random_source.h"
+#include "tests/extended_vectors.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
@@ -46,9 +46,9 @@ TEST_P(ExtendedPaths, AgreeOnAHundredMillionValues) {
   for (std::int64_t k = 0; k < vector.count; ++k) {
     const ExtendedBits native = extended_bits(random_real());
     const RandomState s = random_state();
-    const IntegerExtended integer = fractional_part((FixedExtended::quotient<500009>(s.first) +
-                                                     FixedExtended::quotient<600011>(s.second)) +
-                                                    FixedExtended::quotient<765241>(s.third));
+    const IntegerExtended integer = fractional_part(
+        (FixedExtended::quotient<500009>(s.first) + FixedExtended::quotient<600011>(s.second)) +
+        FixedExtended::quotient<765241>(s.third));
     if (integer.bits() != native) {
       FAIL() << "the paths part at value " << k + 1 << " of seed " << vector.seed;
     }
@@ -67,7 +67,6 @@ std::string seed_name(const testing::TestParamInfo<ExtendedVector>& info) {
   return "seed_" + std::to_string(info.param.seed);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgramSeeds, ExtendedPaths, testing::ValuesIn(long_vectors()),
-                         seed_name);
+INSTANTIATE_TEST_SUITE_P(ProgramSeeds, ExtendedPaths, testing::ValuesIn(long_vectors()), seed_name);
 
 }  // namespace

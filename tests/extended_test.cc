@@ -76,13 +76,20 @@ constexpr std::uint32_t kSmallDivisors[] = {3, 5, 7, 9, 11, 15, 27};
 
 FixedExtended fixed_term(Term t) {
   switch (t.divisor_index) {
-    case 0: return FixedExtended::quotient<3>(t.dividend);
-    case 1: return FixedExtended::quotient<5>(t.dividend);
-    case 2: return FixedExtended::quotient<7>(t.dividend);
-    case 3: return FixedExtended::quotient<9>(t.dividend);
-    case 4: return FixedExtended::quotient<11>(t.dividend);
-    case 5: return FixedExtended::quotient<15>(t.dividend);
-    default: return FixedExtended::quotient<27>(t.dividend);
+    case 0:
+      return FixedExtended::quotient<3>(t.dividend);
+    case 1:
+      return FixedExtended::quotient<5>(t.dividend);
+    case 2:
+      return FixedExtended::quotient<7>(t.dividend);
+    case 3:
+      return FixedExtended::quotient<9>(t.dividend);
+    case 4:
+      return FixedExtended::quotient<11>(t.dividend);
+    case 5:
+      return FixedExtended::quotient<15>(t.dividend);
+    default:
+      return FixedExtended::quotient<27>(t.dividend);
   }
 }
 
@@ -126,12 +133,12 @@ TEST(FixedExtendedSum, MatchesTheX87ForDrawsOfTheThreeStreams) {
     const std::uint32_t a = k % 8 == 0 ? random() % 64 : random() % 500009;
     const std::uint32_t b = k % 8 == 1 ? random() % 64 : random() % 600011;
     const std::uint32_t c = k % 8 == 2 ? random() % 64 : random() % 765241;
-    const FixedExtended sum = (FixedExtended::quotient<500009>(a) +
-                               FixedExtended::quotient<600011>(b)) +
-                              FixedExtended::quotient<765241>(c);
-    const long double x87 = (static_cast<long double>(a) / 500009.0L +
-                             static_cast<long double>(b) / 600011.0L) +
-                            static_cast<long double>(c) / 765241.0L;
+    const FixedExtended sum =
+        (FixedExtended::quotient<500009>(a) + FixedExtended::quotient<600011>(b)) +
+        FixedExtended::quotient<765241>(c);
+    const long double x87 =
+        (static_cast<long double>(a) / 500009.0L + static_cast<long double>(b) / 600011.0L) +
+        static_cast<long double>(c) / 765241.0L;
     unlike += sum.value().bits() != x87_bits(x87);
     unlike += fractional_part(sum).bits() !=
               x87_bits(x87 - static_cast<long double>(static_cast<int>(x87)));

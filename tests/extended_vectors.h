@@ -35,8 +35,7 @@ std::uint64_t draws_digest(const ExtendedVector& vector);
 // A line of the data file, and the digest a file gives for the vector's
 // draws (comment lines start with #), or nullopt if it has no such line.
 std::string vector_line(const ExtendedVector& vector);
-std::optional<std::uint64_t> recorded_digest(const std::string& path,
-                                             const ExtendedVector& vector);
+std::optional<std::uint64_t> recorded_digest(const std::string& path, const ExtendedVector& vector);
 
 // How GoogleTest shows a vector that parameterises a test: its line.
 void PrintTo(const ExtendedVector& vector, std::ostream* out);

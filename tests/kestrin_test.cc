@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "kestrin/plan.h"
 #include "common/random_source.h"
+#include "kestrin/plan.h"
 #include "kestrin/solver.h"
 #include "tests/test_support.h"
 
@@ -199,9 +199,9 @@ TEST(KestrinPlan, WholeRunTotals) {
   const auto plan = replay_plan(72);
   const auto two_colourable = std::count_if(
       plan.begin(), plan.end(), [](const PlannedInstance& p) { return p.two_colourable; });
-  const auto random_without_pairs = std::count_if(
-      plan.begin(), plan.end(),
-      [](const PlannedInstance& p) { return !p.two_colourable && p.pairs == 0; });
+  const auto random_without_pairs =
+      std::count_if(plan.begin(), plan.end(),
+                    [](const PlannedInstance& p) { return !p.two_colourable && p.pairs == 0; });
   EXPECT_EQ(plan.size(), 2910u);
   EXPECT_EQ(two_colourable, 1278);
   EXPECT_EQ(static_cast<long>(plan.size()) - two_colourable, 1632);
@@ -320,8 +320,7 @@ TEST(KestrinSolver, EveryInstanceStartsAfreshOnItsOwnLine) {
       // A cut-off pair does not take its partner from the next line.
       {"3\r\n3 1 2 3\r\n2 1 2\r\n3 1\r\n", "NO\r\nYES\r\nNO\r\n"},
       // Pairs of earlier, larger instances are not seen by later ones.
-      {"4\r\n401 1 2 2 1\r\n5 1 5 5 4 4 1\r\n3 1 2 2 3\r\n5 1 2\r\n",
-       "NO\r\nNO\r\nYES\r\nYES\r\n"},
+      {"4\r\n401 1 2 2 1\r\n5 1 5 5 4 4 1\r\n3 1 2 2 3\r\n5 1 2\r\n", "NO\r\nNO\r\nYES\r\nYES\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(solve(c.file), c.answers) << '"' << c.file << '"';
@@ -337,8 +336,8 @@ TEST(KestrinSolver, FullSizeGraphs) {
   }
   std::string path = "400";
   for (int v = 1; v < 400; ++v) path += " " + std::to_string(v + 1) + " " + std::to_string(v);
-  EXPECT_EQ(solve("4\r\n" + complete + "\r\n" + complete + " 399 1\r\n" + path + "\r\n" +
-                  path + " 400 1\r\n"),
+  EXPECT_EQ(solve("4\r\n" + complete + "\r\n" + complete + " 399 1\r\n" + path + "\r\n" + path +
+                  " 400 1\r\n"),
             "YES\r\nNO\r\nYES\r\nYES\r\n");
   EXPECT_EQ(solve("1\r\n" + path + " 400 2\r\n"), "NO\r\n");
 }
@@ -351,12 +350,9 @@ TEST(KestrinSolverDeathTest, FailuresStopTheRunWithTheirCode) {
     int code;
   };
   const Case cases[] = {
-      {"1\r\n2 1 2\r\n", true, 203},
-      {"1\r\n3\r\n", true, 203},
-      {"2\r\n2 1 2\r\n", false, 106},
-      {"1\r\n2 1 x\r\n", false, 106},
-      {"1\r\n2 1 -2\r\n", false, 106},
-      {nullptr, false, 2},
+      {"1\r\n2 1 2\r\n", true, 203},   {"1\r\n3\r\n", true, 203},
+      {"2\r\n2 1 2\r\n", false, 106},  {"1\r\n2 1 x\r\n", false, 106},
+      {"1\r\n2 1 -2\r\n", false, 106}, {nullptr, false, 2},
   };
   for (const Case& c : cases) {
     TempFolder folder;

@@ -22,8 +22,7 @@ TEST_P(LockedOutput, EveryFileAndTheOutputMatchTheirHashes) {
   TempFolder folder;
   const ProgramRun run = run_program(program.path, folder.path());
   ASSERT_EQ(run.exit_status, 0);
-  EXPECT_EQ(sha256_hex(run.standard_output),
-            hashes.at(std::string(program.name) + ".stdout"));
+  EXPECT_EQ(sha256_hex(run.standard_output), hashes.at(std::string(program.name) + ".stdout"));
   int files = 0;
   for (const auto& entry : fs::directory_iterator(folder.path())) {
     const std::string name = entry.path().filename().string();
@@ -35,10 +34,11 @@ TEST_P(LockedOutput, EveryFileAndTheOutputMatchTheirHashes) {
   EXPECT_EQ(files, 144);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllPrograms, LockedOutput,
-    ::testing::Values(Program{"wheel", PROGRAM_WHEEL}, Program{"kestrin", PROGRAM_KESTRIN},
-                      Program{"tree", PROGRAM_TREE}, Program{"tea", PROGRAM_TEA}),
-    [](const auto& test_info) { return std::string(test_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllPrograms, LockedOutput,
+                         ::testing::Values(Program{"wheel", PROGRAM_WHEEL},
+                                           Program{"kestrin", PROGRAM_KESTRIN},
+                                           Program{"tree", PROGRAM_TREE},
+                                           Program{"tea", PROGRAM_TEA}),
+                         [](const auto& test_info) { return std::string(test_info.param.name); });
 
 }  // namespace

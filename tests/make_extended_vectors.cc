@@ -4,8 +4,8 @@
 //   make_extended_vectors > tests/data/extended_vectors.txt
 #include <cstdio>
 
-#include "tests/extended_vectors.h"
 #include "common/random_source.h"
+#include "tests/extended_vectors.h"
 
 int main() {
   if (TEST_SETS_INTEGER_EXTENDED) {

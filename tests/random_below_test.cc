@@ -13,10 +13,10 @@ namespace {
 // Every n the plans pass, the edges of the estimated range, and ranges so
 // wide that the exact fallback is taken thousands of times.
 const std::int32_t kRanges[] = {
-    1,          2,          3,          4,          5,          75,
-    396,        401,        1001,       988,        64,         65536,
-    1 << 20,    (1 << 28) + 3, 1 << 30, 2147483647, 2147483646, 2000000011,
-    1999999973, 2147483629, 0,          -1,         -7};
+    1,       2,          3,          4,          5,          75,         396,
+    401,     1001,       988,        64,         65536,      1 << 20,    (1 << 28) + 3,
+    1 << 30, 2147483647, 2147483646, 2000000011, 1999999973, 2147483629, 0,
+    -1,      -7};
 
 std::vector<std::int32_t> draws_below(std::uint32_t seed, int count) {
   rand_seed = seed;
@@ -40,8 +40,8 @@ std::vector<std::int32_t> exact_draws_below(std::uint32_t seed, int count) {
 }
 
 TEST(RandomBelow, AgreesWithTheExactProductOnEveryDraw) {
-  const std::uint32_t seeds[] = {87654321, 19601003, 101010101, 27041926,
-                                 0,        12345,    1000002,   1000003, 4294967295u};
+  const std::uint32_t seeds[] = {87654321, 19601003, 101010101, 27041926,   0,
+                                 12345,    1000002,  1000003,   4294967295u};
   for (std::uint32_t seed : seeds) {
     const int count = 4'000'000;
     const auto estimated = draws_below(seed, count);
@@ -51,8 +51,8 @@ TEST(RandomBelow, AgreesWithTheExactProductOnEveryDraw) {
       if (estimated[k] != exact[k]) {
         ++mismatches;
         ADD_FAILURE() << "seed " << seed << " draw " << k << " n "
-                      << kRanges[k % std::size(kRanges)] << ": " << estimated[k]
-                      << " instead of " << exact[k];
+                      << kRanges[k % std::size(kRanges)] << ": " << estimated[k] << " instead of "
+                      << exact[k];
       }
     }
   }
@@ -98,16 +98,25 @@ TEST(RandomBelowSeries, MakesTheSameDrawsAsTheCallsOneByOne) {
   struct Case {
     std::int32_t n, step, count;
   };
-  const Case cases[] = {{400, 0, 1},     {400, 0, 511},        {2, 1, 5000},
-                        {1, 0, 700},     {0, 0, 3},            {0, 1, 600},
-                        {5, 0, 0},       {2147483000, 0, 3000}, {1999999973, 1, 2000},
-                        {1000, 0, 1300},     {2147483629, 0, 200000}, {2147283647, 1, 200000}};
+  const Case cases[] = {{400, 0, 1},
+                        {400, 0, 511},
+                        {2, 1, 5000},
+                        {1, 0, 700},
+                        {0, 0, 3},
+                        {0, 1, 600},
+                        {5, 0, 0},
+                        {2147483000, 0, 3000},
+                        {1999999973, 1, 2000},
+                        {1000, 0, 1300},
+                        {2147483629, 0, 200000},
+                        {2147283647, 1, 200000}};
   for (int before : {0, 1, 511, 512, 513}) {
     for (const Case& c : cases) {
       rand_seed = 27041926;
       for (int k = 0; k < before; ++k) random_below(75);
       std::vector<std::int32_t> one_by_one;
-      for (std::int32_t k = 0; k < c.count; ++k) one_by_one.push_back(random_below(c.n + k * c.step));
+      for (std::int32_t k = 0; k < c.count; ++k)
+        one_by_one.push_back(random_below(c.n + k * c.step));
       // With no draw since the seed was stored, the re-seed is still to come.
       refresh_random_source();
       const RandomState after = random_state();

@@ -163,9 +163,10 @@ TEST(RandomState, SetBackItMakesTheSameDrawsAgain) {
     int draws_before;
     bool new_seed_stored;  // after those draws, before the state is taken
   };
-  const Case cases[] = {{"right after the seed", 0, false},  {"one draw in", 1, false},
-                        {"at a block's last draw", 511, false}, {"at a block's end", 512, false},
-                        {"inside a later block", 1300, false},   {"with a new seed stored", 700, true}};
+  const Case cases[] = {
+      {"right after the seed", 0, false},     {"one draw in", 1, false},
+      {"at a block's last draw", 511, false}, {"at a block's end", 512, false},
+      {"inside a later block", 1300, false},  {"with a new seed stored", 700, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rand_seed = 19601003;

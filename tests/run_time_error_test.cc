@@ -106,9 +106,8 @@ TEST_P(FaultRun, ReadOnlyFolderStopsWithCode5AndWritesNothing) {
   fs::permissions(folder.path(), fs::perms::all);  // the unprivileged user may enter
   const fs::path out = folder / "out";
   fs::create_directory(out);
-  fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec |
-                           fs::perms::group_read | fs::perms::group_exec |
-                           fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   RunOptions options;
   // Root writes into read-only folders; the test runs the program as a user
   // who cannot.
@@ -192,9 +191,9 @@ TEST_P(FaultRun, ClosedPipeAsStandardOutputFailsTheRun) {
 TEST_P(FaultRun, PipeIntoHeadEndsPromptly) {
   TempFolder folder;
   RunOptions options;
-  options.prefix = {"bash", "-c",
-                    std::string("timeout ") + kTimeLimit +
-                        " \"$0\" | head -c 1; echo \" ${PIPESTATUS[0]}\""};
+  options.prefix = {
+      "bash", "-c",
+      std::string("timeout ") + kTimeLimit + " \"$0\" | head -c 1; echo \" ${PIPESTATUS[0]}\""};
   const ProgramRun run = run_program(program().path, folder.path(), options);
   ASSERT_EQ(run.exit_status, 0);
   ASSERT_EQ(run.standard_output.substr(0, 2), "- ") << run.standard_output;
@@ -219,14 +218,10 @@ TEST_P(FaultRun, RunOverEarlierFilesRewritesItsOwnAndKeepsOthers) {
              read_file(clean / file_name(program(), 'o', 2)) + "YES\r\nstale\r\n");
   write_file(folder / file_name(program(), 'i', 72), "");
   const std::map<std::string, std::string> others = {
-      {"notes.txt", "keep me\r\n"},
-      {name + ".i73", "7\r\n"},
-      {name + ".o00", "NO\r\n"},
-      {name + ".i1", "1\r\n"},
-      {name + ".i01.bak", "old\r\n"},
-      {name + ".I01", "upper\r\n"},
-      {"other.i01", "2\r\n"},
-      {"sub/" + name + ".i01", "in a folder\r\n"},
+      {"notes.txt", "keep me\r\n"},   {name + ".i73", "7\r\n"},
+      {name + ".o00", "NO\r\n"},      {name + ".i1", "1\r\n"},
+      {name + ".i01.bak", "old\r\n"}, {name + ".I01", "upper\r\n"},
+      {"other.i01", "2\r\n"},         {"sub/" + name + ".i01", "in a folder\r\n"},
   };
   fs::create_directory(folder / "sub");
   for (const auto& [other, content] : others) write_file(folder / other, content);

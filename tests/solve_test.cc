@@ -38,7 +38,8 @@ TEST(SolveCommand, AnswersLfFilesAsTheirCrLfForms) {
     write_file(folder / "lf.in", text);
     const ProgramRun run = solve(folder, {program, "lf.in"});
     EXPECT_EQ(run.exit_status, 0) << program;
-    EXPECT_TRUE(run.standard_output == read_file(generated_set(program) / test_file_name(program, "o", 9)))
+    EXPECT_TRUE(run.standard_output ==
+                read_file(generated_set(program) / test_file_name(program, "o", 9)))
         << program;
   }
 }
@@ -82,13 +83,18 @@ TEST(SolveCommand, AnswersHandWrittenFiles) {
       // Malformed instances are answers, not errors.
       {"kestrin", "3\n3 1 1\n3 1 2 2\n2 1 2\n", "NO\r\nNO\r\nYES\r\n", 0, ""},
       // A stopped read: at its line and column; the answers before it stand.
-      {"tree", "2\n3 1 2 2 3\n3 1 x 2 3\n", "YES\r\n", 1, "in.txt:3:5: invalid number 'x' (run-time error 106)\n"},
+      {"tree", "2\n3 1 2 2 3\n3 1 x 2 3\n", "YES\r\n", 1,
+       "in.txt:3:5: invalid number 'x' (run-time error 106)\n"},
       {"wheel", "1\r\n5 1 -2\r\n", "", 1, "in.txt:2:5: invalid number '-2' (run-time error 106)\n"},
       {"tea", "x\n", "", 1, "in.txt:1:1: invalid number 'x' (run-time error 106)\n"},
       // A byte that is no character is shown as its number, not printed.
-      {"tea", std::string("1\r\n3 1\0" "2 3\r\n", 12), "", 1,
-       "in.txt:2:3: invalid number '1\\x002' (run-time error 106)\n"},
-      {"tree", "1\n3 1 2\x1b[2J\n", "", 1, "in.txt:2:5: invalid number '2\\x1B[2J' (run-time error 106)\n"},
+      {"tea",
+       std::string("1\r\n3 1\0"
+                   "2 3\r\n",
+                   12),
+       "", 1, "in.txt:2:3: invalid number '1\\x002' (run-time error 106)\n"},
+      {"tree", "1\n3 1 2\x1b[2J\n", "", 1,
+       "in.txt:2:5: invalid number '2\\x1B[2J' (run-time error 106)\n"},
       {"kestrin", "2\r\n3 1 2\r\n", "YES\r\n", 1,
        "in.txt:3:1: a number is missing at the end of the file (run-time error 106)\n"},
   };
@@ -109,8 +115,9 @@ TEST(SolveCommand, AnswersNothingWhenAFileCannotBeRead) {
   const ProgramRun run = solve(folder, {"tree", "good.in", "missing.in", "."});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error,
-            "missing.in: cannot be read: No such file or directory\n.: cannot be read: Is a directory\n");
+  EXPECT_EQ(
+      run.standard_error,
+      "missing.in: cannot be read: No such file or directory\n.: cannot be read: Is a directory\n");
 }
 
 TEST(SolveCommand, WritesOutFileOnlyOnceEveryFileIsAnswered) {
@@ -121,7 +128,8 @@ TEST(SolveCommand, WritesOutFileOnlyOnceEveryFileIsAnswered) {
   const ProgramRun failed = solve(folder, {"tree", "good.in", "bad.in", "--out", "answers.txt"});
   EXPECT_EQ(failed.exit_status, 1);
   EXPECT_EQ(read_file(folder / "answers.txt"), "kept\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3) << "no partial file left";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3)
+      << "no partial file left";
 
   const ProgramRun run = solve(folder, {"tree", "good.in", "good.in", "--out", "answers.txt"});
   EXPECT_EQ(run.exit_status, 0) << run.standard_error;
@@ -130,7 +138,8 @@ TEST(SolveCommand, WritesOutFileOnlyOnceEveryFileIsAnswered) {
 
   const ProgramRun unwritable = solve(folder, {"tree", "good.in", "--out", "no/such/folder/a.txt"});
   EXPECT_EQ(unwritable.exit_status, 1);
-  EXPECT_EQ(unwritable.standard_error, "no/such/folder/a.txt: cannot be written: No such file or directory\n");
+  EXPECT_EQ(unwritable.standard_error,
+            "no/such/folder/a.txt: cannot be written: No such file or directory\n");
 }
 
 }  // namespace

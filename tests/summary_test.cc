@@ -19,8 +19,8 @@ class SummaryRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TempFolder;
-    run_ = new ProgramRun(
-        run_command({PROGRAM_TESTSETS, "summary", "--format", "csv", "--svg", "sets.svg"}, folder_->path()));
+    run_ = new ProgramRun(run_command(
+        {PROGRAM_TESTSETS, "summary", "--format", "csv", "--svg", "sets.svg"}, folder_->path()));
   }
   static void TearDownTestSuite() {
     delete run_;
@@ -58,9 +58,15 @@ std::vector<std::string> expected_row(const std::string& program, int test) {
   }
   long yes = 0, no = 0;
   for (const std::string& answer : split_lines(answers)) (answer == "YES" ? yes : no) += 1;
-  return {program, std::to_string(test), lines[0], std::to_string(input.size()),
-          std::to_string(answers.size()), std::to_string(smallest), std::to_string(largest),
-          std::to_string(yes), std::to_string(no)};
+  return {program,
+          std::to_string(test),
+          lines[0],
+          std::to_string(input.size()),
+          std::to_string(answers.size()),
+          std::to_string(smallest),
+          std::to_string(largest),
+          std::to_string(yes),
+          std::to_string(no)};
 }
 
 TEST_F(SummaryRun, FiguresAgreeWithTheFilesOfEveryTest) {
@@ -119,7 +125,9 @@ void XMLCALL start_element(void* data, const XML_Char* name, const XML_Char** at
   }
 }
 
-void XMLCALL end_element(void* data, const XML_Char*) { static_cast<ImageParts*>(data)->in_title = false; }
+void XMLCALL end_element(void* data, const XML_Char*) {
+  static_cast<ImageParts*>(data)->in_title = false;
+}
 
 void XMLCALL character_data(void* data, const XML_Char* text, int length) {
   auto& parts = *static_cast<ImageParts*>(data);
@@ -134,18 +142,21 @@ TEST_F(SummaryRun, ImageIsWellFormedWithOneBarAndOneRangePerTest) {
   XML_SetUserData(parser, &parts);
   XML_SetElementHandler(parser, start_element, end_element);
   XML_SetCharacterDataHandler(parser, character_data);
-  const bool parsed = XML_Parse(parser, svg.data(), static_cast<int>(svg.size()), 1) == XML_STATUS_OK;
+  const bool parsed =
+      XML_Parse(parser, svg.data(), static_cast<int>(svg.size()), 1) == XML_STATUS_OK;
   EXPECT_TRUE(parsed) << XML_ErrorString(XML_GetErrorCode(parser)) << " at line "
                       << XML_GetCurrentLineNumber(parser);
   XML_ParserFree(parser);
-  EXPECT_EQ(parts.charts, (std::vector<std::string>{"chart-wheel", "chart-kestrin", "chart-tree", "chart-tea"}));
+  EXPECT_EQ(parts.charts,
+            (std::vector<std::string>{"chart-wheel", "chart-kestrin", "chart-tree", "chart-tea"}));
   for (const std::string& chart : parts.charts) {
     EXPECT_EQ(parts.bars[chart], 72) << chart;
     EXPECT_EQ(parts.ranges[chart], 72 + 1) << chart << ": one per test and the legend's";
   }
   ASSERT_EQ(parts.titles.size(), 4u);
   EXPECT_EQ(parts.titles[2], "tree: share of YES and range of n per test");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_->path()), {}), 1) << "nothing but the image";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_->path()), {}), 1)
+      << "nothing but the image";
 }
 
 TEST(SummaryCommand, NamesTheProgramsAskedForInJson) {
@@ -154,7 +165,8 @@ TEST(SummaryCommand, NamesTheProgramsAskedForInJson) {
   const ProgramRun run =
       run_command({PROGRAM_TESTSETS, "summary", "tree", "tree", "--format", "json"}, folder.path());
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
-  EXPECT_EQ(run.standard_output.rfind("{\"programs\": [\n  {\"program\": \"tree\",", 0), 0u) << run.standard_output;
+  EXPECT_EQ(run.standard_output.rfind("{\"programs\": [\n  {\"program\": \"tree\",", 0), 0u)
+      << run.standard_output;
   EXPECT_NE(run.standard_output.find("\"total\": {\"instances\": 6250,"), std::string::npos);
   EXPECT_EQ(run.standard_output.find("\"program\": \"tree\"", 20), std::string::npos);
   EXPECT_EQ(run.standard_output.find("wheel"), std::string::npos);
@@ -165,9 +177,11 @@ TEST(SummaryCommand, RefusesBadUsageAndAnImageItCannotWrite) {
   const ProgramRun unknown = run_command({PROGRAM_TESTSETS, "summary", "forest"}, folder.path());
   EXPECT_EQ(unknown.exit_status, 2);
   EXPECT_NE(unknown.standard_error.find("unknown program 'forest'"), std::string::npos);
-  const ProgramRun format = run_command({PROGRAM_TESTSETS, "summary", "--format", "xml"}, folder.path());
+  const ProgramRun format =
+      run_command({PROGRAM_TESTSETS, "summary", "--format", "xml"}, folder.path());
   EXPECT_EQ(format.exit_status, 2);
-  const ProgramRun image = run_command({PROGRAM_TESTSETS, "summary", "tree", "--svg", "no/such.svg"}, folder.path());
+  const ProgramRun image =
+      run_command({PROGRAM_TESTSETS, "summary", "tree", "--svg", "no/such.svg"}, folder.path());
   EXPECT_EQ(image.exit_status, 1);
   EXPECT_EQ(image.standard_output, "");
   EXPECT_EQ(image.standard_error, "testsets: no/such.svg: No such file or directory\n");

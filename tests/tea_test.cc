@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "tea/plan.h"
 #include "common/random_source.h"
+#include "tea/plan.h"
 #include "tea/solver.h"
 #include "tests/test_support.h"
 

@@ -25,9 +25,7 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const {
-    return path_ / name;
-  }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
  private:
   std::filesystem::path path_;
@@ -67,12 +65,10 @@ struct RunOptions {
 };
 
 // Runs program in folder with no arguments and standard input from /dev/null.
-ProgramRun run_program(const std::string& program,
-                       const std::filesystem::path& folder,
+ProgramRun run_program(const std::string& program, const std::filesystem::path& folder,
                        const RunOptions& options = {});
 // The same for a command's words: the program and its arguments.
-ProgramRun run_command(const std::vector<std::string>& command,
-                       const std::filesystem::path& folder,
+ProgramRun run_command(const std::vector<std::string>& command, const std::filesystem::path& folder,
                        const RunOptions& options = {});
 
 // The words that run a program as an unprivileged user, for tests of refused
@@ -100,8 +96,7 @@ std::vector<std::string> read_lines(const std::filesystem::path& path);
 // Whether a test's input lines are its count line and count instance lines,
 // and its answer lines count answers.
 ::testing::AssertionResult holds_instances(const std::vector<std::string>& input,
-                                           const std::vector<std::string>& answers,
-                                           int count);
+                                           const std::vector<std::string>& answers, int count);
 
 // The name of one of a program's files: "<program>.<kind><NN>", e.g.
 // "wheel.i07" for the input file of test 7.

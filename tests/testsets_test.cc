@@ -1,7 +1,7 @@
 // End-to-end tests of testsets: the packages of every layout against the
 // programs' own bytes, verify on damaged copies, and runs that fail.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +17,9 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/test_support.h"
 #include "testsets/package/layout.h"
 #include "testsets/package/test_description.h"
-#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +49,8 @@ ToolRun run_tool(const std::string& arguments) { return run_shell("TESTSETS " + 
 std::map<std::string, std::string> files_under(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (!entry.is_directory()) files[fs::relative(entry.path(), folder).string()] = read_file(entry.path());
+    if (!entry.is_directory())
+      files[fs::relative(entry.path(), folder).string()] = read_file(entry.path());
   }
   return files;
 }
@@ -81,11 +82,14 @@ class Testsets : public ::testing::Test {
   static std::map<std::string, std::string> expected_package(Layout layout, LineEnds ends,
                                                              std::string_view program) {
     std::map<std::string, std::string> expected;
-    for (const PackageFile& extra : layout_extra_files(layout, program)) expected[extra.path] = extra.content;
+    for (const PackageFile& extra : layout_extra_files(layout, program))
+      expected[extra.path] = extra.content;
     for (int test = 1; test <= 72; ++test) {
       for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
-        const std::string bytes = read_file(plain(program) / program_file_name(program, test, kind));
-        expected[layout_path(layout, program, test, kind)] = ends == LineEnds::kLf ? crlf_to_lf(bytes) : bytes;
+        const std::string bytes =
+            read_file(plain(program) / program_file_name(program, test, kind));
+        expected[layout_path(layout, program, test, kind)] =
+            ends == LineEnds::kLf ? crlf_to_lf(bytes) : bytes;
       }
       if (const auto description = layout_description_path(layout, test)) {
         std::string text, error;
@@ -138,10 +142,14 @@ TEST_F(Testsets, EveryLayoutAndLineEndHoldsTheMappedFiles) {
     TempFolder out;
     const std::string eol = form.eol ? std::string(" --eol ") + form.eol : "";
     ASSERT_EQ(run_tool("generate tree tea --out " + out.path().string() + " --layout " +
-                       form.layout + eol).status, 0);
-    EXPECT_EQ(files_under(out.path()).size(), files_under(out / "tree").size() + files_under(out / "tea").size());
+                       form.layout + eol)
+                  .status,
+              0);
+    EXPECT_EQ(files_under(out.path()).size(),
+              files_under(out / "tree").size() + files_under(out / "tea").size());
     for (const char* program : {"tree", "tea"}) {
-      EXPECT_TRUE(files_under(out / program) == expected_package(form.id, form.ends, program)) << program;
+      EXPECT_TRUE(files_under(out / program) == expected_package(form.id, form.ends, program))
+          << program;
     }
   }
 }
@@ -208,7 +216,8 @@ TEST_F(Testsets, VerifyFindsEachDamageAtItsLineAndColumn) {
       EXPECT_EQ(run.out, "verify: 144 files: 144 match, 0 differ, 0 missing; 0 extra\n");
     } else {
       EXPECT_EQ(run.status, 1);
-      EXPECT_NE(run.out.find((copy / "tree").string() + damage.expected), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find((copy / "tree").string() + damage.expected), std::string::npos)
+          << run.out;
     }
   }
 }
@@ -219,7 +228,8 @@ TEST_F(Testsets, VerifyListsExtraFilesWithoutFailing) {
   write_file(copy / "tea" / "notes.txt", "kept by hand\n");
   const ToolRun run = run_tool("verify tea --dir " + copy.path().string());
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find((copy / "tea" / "notes.txt").string() + ": extra"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find((copy / "tea" / "notes.txt").string() + ": extra"), std::string::npos)
+      << run.out;
 }
 
 TEST(TestsetsVerify, AMissingPackageIsOneLine) {
@@ -256,7 +266,8 @@ TEST(TestsetsGenerate, ReplacesAnEarlierPackageWhole) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(fs::exists(out / "tea" / "data" / "old.txt"));
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(out.path())) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(out.path()))
+    names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"tea"});  // no temporary left beside it
   EXPECT_EQ(run_tool("verify tea --layout kattis --dir " + out.path().string()).status, 0);
 }
@@ -266,7 +277,8 @@ TEST(TestsetsGenerate, KattisDescriptionsTellWhatEachTestHolds) {
   ASSERT_EQ(run_tool("generate tree --layout kattis --out " + out.path().string()).status, 0);
   const fs::path secret = out / "tree" / "data" / "secret";
   // The five trees of test 1 have 188, 122, 90, 102 and 361 vertices.
-  EXPECT_EQ(read_file(secret / "01.desc"), "tree test 1: 5 instances, n 90 ... 361, 5 YES (100%) and 0 NO\n");
+  EXPECT_EQ(read_file(secret / "01.desc"),
+            "tree test 1: 5 instances, n 90 ... 361, 5 YES (100%) and 0 NO\n");
   EXPECT_EQ(read_file(secret / "72.desc").rfind("tree test 72: 100 instances, n ", 0), 0u);
   write_file(secret / "09.desc", "tree test 9: something else\n");
   const ToolRun damaged = run_tool("verify tree --layout kattis --dir " + out.path().string());
@@ -285,21 +297,30 @@ TEST(TestsetsFaults, FailedRunsLeaveTheEarlierContent) {
   };
   const Fault faults[] = {
       {"destination not writable",
-       [](const fs::path& out) { fs::permissions(out, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec); },
        [](const fs::path& out) {
-         return "setpriv --reuid=65534 --regid=65534 --clear-groups -- TESTSETS generate tree --out " + out.string();
+         fs::permissions(out,
+                         fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+       },
+       [](const fs::path& out) {
+         return "setpriv --reuid=65534 --regid=65534 --clear-groups -- TESTSETS generate tree "
+                "--out " +
+                out.string();
        },
        "Permission denied"},
       {"full file system", [](const fs::path&) {},
        [](const fs::path& out) {
-         return "unshare -m sh -c 'mount -t tmpfs -o size=1m tmpfs " + out.string() +
-                " && mkdir " + out.string() + "/tree && echo old > " + out.string() +
-                "/tree/old.txt && TESTSETS generate tree --out " + out.string() + "; status=$?; ls -A " +
-                out.string() + " " + out.string() + "/tree >&2; cat " + out.string() + "/tree/old.txt >&2; exit $status'";
+         return "unshare -m sh -c 'mount -t tmpfs -o size=1m tmpfs " + out.string() + " && mkdir " +
+                out.string() + "/tree && echo old > " + out.string() +
+                "/tree/old.txt && TESTSETS generate tree --out " + out.string() +
+                "; status=$?; ls -A " + out.string() + " " + out.string() + "/tree >&2; cat " +
+                out.string() + "/tree/old.txt >&2; exit $status'";
        },
        "No space left on device"},
       {"a file in the place of the folder",
-       [](const fs::path& out) { fs::remove_all(out / "tree"); write_file(out / "tree", "old\n"); },
+       [](const fs::path& out) {
+         fs::remove_all(out / "tree");
+         write_file(out / "tree", "old\n");
+       },
        [](const fs::path& out) { return "TESTSETS generate tree --out " + out.string(); },
        "Not a directory"},
   };
@@ -331,9 +352,12 @@ TEST(TestsetsCommandLine, BadUsageNamesTheWordAndExitsTwo) {
     const char* named;
   };
   const Case cases[] = {
-      {"generate nosuch", "nosuch"},      {"frobnicate", "frobnicate"},
-      {"generate --colour", "--colour"},  {"verify --layout zigzag", "zigzag"},
-      {"generate --eol cr", "cr"},        {"", "subcommand"},
+      {"generate nosuch", "nosuch"},
+      {"frobnicate", "frobnicate"},
+      {"generate --colour", "--colour"},
+      {"verify --layout zigzag", "zigzag"},
+      {"generate --eol cr", "cr"},
+      {"", "subcommand"},
       {"generate --tests 0", "test 0 is outside 1-72"},
       {"verify --tests 5,x", "'x' is not a test number"},
       {"generate --tests 1-73", "test 73 is outside"},
@@ -367,9 +391,10 @@ TEST(TestsetsCommandLine, BadUsageNamesTheWordAndExitsTwo) {
 TEST(TestsetsTests, EveryTestMadeAloneIsTheWholeRunsFile) {
   const auto hashes = read_hash_list(TEST_DATA_DIR "/output_hashes.txt");
   TempFolder out;
-  const ToolRun run = run_shell("for p in wheel kestrin tree tea; do for t in $(seq 1 72); do "
-                                "TESTSETS generate $p --tests $t --jobs 1 --out " +
-                                out.path().string() + "/$t || exit 1; done; done");
+  const ToolRun run = run_shell(
+      "for p in wheel kestrin tree tea; do for t in $(seq 1 72); do "
+      "TESTSETS generate $p --tests $t --jobs 1 --out " +
+      out.path().string() + "/$t || exit 1; done; done");
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
     for (int test = 1; test <= 72; ++test) {
@@ -387,11 +412,13 @@ TEST_F(Testsets, ChosenTestsReplaceTheirFilesAndKeepTheRest) {
   fs::remove(out / "wheel" / "wheel.o05");
   const ToolRun verify_damaged = run_tool("verify wheel --tests 5,57 --dir " + out.path().string());
   EXPECT_EQ(verify_damaged.status, 1);
-  EXPECT_NE(verify_damaged.out.find("wheel.i57:1:1: differs"), std::string::npos) << verify_damaged.out;
+  EXPECT_NE(verify_damaged.out.find("wheel.i57:1:1: differs"), std::string::npos)
+      << verify_damaged.out;
   EXPECT_NE(verify_damaged.out.find("wheel.o05: missing"), std::string::npos) << verify_damaged.out;
   EXPECT_EQ(run_tool("verify wheel --tests 1-4,6-56,58-72 --dir " + out.path().string()).status, 0);
 
-  const ToolRun repair = run_tool("generate wheel --tests 5,57 --jobs 2 --out " + out.path().string());
+  const ToolRun repair =
+      run_tool("generate wheel --tests 5,57 --jobs 2 --out " + out.path().string());
   ASSERT_EQ(repair.status, 0) << repair.err;
   EXPECT_TRUE(files_under(out / "wheel") == files_under(plain("wheel")));
   EXPECT_EQ(run_tool("verify wheel --tests 5,57 --dir " + out.path().string()).status, 0);
@@ -403,20 +430,23 @@ TEST(TestsetsTests, AFailureIsReportedAsOnOneCore) {
   std::string reports[2];
   for (const int jobs : {1, 8}) {
     TempFolder out;
-    const ToolRun run = run_shell("sh -c \"trap '' XFSZ; exec prlimit --fsize=200000 TESTSETS generate tree --jobs " +
-                                  std::to_string(jobs) + " --out " + out.path().string() + "\"");
+    const ToolRun run = run_shell(
+        "sh -c \"trap '' XFSZ; exec prlimit --fsize=200000 TESTSETS generate tree --jobs " +
+        std::to_string(jobs) + " --out " + out.path().string() + "\"");
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(fs::is_empty(out.path()));
     reports[jobs == 1 ? 0 : 1] = run.err.substr(run.err.find(": tree stopped at"));
   }
-  EXPECT_NE(reports[0].find("test 26: File too large (Runtime error 101"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("test 26: File too large (Runtime error 101"), std::string::npos)
+      << reports[0];
   EXPECT_EQ(reports[0], reports[1]);
 }
 
 // Starts the tool as a process group of its own (its workers join it), with
 // TMPDIR at tmp, standard output thrown away and standard error to err_path,
 // and the three signals as a terminal's user would find them.
-pid_t start_tool(const std::vector<std::string>& arguments, const fs::path& tmp, const fs::path& err_path) {
+pid_t start_tool(const std::vector<std::string>& arguments, const fs::path& tmp,
+                 const fs::path& err_path) {
   std::vector<std::string> words{TESTSETS_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -450,7 +480,8 @@ std::set<std::string> names_in(const fs::path& folder) {
 TEST_F(Testsets, ASignalMidRunLeavesEverythingAsItWas) {
   std::vector<std::string> answer_all_of_tea{"solve", "tea"};
   for (int round = 0; round < 10; ++round) {
-    for (int test = 1; test <= 72; ++test) answer_all_of_tea.push_back(plain("tea") / test_file_name("tea", "i", test));
+    for (int test = 1; test <= 72; ++test)
+      answer_all_of_tea.push_back(plain("tea") / test_file_name("tea", "i", test));
   }
   answer_all_of_tea.insert(answer_all_of_tea.end(), {"--out", "OUT/answers"});
   struct Case {
@@ -493,9 +524,11 @@ TEST_F(Testsets, ASignalMidRunLeavesEverythingAsItWas) {
     ASSERT_EQ(kill(c.to_group ? -pid : pid, c.signal), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the signal, or with status " << WEXITSTATUS(status);
+    ASSERT_TRUE(WIFSIGNALED(status))
+        << "the run ended before the signal, or with status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), c.signal);
-    EXPECT_EQ(read_file(err / "err"), "testsets: stopped by SIG" + std::string(sigabbrev_np(c.signal)) + "\n");
+    EXPECT_EQ(read_file(err / "err"),
+              "testsets: stopped by SIG" + std::string(sigabbrev_np(c.signal)) + "\n");
     EXPECT_TRUE(files_under(out.path()) == before);
     EXPECT_TRUE(fs::is_empty(tmp.path()));
     // No worker of the run is left in its group.

@@ -18,8 +18,8 @@ TextFile file;
 // gives: "i" read_int (its value, or "E<code>" when it sets an error),
 // "e" at_eoln and "s" seek_eoln ("T" or "F"), "f" finish_line ("f"), "n"
 // read_int_before_eoln (its value, "L" at the line's end, or "E<code>"), "m"
-// and "M" read_ints_before_eoln for at most 16 and 100 numbers (the numbers, joined by "+", then "+L" if the line
-// ended first, or "E<code>").
+// and "M" read_ints_before_eoln for at most 16 and 100 numbers (the numbers, joined by "+", then
+// "+L" if the line ended first, or "E<code>").
 std::string run_script(std::string_view content, std::string_view script) {
   TempFolder folder;
   write_file(folder / "input", content);
@@ -125,10 +125,11 @@ TEST(ReadingPrimitives, DecideInstanceBoundariesAsSpecified) {
       {"a LF alone ends a line read many at a time", "0 5\n6 7\r\n                  ", "imfm",
        "0 5+L f 6+7+L"},
       {"a non-number among many", "0 12 3x 9 9\r\n                  ", "imm", "0 E106 9+9+L"},
-      {"a line read many at a time", "0 1 22 333 4444 5 66 777 8888 9 10 11 12 13 14 15 16 17\r\n" + std::string(80, ' '),
-       "immf", "0 1+22+333+4444+5+66+777+8888+9+10+11+12+13+14+15+16 17+L f"},
-      {"many at a time up to the line's end", "0 1 2 3\r\n4 5\r\n" + std::string(80, ' '),
-       "iMfM", "0 1+2+3+L f 4+5+L"},
+      {"a line read many at a time",
+       "0 1 22 333 4444 5 66 777 8888 9 10 11 12 13 14 15 16 17\r\n" + std::string(80, ' '), "immf",
+       "0 1+22+333+4444+5+66+777+8888+9+10+11+12+13+14+15+16 17+L f"},
+      {"many at a time up to the line's end", "0 1 2 3\r\n4 5\r\n" + std::string(80, ' '), "iMfM",
+       "0 1+2+3+L f 4+5+L"},
       {"many at a time past what a window takes",
        "0 " + std::string(9, '7') + " 1\t2  3 $10 12345 99999999 4 \x1a" + std::string(80, ' '),
        "iM", "0 777777777+1+2+3+16+12345+99999999+4+L"},
@@ -138,8 +139,8 @@ TEST(ReadingPrimitives, DecideInstanceBoundariesAsSpecified) {
        "0  1234  1234  1234  1234 1234 1234 1234 1234 1234 1234 1234 12345 9\r\n" +
            std::string(80, ' '),
        "iM", "0 1234+1234+1234+1234+1234+1234+1234+1234+1234+1234+1234+12345+9+L"},
-      {"a line break just past the window", "0 1" + std::string(62, ' ') + "\r\n" +
-           std::string(80, ' '), "iM", "0 1+L"},
+      {"a line break just past the window",
+       "0 1" + std::string(62, ' ') + "\r\n" + std::string(80, ' '), "iM", "0 1+L"},
       {"many at a time stop at a non-number", "0 1 2 3 4 5 6 7 8 9x 10\r\n" + std::string(80, ' '),
        "iMn", "0 E106 10"},
       {"a digit then a high byte", "0 7\xfa 3456789012", "ii", "0 E106"},
@@ -157,7 +158,8 @@ TEST(ReadingPrimitives, DecideInstanceBoundariesAsSpecified) {
 std::string mixed_lines(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
   const auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
-  const char* const odd_tokens[] = {"$1F", "+7", "-5", "x", "12a", "\x1a", "%101", "00000", "4294967296", "a7"};
+  const char* const odd_tokens[] = {"$1F",  "+7",   "-5",    "x",          "12a",
+                                    "\x1a", "%101", "00000", "4294967296", "a7"};
   const char* const gaps[] = {"  ", "\t", " \t "};
   const char* const line_ends[] = {"\r\n", "\n", "\r"};
   std::string text;
@@ -187,8 +189,8 @@ TEST(ReadIntsBeforeEoln, AgreesWithReadsOneByOne) {
     open_for_reading(other, (folder / "input").string());
     std::mt19937 random(seed);
     std::uint32_t many[64], one_by_one[64];
-    for (int step = 0; step < 400000 && !(at_eoln(file) && file.at_end_of_file &&
-                                          file.read_pos == file.read_end);
+    for (int step = 0;
+         step < 400000 && !(at_eoln(file) && file.at_end_of_file && file.read_pos == file.read_end);
          ++step) {
       const int most = 1 + static_cast<int>(random() % 64);
       const int count = read_ints_before_eoln(file, many, most);
@@ -357,11 +359,11 @@ TEST(ErrorCodes, MapHostErrorNumbers) {
     bool writing;
     std::uint16_t code;
   };
-  const Case cases[] = {{ENOENT, false, 2}, {ENOTDIR, false, 3}, {EMFILE, false, 4},
-                        {ENFILE, true, 4},  {EACCES, true, 5},   {EPERM, true, 5},
-                        {EROFS, true, 5},   {EISDIR, true, 5},   {ETXTBSY, true, 5},
-                        {EBADF, true, 6},   {EIO, false, 100},   {EIO, true, 101},
-                        {ENOSPC, true, 101}, {EFBIG, true, 101}, {EDQUOT, true, 101},
+  const Case cases[] = {{ENOENT, false, 2},   {ENOTDIR, false, 3},  {EMFILE, false, 4},
+                        {ENFILE, true, 4},    {EACCES, true, 5},    {EPERM, true, 5},
+                        {EROFS, true, 5},     {EISDIR, true, 5},    {ETXTBSY, true, 5},
+                        {EBADF, true, 6},     {EIO, false, 100},    {EIO, true, 101},
+                        {ENOSPC, true, 101},  {EFBIG, true, 101},   {EDQUOT, true, 101},
                         {ENOMEM, false, 203}, {EPIPE, true, EPIPE}, {EXDEV, true, EXDEV}};
   for (const Case& c : cases) {
     EXPECT_EQ(error_code_for(c.error_number, c.writing), c.code) << c.error_number;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/graph_line.h"
-#include "tree/plan.h"
 #include "common/random_source.h"
-#include "tree/solver.h"
 #include "tests/test_support.h"
+#include "tree/plan.h"
+#include "tree/solver.h"
 
 using namespace tree;
 
@@ -165,24 +165,24 @@ TEST(TreeSolver, AnswersHandWrittenLines) {
       {"1 1 1", "NO"},  // numbers where none are needed
       {"2 1 2", "YES"},
       {"2 2 1", "YES"},
-      {"2 1 1", "NO"},  // the self-pair leaves vertex 2 alone
-      {"3 1 2 2 1", "NO"},  // one edge twice
-      {"3 1 2 2 3 3 1", "NO"},  // six numbers where four are needed
-      {"4 1 2 3 4", "NO"},  // four where six are needed
+      {"2 1 1", "NO"},             // the self-pair leaves vertex 2 alone
+      {"3 1 2 2 1", "NO"},         // one edge twice
+      {"3 1 2 2 3 3 1", "NO"},     // six numbers where four are needed
+      {"4 1 2 3 4", "NO"},         // four where six are needed
       {"3 1 2 2 3 \t \t", "YES"},  // trailing blanks are passed over
       {"3  1\t2   2 3", "YES"},
       {"0", "NO"},
       {"0 1 2", "NO"},
-      {"4 1 2 2 3 3 1", "NO"},  // a cycle leaves vertex 4 alone
-      {"4 2 1 2 3 2 4", "YES"},  // a star around 2
-      {"5 4 5 3 4 2 3 1 2", "YES"},  // labels handed down a chain
+      {"4 1 2 2 3 3 1", "NO"},           // a cycle leaves vertex 4 alone
+      {"4 2 1 2 3 2 4", "YES"},          // a star around 2
+      {"5 4 5 3 4 2 3 1 2", "YES"},      // labels handed down a chain
       {"6 5 6 3 4 1 2 4 6 2 3", "YES"},  // two components joined last
       {"6 5 6 3 4 1 2 4 6 4 5", "NO"},
       {"5 3 4 4 5 1 2 2 5", "YES"},  // vertex 1's component is the smaller
-      {"5 3 4 4 5 1 3 3 4", "NO"},  // ... and is absorbed, vertex 2 alone
-      {"3 1 2 2 3 \x1a", "NO"},  // Ctrl-Z ends the numbers but is no line end
+      {"5 3 4 4 5 1 3 3 4", "NO"},   // ... and is absorbed, vertex 2 alone
+      {"3 1 2 2 3 \x1a", "NO"},      // Ctrl-Z ends the numbers but is no line end
       {"$3 %1 &2 +2 3", "YES"},
-      {"65537", "YES"},  // n keeps its low 16 bits: 1
+      {"65537", "YES"},      // n keeps its low 16 bits: 1
       {"2 1 65538", "YES"},  // 65538 counts as 2
       // Endpoints outside 1 ... n.
       {"2 1 65536", "NO"},  // counts as 0

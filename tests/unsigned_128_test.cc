@@ -60,9 +60,12 @@ std::uint64_t random_operand(std::mt19937_64& random) {
   const std::uint64_t halves[] = {0, 0xFFFFFFFFu, 1, random() & 0xFFFFFFFFu};
   const std::uint64_t value = random();
   switch (random() % 4) {
-    case 0: return (halves[random() % 4] << 32) | (value & 0xFFFFFFFFu);
-    case 1: return (value & ~std::uint64_t{0xFFFFFFFFu}) | halves[random() % 4];
-    default: return value;
+    case 0:
+      return (halves[random() % 4] << 32) | (value & 0xFFFFFFFFu);
+    case 1:
+      return (value & ~std::uint64_t{0xFFFFFFFFu}) | halves[random() % 4];
+    default:
+      return value;
   }
 }
 

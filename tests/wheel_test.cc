@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "wheel/plan.h"
 #include "common/random_source.h"
-#include "wheel/solver.h"
 #include "tests/test_support.h"
+#include "wheel/plan.h"
+#include "wheel/solver.h"
 
 using namespace wheel;
 
@@ -173,8 +173,8 @@ TEST(WheelSolver, StopsReadingAfterTheWheelsNumbers) {
   // number does not stop the run. The next instance is read from the next
   // line.
   const std::string junk = " 9 -1 x $$ 70000000000";
-  EXPECT_EQ(solve("5\r\n" + std::string(kWheel7) + junk + "\r\n" + kWheel7 +
-                  "\r\n0" + junk + "\r\n401" + junk + "\r\n" + kWheel7 + "\r\n"),
+  EXPECT_EQ(solve("5\r\n" + std::string(kWheel7) + junk + "\r\n" + kWheel7 + "\r\n0" + junk +
+                  "\r\n401" + junk + "\r\n" + kWheel7 + "\r\n"),
             "NO\r\nYES\r\nNO\r\nNO\r\nYES\r\n");
 }
 

@@ -51,7 +51,8 @@ TEST(FourTokenValues, MatchThePortablePathOnAnyWords) {
 
 TEST(FourTokenValues, ValueDigitsWithTheFirstByteHighest) {
   // "1234", "0007", "9999", "0000" as digit bytes, first byte lowest.
-  const std::uint32_t words[4] = {load_first_byte_low_32("\1\2\3\4"), load_first_byte_low_32("\0\0\0\7"),
+  const std::uint32_t words[4] = {load_first_byte_low_32("\1\2\3\4"),
+                                  load_first_byte_low_32("\0\0\0\7"),
                                   load_first_byte_low_32("\11\11\11\11"), 0};
   std::uint32_t values[4];
   four_token_values(words, values);

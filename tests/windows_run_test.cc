@@ -83,13 +83,10 @@ TEST_P(WindowsFault, ReadOnlyTestInputFileStopsWithCode5AndIsKept) {
   EXPECT_EQ(read_file(kept), "kept\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, WindowsFault,
-                         ::testing::Values(Program{"wheel", PROGRAM_WHEEL},
-                                           Program{"kestrin", PROGRAM_KESTRIN},
-                                           Program{"tree", PROGRAM_TREE},
-                                           Program{"tea", PROGRAM_TEA}),
-                         [](const ::testing::TestParamInfo<Program>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, WindowsFault,
+    ::testing::Values(Program{"wheel", PROGRAM_WHEEL}, Program{"kestrin", PROGRAM_KESTRIN},
+                      Program{"tree", PROGRAM_TREE}, Program{"tea", PROGRAM_TEA}),
+    [](const ::testing::TestParamInfo<Program>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "testsets/sets/checkpoints.h"
 #include "testsets/commands/generate.h"
-#include "testsets/sets/programs.h"
-#include "testsets/sets/test_list.h"
-#include "testsets/sets/test_maker.h"
 #include "testsets/commands/solve.h"
 #include "testsets/commands/summary.h"
 #include "testsets/commands/validate.h"
 #include "testsets/commands/verify.h"
+#include "testsets/sets/checkpoints.h"
+#include "testsets/sets/programs.h"
+#include "testsets/sets/test_list.h"
+#include "testsets/sets/test_maker.h"
 
 namespace {
 
@@ -32,13 +32,14 @@ constexpr const char* kSummaryUsage =
 constexpr const char* kValidateUsage = "usage: testsets validate PROGRAM FILE ...";
 constexpr const char* kCheckpointsUsage = "usage: testsets checkpoints [--out FILE]";
 constexpr const char* kToolUsage =
-    "usage: testsets generate|verify|solve|validate|summary|checkpoints ... (testsets --help for more)";
+    "usage: testsets generate|verify|solve|validate|summary|checkpoints ... (testsets --help for "
+    "more)";
 
 // What the two commands share: the programs and the package's form.
 struct SetChoice {
   std::vector<std::string> program_names;
   std::string layout = "plain";
-  std::string line_ends;  // empty: the layout's default
+  std::string line_ends;             // empty: the layout's default
   std::optional<std::string> tests;  // none: all
   int jobs = default_jobs();
 };
@@ -46,19 +47,23 @@ struct SetChoice {
 // A path option given as the empty word names no file: refused, as CLI11
 // refuses a value out of range.
 const CLI::Validator kPath(
-    [](const std::string& path) { return path.empty() ? std::string("an empty path names no file") : std::string(); },
+    [](const std::string& path) {
+      return path.empty() ? std::string("an empty path names no file") : std::string();
+    },
     "PATH");
 
 void add_set_options(CLI::App& command, SetChoice& choice) {
   command.add_option("PROGRAM", choice.program_names,
                      "wheel, kestrin, tree or tea; all four when none is named");
-  command.add_option("--layout", choice.layout,
-                     "plain (the programs' own names), kattis, polygon, cms or hackerrank")
+  command
+      .add_option("--layout", choice.layout,
+                  "plain (the programs' own names), kattis, polygon, cms or hackerrank")
       ->check(CLI::IsMember(layout_names()))
       ->capture_default_str();
-  command.add_option("--eol", choice.line_ends,
-                     "crlf or lf: line ends of the files; lf turns every CR LF into LF. "
-                     "Default: lf for kattis, crlf for every other layout")
+  command
+      .add_option("--eol", choice.line_ends,
+                  "crlf or lf: line ends of the files; lf turns every CR LF into LF. "
+                  "Default: lf for kattis, crlf for every other layout")
       ->check(CLI::IsMember({"crlf", "lf"}));
   command.add_option("--tests", choice.tests,
                      "just these tests, each made alone from its checkpoint: numbers and "
@@ -95,7 +100,8 @@ std::optional<std::vector<const ProblemProfile*>> chosen_programs(const SetChoic
   for (const std::string& name : choice.program_names) {
     const ProblemProfile* program = named_program(name, usage);
     if (program == nullptr) return std::nullopt;
-    if (std::find(programs.begin(), programs.end(), program) == programs.end()) programs.push_back(program);
+    if (std::find(programs.begin(), programs.end(), program) == programs.end())
+      programs.push_back(program);
   }
   if (programs.empty()) programs.assign(all_programs().begin(), all_programs().end());
   return programs;
@@ -125,8 +131,9 @@ const char* usage_for(const std::vector<Command>& commands) {
 }  // namespace
 
 int run_command_line(int argc, char** argv) {
-  CLI::App tool("testsets: the four test sets as judges' packages, and archived sets checked "
-                "against the generators.");
+  CLI::App tool(
+      "testsets: the four test sets as judges' packages, and archived sets checked "
+      "against the generators.");
   tool.require_subcommand(1);
 
   SetChoice generate_choice;
@@ -150,21 +157,25 @@ int run_command_line(int argc, char** argv) {
 
   std::string validate_program;
   ValidateOptions validate_options;
-  CLI::App* validate = tool.add_subcommand(
-      "validate", "Check test input files against the problem's input format; report the "
-                  "first fault of each as FILE:LINE:COLUMN: what is wrong");
+  CLI::App* validate =
+      tool.add_subcommand("validate",
+                          "Check test input files against the problem's input format; report the "
+                          "first fault of each as FILE:LINE:COLUMN: what is wrong");
   validate->add_option("PROGRAM", validate_program, "wheel, kestrin, tree or tea")->required();
   validate->add_option("FILE", validate_options.files, "test input files")->required();
 
   std::string solve_program;
   SolveOptions solve_options;
   CLI::App* solve = tool.add_subcommand(
-      "solve", "Answer test input files with the program's reference solver, as the program "
-               "answers its own files");
+      "solve",
+      "Answer test input files with the program's reference solver, as the program "
+      "answers its own files");
   solve->add_option("PROGRAM", solve_program, "wheel, kestrin, tree or tea")->required();
   solve->add_option("FILE", solve_options.files, "test input files, answered in order")->required();
-  solve->add_option("--out", solve_options.out_file,
-                    "write the answers to this file (once all are answered) instead of standard output")
+  solve
+      ->add_option(
+          "--out", solve_options.out_file,
+          "write the answers to this file (once all are answered) instead of standard output")
       ->check(kPath);
 
   std::string checkpoints_out = "-";
@@ -179,15 +190,19 @@ int run_command_line(int argc, char** argv) {
   std::vector<std::string> summary_programs;
   std::string summary_format = "text";
   SummaryOptions summary_options;
-  CLI::App* summary = tool.add_subcommand(
-      "summary", "Make the sets afresh and show what each test holds: instances, bytes, "
-                 "smallest and largest n, YES and NO, with totals per program");
-  summary->add_option("PROGRAM", summary_programs, "wheel, kestrin, tree or tea; all four when none is named");
+  CLI::App* summary =
+      tool.add_subcommand("summary",
+                          "Make the sets afresh and show what each test holds: instances, bytes, "
+                          "smallest and largest n, YES and NO, with totals per program");
+  summary->add_option("PROGRAM", summary_programs,
+                      "wheel, kestrin, tree or tea; all four when none is named");
   summary->add_option("--format", summary_format, "text, csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}))
       ->capture_default_str();
-  summary->add_option("--svg", summary_options.svg_file,
-                      "also draw it into this SVG file: per program, the share of YES and the range of n per test")
+  summary
+      ->add_option("--svg", summary_options.svg_file,
+                   "also draw it into this SVG file: per program, the share of YES and the range "
+                   "of n per test")
       ->check(kPath);
 
   const std::vector<Command> commands{{generate, kGenerateUsage}, {verify, kVerifyUsage},
@@ -240,7 +255,8 @@ int run_command_line(int argc, char** argv) {
     const auto tests = chosen_tests(generate_choice, kGenerateUsage);
     if (!tests) return 2;
     if (generate_options.zip && tests->size() != kTestCount) {
-      std::fprintf(stderr, "testsets: --tests cannot go with --zip: an archive is written whole\n%s\n",
+      std::fprintf(stderr,
+                   "testsets: --tests cannot go with --zip: an archive is written whole\n%s\n",
                    kGenerateUsage);
       return 2;
     }

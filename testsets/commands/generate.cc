@@ -7,8 +7,8 @@
 #include <set>
 
 #include "testsets/host/interruption.h"
-#include "testsets/package/package.h"
 #include "testsets/host/progress.h"
+#include "testsets/package/package.h"
 #include "testsets/package/test_description.h"
 #include "testsets/sets/test_maker.h"
 
@@ -79,8 +79,10 @@ std::string failure_line(const Package& package, std::string_view program,
                          const TestsOutcome& outcome) {
   std::string line = package.destination() + ": " + std::string(program) + " stopped at test " +
                      std::to_string(outcome.failed_test) + ": ";
-  if (!outcome.system_error.empty()) line += outcome.system_error + " (" + outcome.failure + ")";
-  else line += outcome.failure;
+  if (!outcome.system_error.empty())
+    line += outcome.system_error + " (" + outcome.failure + ")";
+  else
+    line += outcome.failure;
   return line;
 }
 
@@ -94,7 +96,8 @@ int run_generate(const GenerateOptions& options) {
   std::vector<std::map<int, std::string>> place_errors;
   bool failed = false;
   for (const ProblemProfile* program : options.programs) {
-    auto package = std::make_unique<Package>(options.out_folder, std::string(program->name), options.zip);
+    auto package =
+        std::make_unique<Package>(options.out_folder, std::string(program->name), options.zip);
     std::string error;
     if (!begin_package(options, program->name, *package, &error)) {
       report(error);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "testsets/package/set_files.h"
 #include "common/test_set.h"
+#include "testsets/package/set_files.h"
 
 struct GenerateOptions {
   std::vector<const ProblemProfile*> programs;

@@ -12,11 +12,11 @@
 #include <system_error>
 
 #include "common/answers.h"
-#include "testsets/host/interruption.h"
 #include "common/run_time_error.h"
-#include "testsets/inputs/stop_position.h"
 #include "common/text_file.h"
+#include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
+#include "testsets/inputs/stop_position.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ void report_stop(const std::string& path, std::uint64_t offset, std::uint16_t co
   const std::string what = stop.token.empty() ? "a number is missing at the end of the file"
                                               : "invalid number '" + quoted + "'";
   std::fprintf(stderr, "%s:%llu:%llu: %s (run-time error %u)\n", path.c_str(),
-               static_cast<unsigned long long>(stop.line), static_cast<unsigned long long>(stop.column),
-               what.c_str(), code);
+               static_cast<unsigned long long>(stop.line),
+               static_cast<unsigned long long>(stop.column), what.c_str(), code);
 }
 
 // Answers one file into answers; false after reporting where it stopped.
@@ -77,7 +77,8 @@ bool answer_file(const std::string& path, TextFile& answers, DecideInstance deci
     close_test_input(solve_input);
     return true;
   } catch (const StoppedRun& stopped) {
-    const std::uint64_t offset = solve_input.mode == FileMode::kInput ? read_offset(solve_input) : 0;
+    const std::uint64_t offset =
+        solve_input.mode == FileMode::kInput ? read_offset(solve_input) : 0;
     if (solve_input.mode != FileMode::kClosed) close_file(solve_input);
     io_result = 0;
     report_stop(path, offset, stopped.code);
@@ -130,7 +131,8 @@ int run_solve(const SolveOptions& options) {
       open_standard_output();
     }
   } catch (const StoppedRun& stopped) {
-    std::fprintf(stderr, "%s: cannot be written (run-time error %u)\n", options.out_file.c_str(), stopped.code);
+    std::fprintf(stderr, "%s: cannot be written (run-time error %u)\n", options.out_file.c_str(),
+                 stopped.code);
     answered = false;
   }
   for (std::size_t k = 0; answered && k < options.files.size(); ++k) {
@@ -144,7 +146,8 @@ int run_solve(const SolveOptions& options) {
       std::filesystem::rename(partial, options.out_file, moved);
       if (!moved) remove_at_interruption(nullptr);
       if (moved) {
-        std::fprintf(stderr, "%s: cannot be written: %s\n", options.out_file.c_str(), moved.message().c_str());
+        std::fprintf(stderr, "%s: cannot be written: %s\n", options.out_file.c_str(),
+                     moved.message().c_str());
         answered = false;
       }
     } else if (!to_file) {

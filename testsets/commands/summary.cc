@@ -5,25 +5,27 @@
 #include <filesystem>
 #include <system_error>
 
+#include "testsets/commands/summary_chart.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/whole_file.h"
 #include "testsets/package/package.h"
 #include "testsets/sets/set_summary.h"
-#include "testsets/commands/summary_chart.h"
-#include "testsets/host/whole_file.h"
 
 namespace {
 
 void print_text(const std::vector<SetSummary>& summaries) {
-  const char* const row = "%6s %10" PRIu64 " %12" PRIu64 " %12" PRIu64 " %10u %10u %8" PRIu64 " %8" PRIu64 "\n";
+  const char* const row =
+      "%6s %10" PRIu64 " %12" PRIu64 " %12" PRIu64 " %10u %10u %8" PRIu64 " %8" PRIu64 "\n";
   for (std::size_t i = 0; i < summaries.size(); ++i) {
     if (i != 0) std::printf("\n");
-    std::printf("%s\n%6s %10s %12s %12s %10s %10s %8s %8s\n", summaries[i].program.c_str(), "test", "instances",
-                "input_bytes", "answer_bytes", "smallest_n", "largest_n", "YES", "NO");
+    std::printf("%s\n%6s %10s %12s %12s %10s %10s %8s %8s\n", summaries[i].program.c_str(), "test",
+                "instances", "input_bytes", "answer_bytes", "smallest_n", "largest_n", "YES", "NO");
     auto print = [&](const std::string& test, const TestFigures& f) {
-      std::printf(row, test.c_str(), f.instances, f.input_bytes, f.answer_bytes, f.smallest_n, f.largest_n, f.yes,
-                  f.no);
+      std::printf(row, test.c_str(), f.instances, f.input_bytes, f.answer_bytes, f.smallest_n,
+                  f.largest_n, f.yes, f.no);
     };
-    for (const TestFigures& figures : summaries[i].tests) print(std::to_string(figures.test), figures);
+    for (const TestFigures& figures : summaries[i].tests)
+      print(std::to_string(figures.test), figures);
     print("total", summaries[i].total);
   }
 }
@@ -44,7 +46,8 @@ void print_csv(const std::vector<SetSummary>& summaries) {
 std::string json_figures(const TestFigures& f) {
   char text[256];
   std::snprintf(text, sizeof text,
-                "\"instances\": %" PRIu64 ", \"input_bytes\": %" PRIu64 ", \"answer_bytes\": %" PRIu64
+                "\"instances\": %" PRIu64 ", \"input_bytes\": %" PRIu64
+                ", \"answer_bytes\": %" PRIu64
                 ", \"smallest_n\": %u, \"largest_n\": %u, \"yes\": %" PRIu64 ", \"no\": %" PRIu64,
                 f.instances, f.input_bytes, f.answer_bytes, f.smallest_n, f.largest_n, f.yes, f.no);
   return text;
@@ -68,7 +71,8 @@ void print_json(const std::vector<SetSummary>& summaries) {
 std::string partial_beside(const std::string& path) { return path + ".partial"; }
 
 // Writes the image beside svg_file and moves it there.
-bool write_chart(const std::string& svg_file, const std::vector<SetSummary>& summaries, std::string& error) {
+bool write_chart(const std::string& svg_file, const std::vector<SetSummary>& summaries,
+                 std::string& error) {
   const std::string partial = partial_beside(svg_file);
   if (!write_whole_file(partial, summary_chart(summaries), &error)) {
     std::error_code ignored;
@@ -92,8 +96,8 @@ int run_summary(const SummaryOptions& options) {
   std::vector<SetSummary> summaries;
   std::string error;
   // A place the image cannot go is found before the sets are made.
-  if (!options.svg_file.empty() &&
-      !(can_replace(options.svg_file, error) && can_create(partial_beside(options.svg_file), error))) {
+  if (!options.svg_file.empty() && !(can_replace(options.svg_file, error) &&
+                                     can_create(partial_beside(options.svg_file), error))) {
     std::fprintf(stderr, "testsets: %s: %s\n", options.svg_file.c_str(), error.c_str());
     return 1;
   }
@@ -107,9 +111,15 @@ int run_summary(const SummaryOptions& options) {
     return 1;
   }
   switch (options.format) {
-    case SummaryFormat::kText: print_text(summaries); break;
-    case SummaryFormat::kCsv: print_csv(summaries); break;
-    case SummaryFormat::kJson: print_json(summaries); break;
+    case SummaryFormat::kText:
+      print_text(summaries);
+      break;
+    case SummaryFormat::kCsv:
+      print_csv(summaries);
+      break;
+    case SummaryFormat::kJson:
+      print_json(summaries);
+      break;
   }
   std::fflush(stdout);
   if (!options.svg_file.empty() && !write_chart(options.svg_file, summaries, error)) {

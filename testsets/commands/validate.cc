@@ -3,9 +3,9 @@
 #include <cassert>
 #include <cstdio>
 
+#include "testsets/host/whole_file.h"
 #include "testsets/inputs/input_format.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/host/whole_file.h"
 
 static_assert(WholeFile::kPadding >= kFormatScanPadding);
 

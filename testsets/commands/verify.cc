@@ -8,9 +8,9 @@
 #include <map>
 #include <set>
 
-#include "testsets/inputs/file_compare.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/progress.h"
+#include "testsets/inputs/file_compare.h"
 #include "testsets/package/test_description.h"
 #include "testsets/sets/test_maker.h"
 
@@ -55,7 +55,7 @@ void record(ProgramFindings& findings, std::vector<std::string>& lines, const st
       break;
   }
   ++findings.differing;
-  const char* what = difference.kind == Kind::kDiffers ? "differs"
+  const char* what = difference.kind == Kind::kDiffers   ? "differs"
                      : difference.kind == Kind::kShorter ? "ends early"
                                                          : "goes on past the end";
   lines.push_back(path + ":" + std::to_string(difference.line) + ":" +
@@ -110,7 +110,8 @@ void print_findings(const std::vector<ProgramFindings>& all) {
     for (const auto& [test, lines] : findings.test_lines) {
       for (const std::string& line : lines) std::printf("%s\n", line.c_str());
     }
-    for (const std::string& path : findings.extra) std::printf("%s: extra, no test names it\n", path.c_str());
+    for (const std::string& path : findings.extra)
+      std::printf("%s: extra, no test names it\n", path.c_str());
     files += findings.files;
     matching += findings.matching;
     differing += findings.differing;
@@ -127,10 +128,12 @@ class MakingFolder {
  public:
   MakingFolder() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                          "/testsets-verify.XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    else error_ = pattern + ": " + std::strerror(errno);
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/testsets-verify.XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr)
+      path_ = pattern;
+    else
+      error_ = pattern + ": " + std::strerror(errno);
   }
   ~MakingFolder() {
     std::error_code ignored;
@@ -163,8 +166,7 @@ int run_verify(const VerifyOptions& options) {
     requests.push_back({options.programs[i], folder, options.tests});
     findings[i].package = (fs::path(options.folder) / program).string();
     if (!fs::is_directory(findings[i].package, failure)) {
-      findings[i].package_missing =
-          failure ? failure.message() : std::strerror(ENOTDIR);
+      findings[i].package_missing = failure ? failure.message() : std::strerror(ENOTDIR);
     }
     for (const PackageFile& extra : layout_extra_files(options.form.layout, program)) {
       const std::string found = findings[i].package + "/" + extra.path;

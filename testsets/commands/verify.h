@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "testsets/package/set_files.h"
 #include "common/test_set.h"
+#include "testsets/package/set_files.h"
 
 struct VerifyOptions {
   std::vector<const ProblemProfile*> programs;
   std::string folder = ".";
   PackageForm form;
   std::vector<int> tests;  // the tests to compare, ascending
-  int jobs = 1;  // tests made at once
+  int jobs = 1;            // tests made at once
 };
 
 // Returns the exit status: 0 when every file matches, 1 when any differs or

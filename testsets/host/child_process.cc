@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "testsets/host/interruption.h"
 #include "common/os_file.h"
 #include "common/run_time_error.h"
+#include "testsets/host/interruption.h"
 
 namespace {
 

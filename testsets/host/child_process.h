@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-
 struct ChildProcess {
   int pid = -1;
   int output = -1;  // the child's standard output, read end

@@ -61,7 +61,8 @@ bool WholeFile::read(const std::string& path, std::string& error) {
   const int handle = open_file(path, error, status);
   if (handle < 0) return false;
   // A plain file's size is known; anything else grows block by block.
-  const std::size_t first_room = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : kBlockSize;
+  const std::size_t first_room =
+      S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : kBlockSize;
   if (buffer_.size() < first_room + kPadding) buffer_.resize(first_room + kPadding);
   for (;;) {
     // A full buffer (a plain file's known size read) takes one byte more to

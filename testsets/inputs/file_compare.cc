@@ -133,7 +133,8 @@ void locate(ByteSource& source, std::uint64_t offset, std::uint64_t* line,
   while (position < offset) {
     const std::size_t size = source.fill(piece.get(), kPiece);
     if (size == 0) break;
-    const std::size_t scanned = static_cast<std::size_t>(std::min<std::uint64_t>(size, offset - position));
+    const std::size_t scanned =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, offset - position));
     for (std::size_t k = 0; k < scanned; ++k) {
       if (piece[k] == '\n') {
         ++*line;
@@ -153,9 +154,10 @@ std::string line_at(ByteSource& source, std::uint64_t line_start) {
   for (;;) {
     const std::size_t size = source.fill(piece.get(), kPiece);
     if (size == 0) break;
-    std::size_t k = position < line_start
-                        ? static_cast<std::size_t>(std::min<std::uint64_t>(size, line_start - position))
-                        : 0;
+    std::size_t k =
+        position < line_start
+            ? static_cast<std::size_t>(std::min<std::uint64_t>(size, line_start - position))
+            : 0;
     position += size;
     for (; k < size && line.size() < kLineReadLimit; ++k) {
       if (piece[k] == '\n') break;
@@ -171,7 +173,8 @@ std::string line_at(ByteSource& source, std::uint64_t line_start) {
 // column, non-printing bytes escaped.
 std::string shown(const std::string& line, std::uint64_t column) {
   std::size_t start = 0;
-  if (column > kShownWidth - kShownBefore) start = static_cast<std::size_t>(column - 1 - kShownBefore);
+  if (column > kShownWidth - kShownBefore)
+    start = static_cast<std::size_t>(column - 1 - kShownBefore);
   std::string text = start > 0 ? "..." : "";
   const std::size_t end = std::min(line.size(), start + kShownWidth);
   for (std::size_t k = std::min(start, line.size()); k < end; ++k) {

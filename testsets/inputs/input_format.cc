@@ -36,14 +36,18 @@ class Scanner {
     if (!at_line_end("the instance count") || !line_end()) return false;
     for (std::uint32_t k = 1; k <= count; ++k) {
       if (p_ == end_) {
-        return fail(p_, "the file ends after " + std::to_string(k - 1) + " instances; the count line gives " +
-                            std::to_string(count));
+        return fail(p_, "the file ends after " + std::to_string(k - 1) +
+                            " instances; the count line gives " + std::to_string(count));
       }
-      if (*p_ == '\r' || *p_ == '\n') return fail(p_, "empty line where instance " + std::to_string(k) + " belongs");
-      const bool read = format_.shape == InputFormat::Shape::kGraph ? graph_line() : sequence_line();
+      if (*p_ == '\r' || *p_ == '\n')
+        return fail(p_, "empty line where instance " + std::to_string(k) + " belongs");
+      const bool read =
+          format_.shape == InputFormat::Shape::kGraph ? graph_line() : sequence_line();
       if (!read || !line_end()) return false;
     }
-    if (p_ != end_) return fail(p_, "a line after the " + std::to_string(count) + " instances the count line gives");
+    if (p_ != end_)
+      return fail(p_,
+                  "a line after the " + std::to_string(count) + " instances the count line gives");
     return true;
   }
 
@@ -56,11 +60,16 @@ class Scanner {
   std::string describe(const char* at) const {
     if (at == end_) return "the end of the file";
     switch (*at) {
-      case ' ': return "a space";
-      case '\t': return "a tab";
-      case '\r': return "CR";
-      case '\n': return "LF";
-      default: break;
+      case ' ':
+        return "a space";
+      case '\t':
+        return "a tab";
+      case '\r':
+        return "CR";
+      case '\n':
+        return "LF";
+      default:
+        break;
     }
     const auto byte = static_cast<unsigned char>(*at);
     char text[16];
@@ -82,9 +91,10 @@ class Scanner {
 
   // Why the digits from start to p_ are not a number in lo ... hi.
   bool bad_number(const char* start, const char* what, std::uint32_t lo, std::uint32_t hi) {
-    if (*start == '0' && p_ - start > 1) return fail(start, std::string("leading zero in ") + what + " " + token(start));
-    return fail(start, std::string(what) + " " + token(start) + " outside " + std::to_string(lo) + " ... " +
-                           std::to_string(hi));
+    if (*start == '0' && p_ - start > 1)
+      return fail(start, std::string("leading zero in ") + what + " " + token(start));
+    return fail(start, std::string(what) + " " + token(start) + " outside " + std::to_string(lo) +
+                           " ... " + std::to_string(hi));
   }
 
   // Reads a number at p_ in lo ... hi (hi below 10^kMaxDigits).
@@ -105,7 +115,8 @@ class Scanner {
   // A space has just been passed over; a number must follow it.
   bool number_follows_space() {
     if (digit_of(*p_) <= 9) return true;
-    if (p_ == end_ || *p_ == '\r' || *p_ == '\n') return fail(p_ - 1, "space at the end of the line");
+    if (p_ == end_ || *p_ == '\r' || *p_ == '\n')
+      return fail(p_ - 1, "space at the end of the line");
     return fail(p_, "expected a number after the space, found " + describe(p_));
   }
 
@@ -133,8 +144,8 @@ class Scanner {
       p_ = start + digits.count;
       ++endpoints;
       if (format_.endpoints == EndpointRule::kSpanning && endpoints > need) {
-        return fail(start, "more endpoints than the 2(n - 1) = " + std::to_string(need) + " that n = " +
-                               std::to_string(n) + " calls for");
+        return fail(start, "more endpoints than the 2(n - 1) = " + std::to_string(need) +
+                               " that n = " + std::to_string(n) + " calls for");
       }
     }
     if (!at_line_end()) return false;
@@ -143,7 +154,8 @@ class Scanner {
                           " calls for 2(n - 1) = " + std::to_string(need));
     }
     if (endpoints % 2 != 0) {
-      return fail(p_, "odd count of endpoints (" + std::to_string(endpoints) + "): the last edge has one end");
+      return fail(p_, "odd count of endpoints (" + std::to_string(endpoints) +
+                          "): the last edge has one end");
     }
     return true;
   }
@@ -173,7 +185,9 @@ class Scanner {
   bool at_line_end(const char* after = nullptr) {
     if (p_ != end_ && (*p_ == '\r' || *p_ == '\n')) return true;
     if (p_ == end_) return fail(p_, "no line end at the end of the file");
-    if (after != nullptr) return fail(p_, std::string("expected a line end after ") + after + ", found " + describe(p_));
+    if (after != nullptr)
+      return fail(p_,
+                  std::string("expected a line end after ") + after + ", found " + describe(p_));
     return fail(p_, "expected a space or a line end after a number, found " + describe(p_));
   }
 
@@ -190,8 +204,9 @@ class Scanner {
     }
     if (line_ends_ == LineEnds::kUnknown) line_ends_ = found;
     if (found != line_ends_) {
-      return fail(p_, line_ends_ == LineEnds::kCrLf ? "LF line end in a file whose lines end in CR LF"
-                                                    : "CR LF line end in a file whose lines end in LF");
+      return fail(p_, line_ends_ == LineEnds::kCrLf
+                          ? "LF line end in a file whose lines end in CR LF"
+                          : "CR LF line end in a file whose lines end in LF");
     }
     p_ += found == LineEnds::kCrLf ? 2 : 1;
     ++line_;

@@ -19,7 +19,8 @@ constexpr NamedFormat kFormats[] = {
     {"kestrin", {InputFormat::Shape::kGraph, kestrin::kMaxVertices, 0, EndpointRule::kWholePairs}},
     {"tree", {InputFormat::Shape::kGraph, tree::kMaxVertices, 0, EndpointRule::kSpanning}},
     {"tea",
-     {InputFormat::Shape::kSequence, tea::kMaxSequenceLength, tea::kMaxSequenceValue, EndpointRule::kWholePairs}},
+     {InputFormat::Shape::kSequence, tea::kMaxSequenceLength, tea::kMaxSequenceValue,
+      EndpointRule::kWholePairs}},
 };
 
 }  // namespace

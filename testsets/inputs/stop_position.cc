@@ -55,7 +55,8 @@ std::optional<StopPosition> stop_position(const std::string& path, std::uint64_t
   StopScan scan;
   std::uint64_t left = offset;
   while (left > 0) {
-    const ssize_t count = ::read(handle, block.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlock)));
+    const ssize_t count = ::read(handle, block.get(),
+                                 static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlock)));
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       error = std::strerror(errno);

@@ -14,7 +14,7 @@ struct StopPosition {
 
   std::uint64_t line;    // from 1
   std::uint64_t column;  // in bytes, from 1
-  std::string token;     // the token's first bytes (at most kTokenKept), empty at the end of the file
+  std::string token;  // the token's first bytes (at most kTokenKept), empty at the end of the file
 };
 
 // offset is where the reader stood in the file at path after taking the

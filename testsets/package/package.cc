@@ -103,7 +103,9 @@ bool Package::keep_other_files(const std::set<std::string>& replaced, std::strin
   return !failure;
 }
 
-std::string Package::archive_beside() const { return (fs::path(staging_) / (name_ + ".zip")).string(); }
+std::string Package::archive_beside() const {
+  return (fs::path(staging_) / (name_ + ".zip")).string();
+}
 
 bool Package::complete(const std::vector<std::string>& files, std::string* error) {
   assert(!staging_.empty());

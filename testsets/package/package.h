@@ -45,7 +45,6 @@ class Package {
  private:
   std::string archive_beside() const;
 
-
   std::string folder_;
   std::string name_;
   bool zipped_;

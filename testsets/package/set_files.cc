@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "testsets/package/package.h"
 #include "common/test_set.h"
+#include "testsets/package/package.h"
 
 namespace {
 
@@ -39,8 +39,9 @@ bool convert_stream(int in, int out, bool* reading_failed) {
     if (count < 0 && errno == EINTR) continue;
     *reading_failed = count < 0;
     if (count < 0) return false;
-    const std::size_t size = count == 0 ? converter.finish(converted)
-                                        : converter.convert(buffer.get(), static_cast<std::size_t>(count), converted);
+    const std::size_t size =
+        count == 0 ? converter.finish(converted)
+                   : converter.convert(buffer.get(), static_cast<std::size_t>(count), converted);
     if (!write_all(out, converted, size)) return false;
     if (count == 0) return true;
   }
@@ -56,7 +57,8 @@ std::vector<std::string> package_paths(const PackageForm& form, std::string_view
   for (int test = 1; test <= kTestCount; ++test) {
     paths.push_back(layout_path(form.layout, program, test, FileKind::kInput));
     paths.push_back(layout_path(form.layout, program, test, FileKind::kAnswer));
-    if (const auto description = layout_description_path(form.layout, test)) paths.push_back(*description);
+    if (const auto description = layout_description_path(form.layout, test))
+      paths.push_back(*description);
   }
   return paths;
 }

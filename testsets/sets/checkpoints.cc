@@ -6,10 +6,10 @@
 
 #include <stdio.h>
 
+#include "common/text_file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/package/package.h"
 #include "testsets/sets/programs.h"
-#include "common/text_file.h"
 
 namespace {
 
@@ -20,9 +20,10 @@ RandomState seeded_state(std::uint32_t seed) {
 
 std::string state_text(const RandomState& state) {
   char text[96];
-  std::snprintf(text, sizeof text, "{0x%08" PRIx32 ", 0x%08" PRIx32 ", 0x%08" PRIx32
-                ", 0x%08" PRIx32 ", %s}", state.first, state.second, state.third,
-                state.first_as_drawn, state.reseed_pending ? "true" : "false");
+  std::snprintf(text, sizeof text,
+                "{0x%08" PRIx32 ", 0x%08" PRIx32 ", 0x%08" PRIx32 ", 0x%08" PRIx32 ", %s}",
+                state.first, state.second, state.third, state.first_as_drawn,
+                state.reseed_pending ? "true" : "false");
   return text;
 }
 
@@ -105,7 +106,8 @@ std::string checkpoint_table_source(std::span<const ProgramCheckpoints> table) {
 
 int run_checkpoints(const std::string& out_path) {
   std::vector<ProgramCheckpoints> table;
-  for (const ProblemProfile* program : all_programs()) table.push_back(compute_checkpoints(*program));
+  for (const ProblemProfile* program : all_programs())
+    table.push_back(compute_checkpoints(*program));
   const std::string source = checkpoint_table_source(table);
   if (out_path == "-") {
     std::fwrite(source.data(), 1, source.size(), stdout);
@@ -114,7 +116,8 @@ int run_checkpoints(const std::string& out_path) {
   const std::string partial = out_path + ".partial";
   std::string error;
   remove_at_interruption(partial.c_str());
-  const bool written = write_whole_file(partial, source, &error) && ::rename(partial.c_str(), out_path.c_str()) == 0;
+  const bool written =
+      write_whole_file(partial, source, &error) && ::rename(partial.c_str(), out_path.c_str()) == 0;
   if (!written) {
     if (error.empty()) error = path_error(out_path);
     ::remove(partial.c_str());

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::array<const ProblemProfile*, 4> kPrograms{
-    &wheel::kProfile, &kestrin::kProfile, &tree::kProfile, &tea::kProfile};
+constexpr std::array<const ProblemProfile*, 4> kPrograms{&wheel::kProfile, &kestrin::kProfile,
+                                                         &tree::kProfile, &tea::kProfile};
 
 }  // namespace
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "testsets/package/layout.h"
-#include "testsets/inputs/problem_formats.h"
 #include "testsets/host/progress.h"
+#include "testsets/host/whole_file.h"
+#include "testsets/inputs/problem_formats.h"
+#include "testsets/package/layout.h"
 #include "testsets/sets/test_list.h"
 #include "testsets/sets/test_maker.h"
-#include "testsets/host/whole_file.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ namespace {
 class PrivateFolder {
  public:
   bool create(std::string& error) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "testsets-summary.XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "testsets-summary.XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       error = pattern + ": " + std::error_code(errno, std::generic_category()).message();
       return false;
@@ -71,8 +72,8 @@ bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
         error = std::string(program) + " test " + std::to_string(test) + ": " + error;
         return false;
       }
-      summaries[request].tests[test - 1] = figures_of_test(
-          test, input.bytes(), answers.bytes(), input_format_of(program)->shape);
+      summaries[request].tests[test - 1] =
+          figures_of_test(test, input.bytes(), answers.bytes(), input_format_of(program)->shape);
       // Scanned, the files are of no more use; the set never takes the disk room of all of it.
       ::unlink(input_path.c_str());
       ::unlink(answer_path.c_str());
@@ -82,9 +83,11 @@ bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     if (!error.empty()) return false;
     if (!outcomes[i].complete) {
-      error = summaries[i].program + " stopped at test " + std::to_string(outcomes[i].failed_test) + ": " +
-              (outcomes[i].system_error.empty() ? outcomes[i].failure
-                                                : outcomes[i].system_error + " (" + outcomes[i].failure + ")");
+      error = summaries[i].program + " stopped at test " + std::to_string(outcomes[i].failed_test) +
+              ": " +
+              (outcomes[i].system_error.empty()
+                   ? outcomes[i].failure
+                   : outcomes[i].system_error + " (" + outcomes[i].failure + ")");
       return false;
     }
     summaries[i].total = total_of(summaries[i].tests);

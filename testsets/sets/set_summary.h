@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "testsets/sets/test_figures.h"
 #include "common/test_set.h"
+#include "testsets/sets/test_figures.h"
 
 struct SetSummary {
   std::string program;

@@ -13,7 +13,8 @@ bool make_test_from_checkpoint(const ProblemProfile& program, const ProgramCheck
   const std::uint64_t draws_before = random_draw_count();
   write_test(program, static_cast<std::uint16_t>(test));
   const std::uint64_t draws = random_draw_count() - draws_before;
-  if (random_state() == checkpoints.states[test] && draws == checkpoints.draws[test - 1]) return true;
+  if (random_state() == checkpoints.states[test] && draws == checkpoints.draws[test - 1])
+    return true;
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
     std::remove(program_file_name(program.name, test, kind).c_str());
   }

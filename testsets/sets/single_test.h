@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "testsets/sets/checkpoints.h"
 #include "common/test_set.h"
+#include "testsets/sets/checkpoints.h"
 
 // Writes test's input and answer files in the current folder under the
 // program's names. When the random source does not end on the next

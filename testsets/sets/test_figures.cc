@@ -13,7 +13,8 @@ const char* line_end(const char* p, const char* end) {
 
 std::uint32_t leading_number(const char* p, const char* end) {
   std::uint32_t value = 0;
-  for (; p != end && *p >= '0' && *p <= '9'; ++p) value = value * 10 + static_cast<std::uint32_t>(*p - '0');
+  for (; p != end && *p >= '0' && *p <= '9'; ++p)
+    value = value * 10 + static_cast<std::uint32_t>(*p - '0');
   return value;
 }
 
@@ -75,7 +76,7 @@ std::string test_description(std::string_view program, const TestFigures& figure
   const std::uint64_t answered = figures.yes + figures.no;
   const std::uint64_t percent = answered == 0 ? 0 : (figures.yes * 100 + answered / 2) / answered;
   return std::string(program) + " test " + std::to_string(figures.test) + ": " +
-         std::to_string(figures.instances) + " instances, n " + std::to_string(figures.smallest_n) + " ... " +
-         std::to_string(figures.largest_n) + ", " + std::to_string(figures.yes) + " YES (" +
-         std::to_string(percent) + "%) and " + std::to_string(figures.no) + " NO";
+         std::to_string(figures.instances) + " instances, n " + std::to_string(figures.smallest_n) +
+         " ... " + std::to_string(figures.largest_n) + ", " + std::to_string(figures.yes) +
+         " YES (" + std::to_string(percent) + "%) and " + std::to_string(figures.no) + " NO";
 }

@@ -13,8 +13,8 @@ std::optional<int> test_number(std::string_view text, std::string_view item, std
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || text[0] == '+' || text[0] == '-' || end != text.data() + text.size() ||
       failure == std::errc::invalid_argument) {
-    *error = std::string("'").append(item).append(text.size() == item.size() ? "' is not a test number"
-                                                                             : "' is not a range of tests");
+    *error = std::string("'").append(item).append(
+        text.size() == item.size() ? "' is not a test number" : "' is not a range of tests");
     return std::nullopt;
   }
   if (failure == std::errc::result_out_of_range || value < 1 || value > kTestCount) {
@@ -31,7 +31,8 @@ std::optional<std::vector<int>> parse_test_list(std::string_view list, std::stri
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = list.find(',', start);
-    const std::string_view item = list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
+    const std::string_view item =
+        list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
     const std::size_t dash = item.find('-');
     const auto first = test_number(item.substr(0, dash), item, error);
     if (!first) return std::nullopt;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <thread>
 
-#include "testsets/sets/checkpoints.h"
 #include "testsets/host/child_process.h"
 #include "testsets/host/interruption.h"
+#include "testsets/sets/checkpoints.h"
 #include "testsets/sets/single_test.h"
 
 namespace {
@@ -71,7 +71,9 @@ std::vector<Job> jobs_largest_first(const std::vector<TestsRequest>& requests) {
 class TestMaker {
  public:
   TestMaker(const std::vector<TestsRequest>& requests, const TestDone& test_done)
-      : requests_(requests), test_done_(test_done), outcomes_(requests.size()),
+      : requests_(requests),
+        test_done_(test_done),
+        outcomes_(requests.size()),
         first_failure_(requests.size(), INT_MAX) {}
 
   std::vector<TestsOutcome> run(int jobs) {
@@ -98,8 +100,10 @@ class TestMaker {
         if (k == running.size()) continue;  // the signal, seen at the top
         char buffer[4096];
         const std::size_t size = read_some(outputs[k], buffer, sizeof buffer);
-        if (size > 0) running[k].report.append(buffer, size);
-        else ended.push_back(k);
+        if (size > 0)
+          running[k].report.append(buffer, size);
+        else
+          ended.push_back(k);
       }
       // From the back, so that the indices still to erase stay valid.
       for (auto k = ended.rbegin(); k != ended.rend(); ++k) {
@@ -117,8 +121,8 @@ class TestMaker {
   std::optional<RunningJob> start(const Job& job) {
     const TestsRequest& request = requests_[job.request];
     std::string error;
-    ChildProcess process = start_child(
-        [&] { return make_in_child(*request.program, job.test); }, request.folder, &error);
+    ChildProcess process = start_child([&] { return make_in_child(*request.program, job.test); },
+                                       request.folder, &error);
     if (process.pid < 0) {
       fail(job, error, "");
       return std::nullopt;
@@ -148,7 +152,8 @@ class TestMaker {
     }
     std::string failure = first_line(child.report);
     if (failure.empty()) {
-      failure = status < 0 ? "ended by a signal" : "stopped with exit status " + std::to_string(status);
+      failure =
+          status < 0 ? "ended by a signal" : "stopped with exit status " + std::to_string(status);
     }
     fail(job, failure, system_error != 0 ? std::strerror(system_error) : "");
   }
