@@ -97,6 +97,20 @@ TEST(SolveCommand, AnswersHandWrittenFiles) {
        "in.txt:2:5: invalid number '2\\x1B[2J' (run-time error 106)\n"},
       {"kestrin", "2\r\n3 1 2\r\n", "YES\r\n", 1,
        "in.txt:3:1: a number is missing at the end of the file (run-time error 106)\n"},
+      // A number missing just after the last one, at the very end of the file.
+      {"tree", "1", "", 1,
+       "in.txt:1:2: a number is missing at the end of the file (run-time error 106)\n"},
+      {"tree", "2\r\n2 1 2", "YES\r\n", 1,
+       "in.txt:2:6: a number is missing at the end of the file (run-time error 106)\n"},
+      // The reader takes a run of more than 255 bytes as tokens of 255.
+      {"tea", "1\r\n" + std::string(255, '0') + "x\r\n", "", 1,
+       "in.txt:2:256: invalid number 'x' (run-time error 106)\n"},
+      {"tea", "1\r\n" + std::string(254, '0') + "x\r\n", "", 1,
+       "in.txt:2:1: invalid number '00000000000000000000...' (run-time error 106)\n"},
+      // A lone CR ends a line, as the reader takes it.
+      {"tree", "2\r3 1 2 2 3\r3 1 x 2 3\r", "YES\r\n", 1,
+       "in.txt:3:5: invalid number 'x' (run-time error 106)\n"},
+      {"tree", "2\r3 1 2 2 3\r3 1 2 2 3\r", "YES\r\nYES\r\n", 0, ""},
   };
   TempFolder folder;
   for (const HandWritten& hand : cases) {

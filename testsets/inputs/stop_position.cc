@@ -8,38 +8,58 @@
 #include <cstring>
 #include <memory>
 
+#include "common/number_text.h"
+#include "common/text_file.h"
+
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
 
-bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The position after the bytes taken so far.
+// The position after the bytes taken so far, as the reader takes them:
+// blanks and line breaks separate tokens, and a run of more than
+// kMaxTokenLength other bytes is taken as tokens of that length, one after
+// another (read_int's cut). A line ends at LF, CR LF or a lone CR, as
+// finish_line and seek_eoln take it.
 class StopScan {
  public:
   void take(const char* bytes, std::size_t size) {
-    for (std::size_t k = 0; k < size; ++k, ++offset_) {
-      const char c = bytes[k];
-      if (c == '\n') {
-        ++line_;
-        line_start_ = offset_ + 1;
-      }
-      if (is_separator(c)) {
-        token_start_ = offset_ + 1;
-        token_.clear();
-      } else if (token_.size() < StopPosition::kTokenKept) {
-        token_ += c;
-      }
-    }
+    for (std::size_t k = 0; k < size; ++k, ++offset_) take_byte(bytes[k]);
   }
-  StopPosition position() const { return {line_, token_start_ - line_start_ + 1, token_}; }
+
+  // The token the reader was taking when it stopped at the end of the bytes
+  // taken. A token that is a number was read whole, so the read that stopped
+  // found nothing after it: a number missing at the end of the file, where
+  // the position is the end itself.
+  StopPosition position() const {
+    std::uint32_t value = 0;
+    const bool missing =
+        token_.empty() || convert_token(token_.data(), token_.data() + token_.size(), value);
+    if (missing) return {line_, offset_ - line_start_ + 1, std::string()};
+    return {line_, token_start_ - line_start_ + 1, token_.substr(0, StopPosition::kTokenKept)};
+  }
 
  private:
+  void take_byte(char c) {
+    if (c == '\r' || (c == '\n' && !after_carriage_return_)) ++line_;
+    if (c == '\r' || c == '\n') line_start_ = offset_ + 1;
+    after_carriage_return_ = c == '\r';
+    if (is_blank_or_line_break(c)) {
+      token_.clear();
+      return;
+    }
+    if (token_.empty() || token_.size() == kMaxTokenLength) {
+      token_start_ = offset_;
+      token_.clear();
+    }
+    token_ += c;
+  }
+
   std::uint64_t offset_ = 0;
   std::uint64_t line_ = 1;
   std::uint64_t line_start_ = 0;
+  bool after_carriage_return_ = false;
   std::uint64_t token_start_ = 0;
-  std::string token_;
+  std::string token_;  // the whole token, at most kMaxTokenLength bytes
 };
 
 }  // namespace

@@ -17,9 +17,12 @@ struct StopPosition {
   std::string token;  // the token's first bytes (at most kTokenKept), empty at the end of the file
 };
 
-// offset is where the reader stood in the file at path after taking the
-// token (its end); a stop past the file's end is taken as at its end. Lines
-// end in LF. nullopt with error set (the system's message) when the file
+// offset is where the reader (text_file.h's read_int) stood in the file at
+// path after taking the token (its end); a stop past the file's end is taken
+// as at its end. The token is the reader's: at most kMaxTokenLength bytes, a
+// longer run cut there; one that is a valid number was read, so what is
+// missing is the number after it, at the end of the file (token empty).
+// Lines end in LF, CR LF or a lone CR. nullopt with error set (the system's message) when the file
 // cannot be read.
 std::optional<StopPosition> stop_position(const std::string& path, std::uint64_t offset,
                                           std::string& error);
