@@ -16,8 +16,6 @@ constexpr std::size_t kPiece = 1 << 16;
 // the column is further in.
 constexpr std::size_t kShownWidth = 64;
 constexpr std::size_t kShownBefore = 24;
-// The longest stretch of a line read back to show it.
-constexpr std::size_t kLineReadLimit = 4096;
 
 // A file read in pieces, from disk or from memory, with its CR LF pairs
 // turned into LF on request.
@@ -145,40 +143,49 @@ void locate(ByteSource& source, std::uint64_t offset, std::uint64_t* line,
   }
 }
 
-// Up to kLineReadLimit bytes of the line starting at line_start, without
-// its LF.
-std::string line_at(ByteSource& source, std::uint64_t line_start) {
-  auto piece = std::make_unique<char[]>(kPiece);
-  std::uint64_t position = 0;
-  std::string line;
-  for (;;) {
-    const std::size_t size = source.fill(piece.get(), kPiece);
-    if (size == 0) break;
-    std::size_t k =
-        position < line_start
-            ? static_cast<std::size_t>(std::min<std::uint64_t>(size, line_start - position))
-            : 0;
-    position += size;
-    for (; k < size && line.size() < kLineReadLimit; ++k) {
-      if (piece[k] == '\n') break;
-      line += piece[k];
-    }
-    if (k < size || line.size() >= kLineReadLimit) break;
-  }
-  // A CR before the LF stays: it is shown, as line ends may be what differs.
-  return line;
+// The stretch of a line shown around a column: up to kShownWidth bytes,
+// starting kShownBefore bytes before the column where it is further in, and
+// whether the line goes on past either end.
+struct LineWindow {
+  std::string bytes;  // without the line's LF
+  bool cut_before = false;
+  bool cut_after = false;
+};
+
+std::uint64_t window_start(std::uint64_t column) {
+  return column > kShownWidth - kShownBefore ? column - 1 - kShownBefore : 0;
 }
 
-// The shown form of a line: a window of kShownWidth bytes that holds the
-// column, non-printing bytes escaped.
-std::string shown(const std::string& line, std::uint64_t column) {
-  std::size_t start = 0;
-  if (column > kShownWidth - kShownBefore)
-    start = static_cast<std::size_t>(column - 1 - kShownBefore);
-  std::string text = start > 0 ? "..." : "";
-  const std::size_t end = std::min(line.size(), start + kShownWidth);
-  for (std::size_t k = std::min(start, line.size()); k < end; ++k) {
-    const auto c = static_cast<unsigned char>(line[k]);
+// The window of the line starting at line_start around column. The bytes
+// before the column are those of both files (the first difference is at the
+// column), so on either side they hold no LF: the window is read from where
+// it starts, whatever the line's length before it.
+LineWindow window_at(ByteSource& source, std::uint64_t line_start, std::uint64_t column) {
+  const std::uint64_t start = window_start(column);
+  auto piece = std::make_unique<char[]>(kPiece);
+  for (std::uint64_t left = line_start + start; left > 0;) {
+    const std::size_t size =
+        source.fill(piece.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece)));
+    if (size == 0) break;
+    left -= size;
+  }
+  LineWindow window;
+  window.cut_before = start > 0;
+  // One byte more than is shown tells whether the line goes on.
+  const std::size_t size = source.fill(piece.get(), kShownWidth + 1);
+  const char* const end = std::find(piece.get(), piece.get() + size, '\n');
+  window.bytes.assign(piece.get(), static_cast<std::size_t>(end - piece.get()));
+  window.cut_after = window.bytes.size() > kShownWidth;
+  if (window.cut_after) window.bytes.resize(kShownWidth);
+  // A CR before the LF stays: it is shown, as line ends may be what differs.
+  return window;
+}
+
+// The shown form of a window, non-printing bytes escaped.
+std::string shown(const LineWindow& window) {
+  std::string text = window.cut_before ? "..." : "";
+  for (const char byte : window.bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c == '\r') {
       text += "\\r";
     } else if (c == '\t') {
@@ -192,7 +199,7 @@ std::string shown(const std::string& line, std::uint64_t column) {
       text += static_cast<char>(c);
     }
   }
-  if (end < line.size()) text += "...";
+  if (window.cut_after) text += "...";
   return text;
 }
 
@@ -213,8 +220,8 @@ FileDifference compare(const SourceSpec& expected_spec, const std::string& found
   std::uint64_t line_start = 0;
   locate(*expected_spec.open(), first.offset, &difference.line, &line_start);
   difference.column = first.offset - line_start + 1;
-  difference.expected_text = shown(line_at(*expected_spec.open(), line_start), difference.column);
-  difference.found_text = shown(line_at(*found_spec.open(), line_start), difference.column);
+  difference.expected_text = shown(window_at(*expected_spec.open(), line_start, difference.column));
+  difference.found_text = shown(window_at(*found_spec.open(), line_start, difference.column));
   return difference;
 }
 
