@@ -14,6 +14,7 @@
 #include "common/os_file.h"
 #include "common/run_time_error.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/posix_calls.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string system_error_text(const char* what) {
 
 // A terminal pair whose far side passes bytes through unchanged.
 bool open_terminal(int* near, int* far, std::string* error) {
-  *near = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  *near = open_terminal_near_side();
   if (*near < 0 || ::grantpt(*near) != 0 || ::unlockpt(*near) != 0) {
     *error = system_error_text("cannot open a terminal for a child");
     if (*near >= 0) ::close(*near);
@@ -52,7 +53,7 @@ bool open_terminal(int* near, int* far, std::string* error) {
     if (*far >= 0) ::close(*far);
     return false;
   }
-  ::cfmakeraw(&settings);
+  make_raw(settings);
   ::tcsetattr(*far, TCSANOW, &settings);
   return true;
 }
@@ -76,7 +77,7 @@ ChildProcess start_child(const std::function<int()>& work, const std::string& fo
   int terminal = -1;
   if (!open_terminal(&child.output, &terminal, error)) return child;
   int detail[2];
-  if (::pipe2(detail, O_CLOEXEC) != 0) {
+  if (!open_pipe(detail, false)) {
     *error = system_error_text("cannot open a pipe for a child");
     ::close(child.output);
     ::close(terminal);

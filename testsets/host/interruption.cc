@@ -1,6 +1,5 @@
 #include "testsets/host/interruption.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+
+#include "testsets/host/posix_calls.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void on_signal(int signal) {
 
 void catch_interruptions() {
   assert(wake_pipe[0] < 0);  // once
-  if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+  if (!open_pipe(wake_pipe, true)) wake_pipe[0] = wake_pipe[1] = -1;
   for (std::size_t k = 0; k < std::size(kCaught); ++k) {
     struct sigaction before;
     if (::sigaction(kCaught[k], nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;

@@ -1,11 +1,12 @@
 #include "testsets/package/file_exchange.h"
 
-#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "testsets/host/posix_calls.h"
 
 namespace {
 
@@ -41,14 +42,11 @@ bool put_in_place(const std::string& staging, const std::string& target, std::st
     *error = path_error(target);
     return false;
   }
-#ifdef RENAME_EXCHANGE
-  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    return true;
-  }
-  if (errno != EINVAL && errno != ENOSYS) {
+  bool supported = true;
+  if (exchange_atomically(staging.c_str(), target.c_str(), &supported)) return true;
+  if (supported) {
     *error = path_error(target);
     return false;
   }
-#endif
   return exchange_by_renames(staging, target, error);
 }

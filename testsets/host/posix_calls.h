@@ -1,0 +1,25 @@
+// The few calls of the tool whose Linux form is not POSIX. One source file per
+// host defines them, and CMake picks the one to build: posix_calls_linux.cc
+// with Linux's own calls, or posix_calls_portable.cc with POSIX.1-2008's
+// alone, for macOS and the BSDs (forced on Linux by
+// -DTEST_SETS_PORTABLE_POSIX=ON, so that CI tests it). Each sets errno on
+// failure.
+#pragma once
+
+#include <termios.h>
+
+// A pipe whose two ends are closed at exec; nonblocking makes both ends so.
+bool open_pipe(int ends[2], bool nonblocking);
+
+// The near side of a new terminal pair, closed at exec and not made the
+// process's controlling terminal; -1 on failure.
+int open_terminal_near_side();
+
+// Sets a terminal's settings to pass bytes through unchanged (cfmakeraw).
+void make_raw(termios& settings);
+
+// Exchanges the folders first and second in one step. Where this host or its
+// file system has no atomic exchange, returns false with *supported false,
+// for the caller to exchange them by renames; any other failure returns false
+// with *supported true.
+bool exchange_atomically(const char* first, const char* second, bool* supported);

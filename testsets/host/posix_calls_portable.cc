@@ -1,0 +1,59 @@
+// POSIX.1-2008's calls alone behind posix_calls.h, for the hosts that have
+// none of Linux's own (macOS, the BSDs): close-on-exec and nonblocking set
+// with fcntl after the pipe or the terminal is opened (no other thread of the
+// tool starts a program meanwhile), the raw terminal's flags set one by one,
+// and no atomic exchange of two folders: the caller exchanges them by renames.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "testsets/host/posix_calls.h"
+
+namespace {
+
+bool add_flags(int descriptor, bool nonblocking) {
+  if (::fcntl(descriptor, F_SETFD, FD_CLOEXEC) != 0) return false;
+  if (!nonblocking) return true;
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
+bool open_pipe(int ends[2], bool nonblocking) {
+  if (::pipe(ends) != 0) return false;
+  if (add_flags(ends[0], nonblocking) && add_flags(ends[1], nonblocking)) return true;
+  const int saved = errno;
+  ::close(ends[0]);
+  ::close(ends[1]);
+  errno = saved;
+  return false;
+}
+
+int open_terminal_near_side() {
+  const int near = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (near < 0 || add_flags(near, false)) return near;
+  const int saved = errno;
+  ::close(near);
+  errno = saved;
+  return -1;
+}
+
+void make_raw(termios& settings) {
+  settings.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  settings.c_cflag |= CS8;
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+}
+
+bool exchange_atomically(const char*, const char*, bool* supported) {
+  *supported = false;
+  errno = ENOSYS;
+  return false;
+}
