@@ -2,8 +2,16 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "testsets/host/interruption.h"
 
@@ -12,54 +20,202 @@ namespace {
 // Text of numbers packs well already at the fastest level, which keeps an
 // archive of a large set from taking many times the set's own making.
 constexpr std::uint32_t kCompressionLevel = 1;
+// Every entry is a plain file readable by all, whoever wrote it.
+constexpr zip_uint32_t kEntryAttributes = (0100644u << 16);
+// The entries' time where SOURCE_DATE_EPOCH does not give one: the first a
+// zip entry can hold, 1980-01-01 00:00:00.
+constexpr std::time_t kFixedEntryTime = 315532800;
 
-std::string archive_error(const std::string& path, zip_t* archive) {
-  return path + ": " + zip_strerror(archive);
+std::string zip_error_text(int code) {
+  zip_error_t failure;
+  zip_error_init_with_code(&failure, code);
+  std::string text = zip_error_strerror(&failure);
+  zip_error_fini(&failure);
+  return text;
 }
 
-bool add_file(zip_t* archive, const std::string& folder, const std::string& name) {
-  const std::string source_path = (std::filesystem::path(folder) / name).string();
-  zip_source_t* source = zip_source_file(archive, source_path.c_str(), 0, 0);
+// The entries' time as the two 16-bit words of a zip entry, from the
+// seconds given, in UTC whatever the machine's time zone; clamped to the
+// years an entry can hold (1980 to 2107).
+struct DosTime {
+  zip_uint16_t time;
+  zip_uint16_t date;
+};
+
+DosTime dos_time(std::time_t seconds) {
+  std::tm fields{};
+  gmtime_r(&seconds, &fields);
+  if (fields.tm_year < 80) return {0, (1 << 5) | 1};
+  if (fields.tm_year > 207) return {(23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31};
+  const auto time = (fields.tm_hour << 11) | (fields.tm_min << 5) | (fields.tm_sec / 2);
+  const auto date = ((fields.tm_year - 80) << 9) | ((fields.tm_mon + 1) << 5) | fields.tm_mday;
+  return {static_cast<zip_uint16_t>(time), static_cast<zip_uint16_t>(date)};
+}
+
+bool entry_time(DosTime* time, std::string* error) {
+  const char* const text = std::getenv("SOURCE_DATE_EPOCH");
+  if (text == nullptr || *text == '\0') {
+    *time = dos_time(kFixedEntryTime);
+    return true;
+  }
+  std::int64_t seconds = 0;
+  const char* const end = text + std::char_traits<char>::length(text);
+  const auto [stop, failure] = std::from_chars(text, end, seconds);
+  if (failure != std::errc() || stop != end || seconds < 0) {
+    *error = std::string("SOURCE_DATE_EPOCH: not a number of seconds: '") + text + "'";
+    return false;
+  }
+  *time = dos_time(static_cast<std::time_t>(seconds));
+  return true;
+}
+
+// One file compressed alone into an archive of its own, in memory, from
+// which the whole archive copies its entry without compressing it again.
+class CompressedPart {
+ public:
+  CompressedPart() = default;
+  CompressedPart(const CompressedPart&) = delete;
+  CompressedPart& operator=(const CompressedPart&) = delete;
+  ~CompressedPart() {
+    if (reader_ != nullptr) zip_discard(reader_);
+    if (buffer_ != nullptr) zip_source_free(buffer_);
+  }
+
+  // Compresses the file at source_path; false with error set (libzip's words).
+  bool compress(const std::string& source_path, std::string* error) {
+    zip_error_t failure;
+    zip_error_init(&failure);
+    buffer_ = zip_source_buffer_create(nullptr, 0, 0, &failure);
+    zip_t* const writer = buffer_ == nullptr ? nullptr : open_buffer(ZIP_TRUNCATE, &failure);
+    if (writer == nullptr) {
+      *error = zip_error_strerror(&failure);
+    } else if (write_entry(writer, source_path, error)) {
+      reader_ = open_buffer(ZIP_RDONLY, &failure);
+      if (reader_ == nullptr) *error = zip_error_strerror(&failure);
+    }
+    zip_error_fini(&failure);
+    return reader_ != nullptr;
+  }
+
+  zip_t* reader() const { return reader_; }
+
+ private:
+  // The buffer outlives each archive opened on it.
+  zip_t* open_buffer(int flags, zip_error_t* failure) {
+    zip_source_keep(buffer_);
+    zip_t* archive = zip_open_from_source(buffer_, flags, failure);
+    if (archive == nullptr) zip_source_free(buffer_);
+    return archive;
+  }
+
+  // Writes the one entry and closes writer, whatever happens.
+  static bool write_entry(zip_t* writer, const std::string& source_path, std::string* error) {
+    zip_source_t* source = zip_source_file(writer, source_path.c_str(), 0, -1);
+    const zip_int64_t index =
+        source == nullptr ? -1 : zip_file_add(writer, "part", source, ZIP_FL_ENC_UTF_8);
+    if (source != nullptr && index < 0) zip_source_free(source);
+    if (index >= 0 && zip_set_file_compression(writer, 0, ZIP_CM_DEFLATE, kCompressionLevel) == 0 &&
+        zip_close(writer) == 0) {
+      return true;
+    }
+    *error = zip_strerror(writer);
+    zip_discard(writer);
+    return false;
+  }
+
+  zip_source_t* buffer_ = nullptr;
+  zip_t* reader_ = nullptr;
+};
+
+// Compresses every file on every core, each worker taking the next file
+// not yet taken. A signal stops the workers before their next file.
+void compress_all(const std::string& folder, const std::vector<std::string>& files,
+                  std::vector<CompressedPart>& parts, std::vector<std::string>& errors) {
+  // The largest first, so that no worker starts a large file when the others
+  // are nearly done: a set's last tests are its largest.
+  std::vector<std::pair<std::uintmax_t, std::size_t>> order;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    std::error_code unknown;  // its error comes with its compressing
+    const std::uintmax_t size =
+        std::filesystem::file_size(std::filesystem::path(folder) / files[k], unknown);
+    order.emplace_back(unknown ? 0 : size, k);
+  }
+  std::sort(order.begin(), order.end(), std::greater<>());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t taken; (taken = next.fetch_add(1)) < files.size() && interruption() == 0;) {
+      const std::size_t k = order[taken].second;
+      const std::string source_path = (std::filesystem::path(folder) / files[k]).string();
+      parts[k].compress(source_path, &errors[k]);
+    }
+  };
+  const std::size_t count =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, files.size());
+  std::vector<std::jthread> workers;
+  for (std::size_t k = 1; k < count; ++k) workers.emplace_back(work);
+  work();
+}
+
+// Adds the compressed part as the entry name, with the entries' fixed time
+// and attributes.
+bool add_part(zip_t* archive, const CompressedPart& part, const std::string& name, DosTime time) {
+  // The whole entry, copied as it was compressed.
+  zip_source_t* source = zip_source_zip(archive, part.reader(), 0, 0, 0, -1);
   if (source == nullptr) return false;
   const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(source);
     return false;
   }
-  return zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                  kCompressionLevel) == 0;
+  const auto entry = static_cast<zip_uint64_t>(index);
+  return zip_set_file_compression(archive, entry, ZIP_CM_DEFLATE, kCompressionLevel) == 0 &&
+         zip_file_set_dostime(archive, entry, time.time, time.date, 0) == 0 &&
+         zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, kEntryAttributes) == 0;
 }
 
 // Compressing a large set takes a while: a signal stops it.
 int stop_when_interrupted(zip_t*, void*) { return interruption() != 0 ? 1 : 0; }
 
-}  // namespace
-
-bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
-                   const std::vector<std::string>& files, std::string* error) {
+bool assemble(const std::string& path, const std::string& shown_as,
+              const std::vector<std::string>& files, const std::vector<CompressedPart>& parts,
+              DosTime time, std::string* error) {
   int open_error = 0;
   // libzip writes a new archive to a temporary file beside path at the
   // close and renames it over path only once it is complete.
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &open_error);
   if (archive == nullptr) {
-    zip_error_t failure;
-    zip_error_init_with_code(&failure, open_error);
-    *error = shown_as + ": " + zip_error_strerror(&failure);
-    zip_error_fini(&failure);
+    *error = shown_as + ": " + zip_error_text(open_error);
     return false;
   }
   zip_register_cancel_callback_with_state(archive, stop_when_interrupted, nullptr, nullptr);
-  for (const std::string& name : files) {
-    if (!add_file(archive, folder, name)) {
-      *error = archive_error(shown_as, archive);
-      zip_discard(archive);
+  bool written = true;
+  for (std::size_t k = 0; k < files.size() && written; ++k) {
+    written = add_part(archive, parts[k], files[k], time);
+  }
+  if (written && zip_close(archive) == 0) return true;
+  *error = shown_as + ": " + zip_strerror(archive);
+  zip_discard(archive);
+  return false;
+}
+
+}  // namespace
+
+bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
+                   const std::vector<std::string>& files, std::string* error) {
+  DosTime time;
+  if (!entry_time(&time, error)) return false;
+  std::vector<CompressedPart> parts(files.size());
+  std::vector<std::string> errors(files.size());
+  compress_all(folder, files, parts, errors);
+  if (interruption() != 0) {
+    *error = shown_as + ": stopped";
+    return false;
+  }
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (!errors[k].empty()) {
+      *error = shown_as + ": " + files[k] + ": " + errors[k];
       return false;
     }
   }
-  if (zip_close(archive) != 0) {
-    *error = archive_error(shown_as, archive);
-    zip_discard(archive);
-    return false;
-  }
-  return true;
+  return assemble(path, shown_as, files, parts, time, error);
 }
