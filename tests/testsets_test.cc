@@ -19,7 +19,7 @@
 
 #include "tests/test_support.h"
 #include "testsets/package/layout.h"
-#include "testsets/package/test_description.h"
+#include "testsets/package/test_notes.h"
 
 namespace fs = std::filesystem;
 
@@ -79,23 +79,25 @@ class Testsets : public ::testing::Test {
   // What a package of the form must hold: the plain set's files under the
   // layout's names, converted to LF when asked, the layout's extras and its
   // tests' descriptions.
-  static std::map<std::string, std::string> expected_package(Layout layout, LineEnds ends,
+  static std::map<std::string, std::string> expected_package(const char* layout, LineEnds ends,
                                                              std::string_view program) {
+    const PackageForm form{layout_named(layout), ends};
+    const ProblemFacts problem{program};
     std::map<std::string, std::string> expected;
-    for (const PackageFile& extra : layout_extra_files(layout, program))
-      expected[extra.path] = extra.content;
+    for (const PackageFile& file : form.layout->package_files(problem, form))
+      expected[file.path] = file.content;
     for (int test = 1; test <= 72; ++test) {
       for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
         const std::string bytes =
             read_file(plain(program) / program_file_name(program, test, kind));
-        expected[layout_path(layout, program, test, kind)] =
+        expected[form.layout->test_path(problem, test, kind)] =
             ends == LineEnds::kLf ? crlf_to_lf(bytes) : bytes;
       }
-      if (const auto description = layout_description_path(layout, test)) {
-        std::string text, error;
-        EXPECT_TRUE(describe_test(plain(program).string(), program, test, text, error)) << error;
-        expected[*description] = text;
-      }
+      std::vector<PackageFile> notes;
+      std::string error;
+      EXPECT_TRUE(make_test_notes(form, problem, test, plain(program).string(), &notes, &error))
+          << error;
+      for (const PackageFile& note : notes) expected[note.path] = note.content;
     }
     return expected;
   }
@@ -122,20 +124,15 @@ TEST_F(Testsets, PlainSetIsTheProgramsOwnBytes) {
 TEST_F(Testsets, EveryLayoutAndLineEndHoldsTheMappedFiles) {
   struct Form {
     const char* layout;
-    Layout id;
     const char* eol;  // nullptr: the layout's default
     LineEnds ends;
   };
   const Form forms[] = {
-      {"plain", Layout::kPlain, "lf", LineEnds::kLf},
-      {"kattis", Layout::kKattis, nullptr, LineEnds::kLf},
-      {"kattis", Layout::kKattis, "crlf", LineEnds::kCrLf},
-      {"polygon", Layout::kPolygon, nullptr, LineEnds::kCrLf},
-      {"polygon", Layout::kPolygon, "lf", LineEnds::kLf},
-      {"cms", Layout::kCms, nullptr, LineEnds::kCrLf},
-      {"cms", Layout::kCms, "lf", LineEnds::kLf},
-      {"hackerrank", Layout::kHackerrank, "crlf", LineEnds::kCrLf},
-      {"hackerrank", Layout::kHackerrank, "lf", LineEnds::kLf},
+      {"plain", "lf", LineEnds::kLf},      {"kattis", nullptr, LineEnds::kLf},
+      {"kattis", "crlf", LineEnds::kCrLf}, {"polygon", nullptr, LineEnds::kCrLf},
+      {"polygon", "lf", LineEnds::kLf},    {"cms", nullptr, LineEnds::kCrLf},
+      {"cms", "lf", LineEnds::kLf},        {"hackerrank", "crlf", LineEnds::kCrLf},
+      {"hackerrank", "lf", LineEnds::kLf},
   };
   for (const Form& form : forms) {
     SCOPED_TRACE(std::string(form.layout) + " " + (form.eol ? form.eol : "default"));
@@ -148,7 +145,7 @@ TEST_F(Testsets, EveryLayoutAndLineEndHoldsTheMappedFiles) {
     EXPECT_EQ(files_under(out.path()).size(),
               files_under(out / "tree").size() + files_under(out / "tea").size());
     for (const char* program : {"tree", "tea"}) {
-      EXPECT_TRUE(files_under(out / program) == expected_package(form.id, form.ends, program))
+      EXPECT_TRUE(files_under(out / program) == expected_package(form.layout, form.ends, program))
           << program;
     }
   }
@@ -173,7 +170,7 @@ TEST_F(Testsets, ZipHoldsThePackageAndNothingElse) {
     stored[stat.name] = bytes;
   }
   zip_close(archive);
-  EXPECT_TRUE(stored == expected_package(Layout::kKattis, LineEnds::kLf, "tree"));
+  EXPECT_TRUE(stored == expected_package("kattis", LineEnds::kLf, "tree"));
 }
 
 TEST_F(Testsets, VerifyFindsEachDamageAtItsLineAndColumn) {

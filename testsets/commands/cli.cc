@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "testsets/commands/generate.h"
+#include "testsets/commands/report.h"
 #include "testsets/commands/solve.h"
 #include "testsets/commands/summary.h"
 #include "testsets/commands/validate.h"
@@ -52,18 +53,48 @@ const CLI::Validator kPath(
     },
     "PATH");
 
+// words joined as a sentence lists them: "a, b or c".
+std::string listed(const std::vector<std::string>& words, const char* last_joint) {
+  std::string text;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (k != 0) text += k + 1 == words.size() ? last_joint : ", ";
+    text += words[k];
+  }
+  return text;
+}
+
+std::vector<std::string> layout_names() {
+  std::vector<std::string> names;
+  for (const Layout* layout : all_layouts()) names.emplace_back(layout->name);
+  return names;
+}
+
+// "plain (the programs' own names), kattis, ... or hackerrank"
+std::string layouts_help() {
+  std::vector<std::string> named;
+  for (const Layout* layout : all_layouts()) {
+    named.emplace_back(layout->name);
+    if (!layout->note.empty()) named.back() += " (" + std::string(layout->note) + ")";
+  }
+  return listed(named, " or ");
+}
+
+std::string line_ends_help() {
+  std::vector<std::string> lf;
+  for (const Layout* layout : all_layouts()) {
+    if (layout->default_line_ends == LineEnds::kLf) lf.emplace_back(layout->name);
+  }
+  return "crlf or lf: line ends of the files; lf turns every CR LF into LF. Default: lf for " +
+         listed(lf, " and ") + ", crlf for every other layout";
+}
+
 void add_set_options(CLI::App& command, SetChoice& choice) {
   command.add_option("PROGRAM", choice.program_names,
                      "wheel, kestrin, tree or tea; all four when none is named");
-  command
-      .add_option("--layout", choice.layout,
-                  "plain (the programs' own names), kattis, polygon, cms or hackerrank")
+  command.add_option("--layout", choice.layout, layouts_help())
       ->check(CLI::IsMember(layout_names()))
       ->capture_default_str();
-  command
-      .add_option("--eol", choice.line_ends,
-                  "crlf or lf: line ends of the files; lf turns every CR LF into LF. "
-                  "Default: lf for kattis, crlf for every other layout")
+  command.add_option("--eol", choice.line_ends, line_ends_help())
       ->check(CLI::IsMember({"crlf", "lf"}));
   command.add_option("--tests", choice.tests,
                      "just these tests, each made alone from its checkpoint: numbers and "
@@ -107,11 +138,19 @@ std::optional<std::vector<const ProblemProfile*>> chosen_programs(const SetChoic
   return programs;
 }
 
-PackageForm chosen_form(const SetChoice& choice) {
+// The package's form; nullopt after reporting line ends the layout refuses.
+std::optional<PackageForm> chosen_form(const SetChoice& choice, bool zip, const char* usage) {
   PackageForm form;
-  form.layout = *layout_named(choice.layout);
-  form.line_ends = choice.line_ends.empty() ? default_line_ends(form.layout)
+  form.layout = layout_named(choice.layout);
+  form.line_ends = choice.line_ends.empty() ? form.layout->default_line_ends
                                             : *line_ends_named(choice.line_ends);
+  form.zip = zip || form.layout->always_archived;
+  if (form.line_ends == LineEnds::kCrLf && !form.layout->takes_crlf) {
+    report_usage_error(
+        "--eol crlf: the " + std::string(form.layout->name) + " layout takes LF line ends only",
+        usage);
+    return std::nullopt;
+  }
   return form;
 }
 
@@ -144,7 +183,8 @@ int run_command_line(int argc, char** argv) {
   generate->add_option("--out", generate_options.out_folder, "folder to write into")
       ->check(kPath)
       ->capture_default_str();
-  generate->add_flag("--zip", generate_options.zip, "write each package as DIR/PROGRAM.zip");
+  bool generate_zip = false;
+  generate->add_flag("--zip", generate_zip, "write each package as DIR/PROGRAM.zip");
 
   SetChoice verify_choice;
   VerifyOptions verify_options;
@@ -254,14 +294,16 @@ int run_command_line(int argc, char** argv) {
     if (!programs) return 2;
     const auto tests = chosen_tests(generate_choice, kGenerateUsage);
     if (!tests) return 2;
-    if (generate_options.zip && tests->size() != kTestCount) {
+    const auto form = chosen_form(generate_choice, generate_zip, kGenerateUsage);
+    if (!form) return 2;
+    if (form->zip && tests->size() != kTestCount) {
       std::fprintf(stderr,
                    "testsets: --tests cannot go with --zip: an archive is written whole\n%s\n",
                    kGenerateUsage);
       return 2;
     }
     generate_options.programs = *programs;
-    generate_options.form = chosen_form(generate_choice);
+    generate_options.form = *form;
     generate_options.tests = *tests;
     generate_options.jobs = generate_choice.jobs;
     return run_generate(generate_options);
@@ -270,8 +312,10 @@ int run_command_line(int argc, char** argv) {
   if (!programs) return 2;
   const auto tests = chosen_tests(verify_choice, kVerifyUsage);
   if (!tests) return 2;
+  const auto form = chosen_form(verify_choice, false, kVerifyUsage);
+  if (!form) return 2;
   verify_options.programs = *programs;
-  verify_options.form = chosen_form(verify_choice);
+  verify_options.form = *form;
   verify_options.tests = *tests;
   verify_options.jobs = verify_choice.jobs;
   return run_verify(verify_options);

@@ -1,25 +1,23 @@
 #include "testsets/commands/generate.h"
 
-#include <cstdio>
+#include <cassert>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 
+#include "testsets/commands/report.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/progress.h"
 #include "testsets/package/package.h"
-#include "testsets/package/test_description.h"
+#include "testsets/package/test_notes.h"
 #include "testsets/sets/test_maker.h"
 
 namespace {
 
-void report(const std::string& message) { std::fprintf(stderr, "testsets: %s\n", message.c_str()); }
-
-// Creates the layout's folders and extra files in the package being written.
-bool prepare_package(const GenerateOptions& options, std::string_view program,
-                     const Package& package, std::string* error) {
-  for (const std::string& folder : layout_folders(options.form.layout)) {
+// Creates the layout's folders and files in the package being written.
+bool prepare_package(const PackageForm& form, const ProblemFacts& problem, const Package& package,
+                     std::string* error) {
+  for (const std::string_view folder : form.layout->folders) {
     std::error_code failure;
     const std::filesystem::path path = std::filesystem::path(package.staging()) / folder;
     if (!std::filesystem::create_directory(path, failure) && failure) {
@@ -27,51 +25,33 @@ bool prepare_package(const GenerateOptions& options, std::string_view program,
       return false;
     }
   }
-  for (const PackageFile& extra : layout_extra_files(options.form.layout, program)) {
-    if (!write_whole_file(package.staging() + "/" + extra.path, extra.content, error)) return false;
+  for (const PackageFile& file : form.layout->package_files(problem, form)) {
+    if (!write_whole_file(package.staging() + "/" + file.path, file.content, error)) return false;
   }
   return true;
 }
 
-// Writes test's description into the package, where the layout has one,
-// from the test's files as the program wrote them in folder.
-bool write_description(const PackageForm& form, std::string_view program, int test,
-                       const std::string& folder, std::string* error) {
-  const auto path = layout_description_path(form.layout, test);
-  if (!path) return true;
-  std::string text;
-  return describe_test(folder, program, test, text, *error) &&
-         write_whole_file(folder + "/" + *path, text, error);
+// Writes the layout's notes of test into the package, made from the test's
+// files as the program wrote them in folder.
+bool write_test_notes(const PackageForm& form, const ProblemFacts& problem, int test,
+                      const std::string& folder, std::string* error) {
+  std::vector<PackageFile> notes;
+  if (!make_test_notes(form, problem, test, folder, &notes, error)) return false;
+  for (const PackageFile& note : notes) {
+    if (!write_whole_file(folder + "/" + note.path, note.content, error)) return false;
+  }
+  return true;
 }
 
-// Every path the package being written may write to for the tests and the
-// layout's files: none of them may be a link to a file of the destination.
-std::set<std::string> written_paths(const GenerateOptions& options, std::string_view program) {
-  std::set<std::string> paths;
-  for (const PackageFile& extra : layout_extra_files(options.form.layout, program)) {
-    paths.insert(extra.path);
-  }
-  for (const int test : options.tests) {
-    if (const auto description = layout_description_path(options.form.layout, test)) {
-      paths.insert(*description);
-    }
-    for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
-      paths.insert(layout_path(options.form.layout, program, test, kind));
-      paths.insert(program_file_name(program, test, kind));
-      paths.insert(program_file_name(program, test, kind) + ".lf");
-    }
-  }
-  return paths;
-}
-
-bool begin_package(const GenerateOptions& options, std::string_view program, Package& package,
+bool begin_package(const GenerateOptions& options, const ProblemFacts& problem, Package& package,
                    std::string* error) {
   if (!package.begin(error)) return false;
+  // None of the paths written may be a link to a file of the destination.
   if (options.tests.size() != kTestCount &&
-      !package.keep_other_files(written_paths(options, program), error)) {
+      !package.keep_other_files(paths_written(options.form, problem, options.tests), error)) {
     return false;
   }
-  return prepare_package(options, program, package, error);
+  return prepare_package(options.form, problem, package, error);
 }
 
 // The one line for a set the program could not finish.
@@ -86,68 +66,92 @@ std::string failure_line(const Package& package, std::string_view program,
   return line;
 }
 
-}  // namespace
-
-int run_generate(const GenerateOptions& options) {
-  defer_interruptions();
+// The packages being written, one per program begun, with the request that
+// makes its tests and what stopped the placing of a test's files, by test.
+struct PackagesBeingMade {
   std::vector<std::unique_ptr<Package>> packages;
   std::vector<TestsRequest> requests;
-  // Per request: what stopped the placing of a test's files, by test.
   std::vector<std::map<int, std::string>> place_errors;
   bool failed = false;
+};
+
+// Begins each program's package; a package that cannot begin is reported.
+void begin_packages(const GenerateOptions& options, PackagesBeingMade& made) {
   for (const ProblemProfile* program : options.programs) {
     auto package =
-        std::make_unique<Package>(options.out_folder, std::string(program->name), options.zip);
+        std::make_unique<Package>(options.out_folder, std::string(program->name), options.form.zip);
     std::string error;
-    if (!begin_package(options, program->name, *package, &error)) {
-      report(error);
-      failed = true;
+    if (!begin_package(options, facts_of(*program), *package, &error)) {
+      report_error(error);
+      made.failed = true;
       continue;
     }
-    requests.push_back({program, package->staging(), options.tests});
-    packages.push_back(std::move(package));
-    place_errors.emplace_back();
+    made.requests.push_back({program, package->staging(), options.tests});
+    made.packages.push_back(std::move(package));
+    made.place_errors.emplace_back();
   }
-  std::vector<TestsOutcome> outcomes;
-  {
-    Progress progress("generate", static_cast<int>(requests.size() * options.tests.size()));
-    outcomes = make_tests(requests, options.jobs, [&](std::size_t request, int test) {
-      progress.advance();
-      const std::string_view program = requests[request].program->name;
-      std::string* error = &place_errors[request][test];
-      return write_description(options.form, program, test, requests[request].folder, error) &&
-             place_test_files(options.form, program, test, requests[request].folder, error);
-    });
-  }
-  // Every package is made complete before any is moved into place, so that
-  // a run stopped before the moves leaves every destination as it was.
-  std::vector<bool> completed(requests.size(), false);
-  for (std::size_t i = 0; i < requests.size() && interruption() == 0; ++i) {
-    const std::string_view program = requests[i].program->name;
+}
+
+std::vector<TestsOutcome> make_package_tests(const GenerateOptions& options,
+                                             PackagesBeingMade& made) {
+  Progress progress("generate", static_cast<int>(made.requests.size() * options.tests.size()));
+  return make_tests(made.requests, options.jobs, [&](std::size_t request, int test) {
+    progress.advance();
+    const ProblemFacts problem = facts_of(*made.requests[request].program);
+    const std::string& folder = made.requests[request].folder;
+    std::string* error = &made.place_errors[request][test];
+    return write_test_notes(options.form, problem, test, folder, error) &&
+           place_test_files(options.form, problem, test, folder, error);
+  });
+}
+
+// Makes every package whose tests are all made complete beside its
+// destination; which ones are.
+std::vector<bool> complete_packages(const GenerateOptions& options,
+                                    const std::vector<TestsOutcome>& outcomes,
+                                    PackagesBeingMade& made) {
+  std::vector<bool> completed(made.requests.size(), false);
+  for (std::size_t i = 0; i < made.requests.size() && interruption() == 0; ++i) {
+    const ProblemFacts problem = facts_of(*made.requests[i].program);
     const TestsOutcome& outcome = outcomes[i];
     std::string error;
     if (!outcome.complete) {
-      error = outcome.failure.empty() ? place_errors[i][outcome.failed_test]
-                                      : failure_line(*packages[i], program, outcome);
+      error = outcome.failure.empty() ? made.place_errors[i][outcome.failed_test]
+                                      : failure_line(*made.packages[i], problem.name, outcome);
     } else {
-      packages[i]->complete(package_paths(options.form, program), &error);
+      made.packages[i]->complete(package_paths(options.form, problem),
+                                 archive_folder(options.form, problem), &error);
     }
     // The archive's error when the signal stopped its writing is no failure of its own.
     if (!error.empty() && interruption() == 0) {
-      report(error);
-      failed = true;
+      report_error(error);
+      made.failed = true;
     }
     completed[i] = error.empty();
   }
+  return completed;
+}
+
+}  // namespace
+
+int run_generate(const GenerateOptions& options) {
+  assert(options.form.layout != nullptr);
+  defer_interruptions();
+  PackagesBeingMade made;
+  begin_packages(options, made);
+  const std::vector<TestsOutcome> outcomes = make_package_tests(options, made);
+  // Every package is made complete before any is moved into place, so that
+  // a run stopped before the moves leaves every destination as it was.
+  const std::vector<bool> completed = complete_packages(options, outcomes, made);
   // Stopped: the packages' folders go with them.
   if (interruption() != 0) return 1;
-  for (std::size_t i = 0; i < requests.size(); ++i) {
+  for (std::size_t i = 0; i < made.requests.size(); ++i) {
     std::string error;
-    if (completed[i] && !packages[i]->move_into_place(&error)) {
-      report(error);
-      failed = true;
+    if (completed[i] && !made.packages[i]->move_into_place(&error)) {
+      report_error(error);
+      made.failed = true;
     }
-    packages[i].reset();
+    made.packages[i].reset();
   }
-  return failed ? 1 : 0;
+  return made.failed ? 1 : 0;
 }

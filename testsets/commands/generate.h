@@ -13,7 +13,6 @@ struct GenerateOptions {
   std::vector<const ProblemProfile*> programs;
   std::string out_folder = ".";
   PackageForm form;
-  bool zip = false;
   // The tests to make, ascending. A package of fewer than all tests keeps
   // the other files of the folder package it replaces.
   std::vector<int> tests;

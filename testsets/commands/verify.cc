@@ -3,15 +3,17 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "testsets/commands/report.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/progress.h"
 #include "testsets/inputs/file_compare.h"
-#include "testsets/package/test_description.h"
+#include "testsets/package/test_notes.h"
 #include "testsets/sets/test_maker.h"
 
 namespace fs = std::filesystem;
@@ -65,30 +67,29 @@ void record(ProgramFindings& findings, std::vector<std::string>& lines, const st
 }
 
 // Compares test's two files, just made in made_in, with the package's (and
-// its description, where the layout has one), and removes them.
-void check_test(const VerifyOptions& options, std::string_view program, int test,
+// the layout's notes of it), and removes them.
+void check_test(const PackageForm& form, const ProblemFacts& problem, int test,
                 const std::string& made_in, ProgramFindings& findings) {
-  if (const auto description = layout_description_path(options.form.layout, test)) {
-    std::string text, error;
-    const std::string found = findings.package + "/" + *description;
-    if (describe_test(made_in, program, test, text, error)) {
-      record(findings, findings.test_lines[test], found, compare_with_text(text, found));
+  std::vector<PackageFile> notes;
+  std::string error;
+  if (make_test_notes(form, problem, test, made_in, &notes, &error)) {
+    for (const PackageFile& note : notes) {
+      const std::string found = findings.package + "/" + note.path;
+      record(findings, findings.test_lines[test], found, compare_with_text(note.content, found));
     }
   }
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
-    const std::string made = made_in + "/" + program_file_name(program, test, kind);
-    const std::string found =
-        findings.package + "/" + layout_path(options.form.layout, program, test, kind);
-    record(findings, findings.test_lines[test], found,
-           compare_files(made, options.form.line_ends, found));
+    const std::string made = made_in + "/" + program_file_name(problem.name, test, kind);
+    const std::string found = findings.package + "/" + form.layout->test_path(problem, test, kind);
+    record(findings, findings.test_lines[test], found, compare_files(made, form.line_ends, found));
     ::unlink(made.c_str());
   }
 }
 
 // Files under the package that no test or layout file names.
-void list_extra_files(const VerifyOptions& options, std::string_view program,
+void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
                       ProgramFindings& findings) {
-  const std::vector<std::string> paths = package_paths(options.form, program);
+  const std::vector<std::string> paths = package_paths(form, problem);
   const std::set<std::string> named(paths.begin(), paths.end());
   std::error_code failure;
   fs::recursive_directory_iterator walk(findings.package, failure), end;
@@ -147,38 +148,47 @@ class MakingFolder {
   std::string error_;
 };
 
+// Begins the findings of program, whose set is made in folder: where its
+// package stands, and the layout's own files compared.
+ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfile& program,
+                               const std::string& folder) {
+  std::error_code failure;
+  fs::create_directory(folder, failure);
+  ProgramFindings findings;
+  findings.package = (fs::path(options.folder) / program.name).string();
+  if (!fs::is_directory(findings.package, failure)) {
+    findings.package_missing = failure ? failure.message() : std::strerror(ENOTDIR);
+  }
+  for (const PackageFile& file :
+       options.form.layout->package_files(facts_of(program), options.form)) {
+    const std::string found = findings.package + "/" + file.path;
+    record(findings, findings.lines, found, compare_with_text(file.content, found));
+  }
+  return findings;
+}
+
 }  // namespace
 
 int run_verify(const VerifyOptions& options) {
+  assert(options.form.layout != nullptr);
   defer_interruptions();
   MakingFolder making;
   if (making.path().empty()) {
-    std::fprintf(stderr, "testsets: %s\n", making.error().c_str());
+    report_error(making.error());
     return 1;
   }
   std::vector<TestsRequest> requests;
-  std::vector<ProgramFindings> findings(options.programs.size());
-  for (std::size_t i = 0; i < options.programs.size(); ++i) {
-    const std::string_view program = options.programs[i]->name;
-    const std::string folder = making.path() + "/" + std::string(program);
-    std::error_code failure;
-    fs::create_directory(folder, failure);
-    requests.push_back({options.programs[i], folder, options.tests});
-    findings[i].package = (fs::path(options.folder) / program).string();
-    if (!fs::is_directory(findings[i].package, failure)) {
-      findings[i].package_missing = failure ? failure.message() : std::strerror(ENOTDIR);
-    }
-    for (const PackageFile& extra : layout_extra_files(options.form.layout, program)) {
-      const std::string found = findings[i].package + "/" + extra.path;
-      record(findings[i], findings[i].lines, found, compare_with_text(extra.content, found));
-    }
+  std::vector<ProgramFindings> findings;
+  for (const ProblemProfile* program : options.programs) {
+    requests.push_back({program, making.path() + "/" + std::string(program->name), options.tests});
+    findings.push_back(begin_findings(options, *program, requests.back().folder));
   }
   std::vector<TestsOutcome> outcomes;
   {
     Progress progress("verify", static_cast<int>(requests.size() * options.tests.size()));
     outcomes = make_tests(requests, options.jobs, [&](std::size_t request, int test) {
       progress.advance();
-      check_test(options, requests[request].program->name, test, requests[request].folder,
+      check_test(options.form, facts_of(*requests[request].program), test, requests[request].folder,
                  findings[request]);
       return true;
     });
@@ -188,12 +198,11 @@ int run_verify(const VerifyOptions& options) {
   bool failed = false;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     if (!outcomes[i].complete) {
-      std::fprintf(stderr, "testsets: %s: the set could not be made: test %d: %s\n",
-                   std::string(requests[i].program->name).c_str(), outcomes[i].failed_test,
-                   outcomes[i].failure.c_str());
+      report_error(std::string(requests[i].program->name) + ": the set could not be made: test " +
+                   std::to_string(outcomes[i].failed_test) + ": " + outcomes[i].failure);
       failed = true;
     }
-    list_extra_files(options, requests[i].program->name, findings[i]);
+    list_extra_files(options.form, facts_of(*requests[i].program), findings[i]);
   }
   print_findings(findings);
   for (const ProgramFindings& program : findings) {

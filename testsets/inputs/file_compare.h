@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "testsets/package/layout.h"
+#include "testsets/package/line_ends.h"
 
 struct FileDifference {
   enum class Kind { kNone, kMissing, kDiffers, kShorter, kLonger };

@@ -176,9 +176,11 @@ bool add_part(zip_t* archive, const CompressedPart& part, const std::string& nam
 // Compressing a large set takes a while: a signal stops it.
 int stop_when_interrupted(zip_t*, void*) { return interruption() != 0 ? 1 : 0; }
 
+// Writes the archive of the compressed parts, each file's stored under its
+// path inside stored_in (at the root when that is empty).
 bool assemble(const std::string& path, const std::string& shown_as,
-              const std::vector<std::string>& files, const std::vector<CompressedPart>& parts,
-              DosTime time, std::string* error) {
+              const std::vector<std::string>& files, const std::string& stored_in,
+              const std::vector<CompressedPart>& parts, DosTime time, std::string* error) {
   int open_error = 0;
   // libzip writes a new archive to a temporary file beside path at the
   // close and renames it over path only once it is complete.
@@ -190,7 +192,8 @@ bool assemble(const std::string& path, const std::string& shown_as,
   zip_register_cancel_callback_with_state(archive, stop_when_interrupted, nullptr, nullptr);
   bool written = true;
   for (std::size_t k = 0; k < files.size() && written; ++k) {
-    written = add_part(archive, parts[k], files[k], time);
+    written = add_part(archive, parts[k], stored_in.empty() ? files[k] : stored_in + "/" + files[k],
+                       time);
   }
   if (written && zip_close(archive) == 0) return true;
   *error = shown_as + ": " + zip_strerror(archive);
@@ -201,7 +204,8 @@ bool assemble(const std::string& path, const std::string& shown_as,
 }  // namespace
 
 bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
-                   const std::vector<std::string>& files, std::string* error) {
+                   const std::vector<std::string>& files, const std::string& stored_in,
+                   std::string* error) {
   DosTime time;
   if (!entry_time(&time, error)) return false;
   std::vector<CompressedPart> parts(files.size());
@@ -217,5 +221,5 @@ bool write_archive(const std::string& path, const std::string& shown_as, const s
       return false;
     }
   }
-  return assemble(path, shown_as, files, parts, time, error);
+  return assemble(path, shown_as, files, stored_in, parts, time, error);
 }

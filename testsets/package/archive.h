@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-// Writes the files (paths relative to folder, stored under those names, in
-// that order) into the archive at path. On failure, error names the archive
-// as shown_as (the destination it is written for) and gives the error. A
-// run interrupted (interruption.h) stops the writing as a failure.
+// Writes the files (paths relative to folder, in that order) into the
+// archive at path, stored under those names inside stored_in ("wheel/...")
+// or, when it is empty, at the archive's root. On failure, error names the
+// archive as shown_as (the destination it is written for) and gives the
+// error. A run interrupted (interruption.h) stops the writing as a failure.
 bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
-                   const std::vector<std::string>& files, std::string* error);
+                   const std::vector<std::string>& files, const std::string& stored_in,
+                   std::string* error);

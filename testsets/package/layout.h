@@ -1,59 +1,85 @@
-// Where each file of a test set stands in a judge's package, and the line
-// ends it gets there: the names are mapped per layout, and LF line ends are
-// the program's CR LF pairs turned into LF, nothing else changed.
+// A judge's layout of a package: where each test's two files stand, the
+// files it adds beside them, the folders they need, the line ends it takes
+// and the shape of its archive. Each layout is one Layout, defined in a file
+// of its own under package/layouts/ and listed once in the table of
+// layout.cc; generate and verify ask the layout and never look at which one
+// it is, so a new judge's format is one new file and one line in the table.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class Layout { kPlain, kKattis, kPolygon, kCms, kHackerrank };
-enum class LineEnds { kCrLf, kLf };
-enum class FileKind { kInput, kAnswer };
+#include "testsets/package/line_ends.h"
+#include "testsets/sets/program_files.h"
+#include "testsets/sets/test_figures.h"
 
-std::optional<Layout> layout_named(std::string_view name);
-std::optional<LineEnds> line_ends_named(std::string_view name);
-// The layouts' names, as the command line takes them.
-std::vector<std::string> layout_names();
+struct Layout;
 
-// LF for the layout whose judges warn on any CR, CR LF for the others.
-LineEnds default_line_ends(Layout layout);
+// The user's choices for a package, as the command line gives them.
+struct PackageForm {
+  const Layout* layout = nullptr;  // set before any use
+  LineEnds line_ends = LineEnds::kCrLf;
+  bool zip = false;  // written as an archive (always, for a layout that says so)
+};
 
-// The program's own name of a file of test (1 ... 72): "wheel.i07".
-std::string program_file_name(std::string_view program, int test, FileKind kind);
+// What the files a layout adds tell of the problem whose package they are in.
+struct ProblemFacts {
+  std::string_view name;  // the program's: "wheel"
+};
 
-// The path of the same file in a package of the layout, relative to the
-// package's folder: "data/secret/07.in", "tests/07.a", "input/input6.txt".
-std::string layout_path(Layout layout, std::string_view program, int test, FileKind kind);
-
-// The path of test's one-line description in a package of the layout, for
-// the layout whose judges show one beside each test ("data/secret/07.desc");
-// nullopt for the others.
-std::optional<std::string> layout_description_path(Layout layout, int test);
-
-// The folders of the package that hold its files, parents first.
-std::vector<std::string> layout_folders(Layout layout);
-
-// A file the layout adds besides the tests.
+// A file a layout adds beside the tests, with its whole content.
 struct PackageFile {
-  std::string path;
+  std::string path;  // relative to the package's folder
   std::string content;
 };
-std::vector<PackageFile> layout_extra_files(Layout layout, std::string_view program);
 
-// Turns CR LF pairs into LF across any split of a stream into pieces: a CR
-// at the end of one piece waits for the next.
-class LfConverter {
- public:
-  // Converts size bytes of in into out, which must hold size + 1 bytes;
-  // returns the bytes written.
-  std::size_t convert(const char* in, std::size_t size, char* out);
-  // At the end of the stream: writes a CR still waiting (at most one byte).
-  std::size_t finish(char* out);
+// What stands at the root of a package's archive: the package's files
+// themselves ("data/secret/01.in"), or its folder holding them
+// ("wheel/data/secret/01.in").
+enum class ArchiveRoot { kContents, kPackageFolder };
 
- private:
-  bool pending_cr_ = false;
+// The defaults of a layout that adds nothing.
+std::vector<PackageFile> no_package_files(const ProblemFacts& problem, const PackageForm& form);
+std::vector<std::string> no_test_note_paths(int test);
+std::vector<std::string> no_test_notes(const ProblemFacts& problem, const TestFigures& figures);
+
+struct Layout {
+  std::string_view name;  // as the command line takes it: "kattis"
+  // Said of it in --help after its name, where the name alone does not
+  // tell: "the programs' own names".
+  std::string_view note = {};
+  // The line ends its files get unless the user asks for others, and
+  // whether it takes CR LF at all (where its judges refuse any CR).
+  LineEnds default_line_ends = LineEnds::kCrLf;
+  bool takes_crlf = true;
+  // The folders of the package that hold its files, parents first.
+  std::span<const std::string_view> folders = {};
+  ArchiveRoot archive_root = ArchiveRoot::kContents;
+  bool always_archived = false;  // as if --zip were given
+
+  // The path of a file of test (1 ... 72) in the package, relative to its
+  // folder: "data/secret/07.in", "tests/07.a", "input/input6.txt".
+  std::string (*test_path)(const ProblemFacts& problem, int test, FileKind kind) = nullptr;
+  // The files the layout adds beside the tests, once per package
+  // ("problem.yaml").
+  std::vector<PackageFile> (*package_files)(const ProblemFacts& problem,
+                                            const PackageForm& form) = no_package_files;
+  // The paths of the files it adds beside each test ("data/secret/07.desc"),
+  // and their texts in the same order, made from what the test holds as its
+  // two files show it (the same whatever the package's line ends).
+  std::vector<std::string> (*test_note_paths)(int test) = no_test_note_paths;
+  std::vector<std::string> (*test_notes)(const ProblemFacts& problem,
+                                         const TestFigures& figures) = no_test_notes;
 };
+
+// Every layout, in the order --help names them; the first is the default.
+std::span<const Layout* const> all_layouts();
+
+// The layout of that name, or nullptr.
+const Layout* layout_named(std::string_view name);
+
+// number written with at least width digits, as layouts number their tests.
+std::string zero_padded(int number, std::size_t width);

@@ -107,9 +107,11 @@ std::string Package::archive_beside() const {
   return (fs::path(staging_) / (name_ + ".zip")).string();
 }
 
-bool Package::complete(const std::vector<std::string>& files, std::string* error) {
+bool Package::complete(const std::vector<std::string>& files, const std::string& archive_folder,
+                       std::string* error) {
   assert(!staging_.empty());
-  return !zipped_ || write_archive(archive_beside(), destination(), staging_, files, error);
+  return !zipped_ ||
+         write_archive(archive_beside(), destination(), staging_, files, archive_folder, error);
 }
 
 bool Package::move_into_place(std::string* error) {

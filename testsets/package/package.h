@@ -35,10 +35,12 @@ class Package {
 
   // Makes the package complete beside its destination: an archive of the
   // files is written (the files are given by their paths inside the staging
-  // folder, in the order an archive lists them); a folder is complete as it
-  // stands. The destination is not touched yet, so that a run stopped now
-  // leaves it as it was.
-  bool complete(const std::vector<std::string>& files, std::string* error);
+  // folder, in the order an archive lists them, and stored under those paths
+  // inside archive_folder, or at its root when that is empty); a folder is
+  // complete as it stands. The destination is not touched yet, so that a run
+  // stopped now leaves it as it was.
+  bool complete(const std::vector<std::string>& files, const std::string& archive_folder,
+                std::string* error);
   // Moves the complete package into place, a step that takes no time.
   bool move_into_place(std::string* error);
 

@@ -49,18 +49,42 @@ bool convert_stream(int in, int out, bool* reading_failed) {
 
 }  // namespace
 
-std::vector<std::string> package_paths(const PackageForm& form, std::string_view program) {
+ProblemFacts facts_of(const ProblemProfile& program) { return {program.name}; }
+
+std::vector<std::string> package_paths(const PackageForm& form, const ProblemFacts& problem) {
   std::vector<std::string> paths;
-  for (const PackageFile& extra : layout_extra_files(form.layout, program)) {
-    paths.push_back(extra.path);
+  for (const PackageFile& file : form.layout->package_files(problem, form)) {
+    paths.push_back(file.path);
   }
   for (int test = 1; test <= kTestCount; ++test) {
-    paths.push_back(layout_path(form.layout, program, test, FileKind::kInput));
-    paths.push_back(layout_path(form.layout, program, test, FileKind::kAnswer));
-    if (const auto description = layout_description_path(form.layout, test))
-      paths.push_back(*description);
+    paths.push_back(form.layout->test_path(problem, test, FileKind::kInput));
+    paths.push_back(form.layout->test_path(problem, test, FileKind::kAnswer));
+    for (std::string& note : form.layout->test_note_paths(test)) paths.push_back(std::move(note));
   }
   return paths;
+}
+
+std::set<std::string> paths_written(const PackageForm& form, const ProblemFacts& problem,
+                                    const std::vector<int>& tests) {
+  std::set<std::string> paths;
+  for (const PackageFile& file : form.layout->package_files(problem, form)) {
+    paths.insert(file.path);
+  }
+  for (const int test : tests) {
+    for (std::string& note : form.layout->test_note_paths(test)) paths.insert(std::move(note));
+    for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
+      paths.insert(form.layout->test_path(problem, test, kind));
+      const std::string written = program_file_name(problem.name, test, kind);
+      paths.insert(written);
+      paths.insert(written + ".lf");  // where place_test_files converts it
+    }
+  }
+  return paths;
+}
+
+std::string archive_folder(const PackageForm& form, const ProblemFacts& problem) {
+  return form.layout->archive_root == ArchiveRoot::kPackageFolder ? std::string(problem.name)
+                                                                  : std::string();
 }
 
 bool copy_with_lf(const std::string& from, const std::string& to, std::string* error) {
@@ -86,11 +110,11 @@ bool copy_with_lf(const std::string& from, const std::string& to, std::string* e
   return copied;
 }
 
-bool place_test_files(const PackageForm& form, std::string_view program, int test,
+bool place_test_files(const PackageForm& form, const ProblemFacts& problem, int test,
                       const std::string& folder, std::string* error) {
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
-    const std::string written = folder + "/" + program_file_name(program, test, kind);
-    const std::string placed = folder + "/" + layout_path(form.layout, program, test, kind);
+    const std::string written = folder + "/" + program_file_name(problem.name, test, kind);
+    const std::string placed = folder + "/" + form.layout->test_path(problem, test, kind);
     if (form.line_ends == LineEnds::kLf) {
       // Converted beside the program's file, which then goes.
       const std::string converted = placed == written ? written + ".lf" : placed;

@@ -1,21 +1,31 @@
-// The files of one program's set in a package of a layout: their paths in
-// the package, and the step that turns a test's two files, as the program
-// wrote them, into the package's.
+// The files of one program's set in a package of a layout: every path the
+// package holds or may write, and the step that turns a test's two files,
+// as the program wrote them, into the package's.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/test_set.h"
 #include "testsets/package/layout.h"
 
-struct PackageForm {
-  Layout layout = Layout::kPlain;
-  LineEnds line_ends = LineEnds::kCrLf;
-};
+// What the layout's files tell of program.
+ProblemFacts facts_of(const ProblemProfile& program);
 
-// Every path of a program's package, in test order after the layout's extra
-// files: the order an archive lists them in.
-std::vector<std::string> package_paths(const PackageForm& form, std::string_view program);
+// Every path of a program's package, in test order after the layout's own
+// files, each test's two files before its notes: the order an archive lists
+// them in.
+std::vector<std::string> package_paths(const PackageForm& form, const ProblemFacts& problem);
+
+// Every path a package of the tests may write to while it is made: the
+// layout's files and the tests', and the program's own names the tests are
+// written under first.
+std::set<std::string> paths_written(const PackageForm& form, const ProblemFacts& problem,
+                                    const std::vector<int>& tests);
+
+// The folder the archive holds the package's files in: empty for its root.
+std::string archive_folder(const PackageForm& form, const ProblemFacts& problem);
 
 // Copies the file at from to to (a new file), each CR LF pair turned into LF.
 // On failure error names the path and the system's error.
@@ -24,5 +34,5 @@ bool copy_with_lf(const std::string& from, const std::string& to, std::string* e
 // Moves test's two files, written by the program into folder under its own
 // names, to their places in the package in folder, converting them when the
 // form asks for LF.
-bool place_test_files(const PackageForm& form, std::string_view program, int test,
+bool place_test_files(const PackageForm& form, const ProblemFacts& problem, int test,
                       const std::string& folder, std::string* error);

@@ -9,7 +9,7 @@
 #include "testsets/host/progress.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/package/layout.h"
+#include "testsets/sets/program_files.h"
 #include "testsets/sets/test_list.h"
 #include "testsets/sets/test_maker.h"
 

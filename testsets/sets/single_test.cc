@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
-#include "testsets/package/layout.h"
+#include "testsets/sets/program_files.h"
 
 bool make_test_from_checkpoint(const ProblemProfile& program, const ProgramCheckpoints& checkpoints,
                                int test, std::string* error) {
