@@ -1,25 +1,29 @@
 #include "testsets/package/archive.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "testsets/host/interruption.h"
+#include "testsets/host/whole_file.h"
 
 namespace {
 
-// Text of numbers packs well already at the fastest level, which keeps an
+// Text of numbers packs well already at a fast level, which keeps an
 // archive of a large set from taking many times the set's own making.
-constexpr std::uint32_t kCompressionLevel = 1;
+constexpr int kCompressionLevel = 1;
 // Every entry is a plain file readable by all, whoever wrote it.
 constexpr zip_uint32_t kEntryAttributes = (0100644u << 16);
 // The entries' time where SOURCE_DATE_EPOCH does not give one: the first a
@@ -69,62 +73,77 @@ bool entry_time(DosTime* time, std::string* error) {
   return true;
 }
 
-// One file compressed alone into an archive of its own, in memory, from
-// which the whole archive copies its entry without compressing it again.
+// One file read whole and deflated on a worker's core, with its checksum:
+// the whole archive's entry, handed to libzip as data compressed already, so
+// that writing the archive only copies it.
 class CompressedPart {
  public:
-  CompressedPart() = default;
-  CompressedPart(const CompressedPart&) = delete;
-  CompressedPart& operator=(const CompressedPart&) = delete;
-  ~CompressedPart() {
-    if (reader_ != nullptr) zip_discard(reader_);
-    if (buffer_ != nullptr) zip_source_free(buffer_);
-  }
-
-  // Compresses the file at source_path; false with error set (libzip's words).
-  bool compress(const std::string& source_path, std::string* error) {
-    zip_error_t failure;
-    zip_error_init(&failure);
-    buffer_ = zip_source_buffer_create(nullptr, 0, 0, &failure);
-    zip_t* const writer = buffer_ == nullptr ? nullptr : open_buffer(ZIP_TRUNCATE, &failure);
-    if (writer == nullptr) {
-      *error = zip_error_strerror(&failure);
-    } else if (write_entry(writer, source_path, error)) {
-      reader_ = open_buffer(ZIP_RDONLY, &failure);
-      if (reader_ == nullptr) *error = zip_error_strerror(&failure);
+  // Deflates the file at source_path; false with error set (the system's
+  // words where the file cannot be read).
+  bool compress(const std::string& source_path, libdeflate_compressor* compressor,
+                std::string* error) {
+    WholeFile file;
+    std::string read_error;
+    if (!file.read(source_path, read_error)) {
+      *error = read_error;
+      return false;
     }
-    zip_error_fini(&failure);
-    return reader_ != nullptr;
+    const std::string_view bytes = file.bytes();
+    size_ = bytes.size();
+    crc_ = static_cast<zip_uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
+    compressed_.resize(libdeflate_deflate_compress_bound(compressor, bytes.size()));
+    const std::size_t used = libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(),
+                                                         compressed_.data(), compressed_.size());
+    assert(used != 0);  // the bound leaves room for the worst case
+    compressed_.resize(used);
+    compressed_.shrink_to_fit();
+    return true;
   }
 
-  zip_t* reader() const { return reader_; }
+  // A source for zip_file_add that gives the deflated bytes as they are.
+  zip_source_t* source(zip_t* archive) const {
+    return zip_source_function(archive, &CompressedPart::serve, const_cast<CompressedPart*>(this));
+  }
 
  private:
-  // The buffer outlives each archive opened on it.
-  zip_t* open_buffer(int flags, zip_error_t* failure) {
-    zip_source_keep(buffer_);
-    zip_t* archive = zip_open_from_source(buffer_, flags, failure);
-    if (archive == nullptr) zip_source_free(buffer_);
-    return archive;
-  }
-
-  // Writes the one entry and closes writer, whatever happens.
-  static bool write_entry(zip_t* writer, const std::string& source_path, std::string* error) {
-    zip_source_t* source = zip_source_file(writer, source_path.c_str(), 0, -1);
-    const zip_int64_t index =
-        source == nullptr ? -1 : zip_file_add(writer, "part", source, ZIP_FL_ENC_UTF_8);
-    if (source != nullptr && index < 0) zip_source_free(source);
-    if (index >= 0 && zip_set_file_compression(writer, 0, ZIP_CM_DEFLATE, kCompressionLevel) == 0 &&
-        zip_close(writer) == 0) {
-      return true;
+  static zip_int64_t serve(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* const part = static_cast<CompressedPart*>(state);
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        part->served_ = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length),
+                                                        part->compressed_.size() - part->served_);
+        std::memcpy(data, part->compressed_.data() + part->served_, count);
+        part->served_ += count;
+        return static_cast<zip_int64_t>(count);
+      }
+      case ZIP_SOURCE_STAT: {
+        auto* const stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+        stat->size = part->size_;
+        stat->comp_size = part->compressed_.size();
+        stat->crc = part->crc_;
+        stat->comp_method = ZIP_CM_DEFLATE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(nullptr, data, length);
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              -1);
+      default:  // CLOSE and FREE: the part stays the caller's
+        return 0;
     }
-    *error = zip_strerror(writer);
-    zip_discard(writer);
-    return false;
   }
 
-  zip_source_t* buffer_ = nullptr;
-  zip_t* reader_ = nullptr;
+  std::string compressed_;
+  std::uint64_t size_ = 0;
+  zip_uint32_t crc_ = 0;
+  std::size_t served_ = 0;
 };
 
 // Compresses every file on every core, each worker taking the next file
@@ -143,10 +162,16 @@ void compress_all(const std::string& folder, const std::vector<std::string>& fil
   std::sort(order.begin(), order.end(), std::greater<>());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(kCompressionLevel), &libdeflate_free_compressor);
     for (std::size_t taken; (taken = next.fetch_add(1)) < files.size() && interruption() == 0;) {
       const std::size_t k = order[taken].second;
       const std::string source_path = (std::filesystem::path(folder) / files[k]).string();
-      parts[k].compress(source_path, &errors[k]);
+      if (compressor == nullptr) {
+        errors[k] = std::strerror(ENOMEM);
+      } else {
+        parts[k].compress(source_path, compressor.get(), &errors[k]);
+      }
     }
   };
   const std::size_t count =
@@ -159,8 +184,7 @@ void compress_all(const std::string& folder, const std::vector<std::string>& fil
 // Adds the compressed part as the entry name, with the entries' fixed time
 // and attributes.
 bool add_part(zip_t* archive, const CompressedPart& part, const std::string& name, DosTime time) {
-  // The whole entry, copied as it was compressed.
-  zip_source_t* source = zip_source_zip(archive, part.reader(), 0, 0, 0, -1);
+  zip_source_t* source = part.source(archive);
   if (source == nullptr) return false;
   const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
@@ -168,7 +192,7 @@ bool add_part(zip_t* archive, const CompressedPart& part, const std::string& nam
     return false;
   }
   const auto entry = static_cast<zip_uint64_t>(index);
-  return zip_set_file_compression(archive, entry, ZIP_CM_DEFLATE, kCompressionLevel) == 0 &&
+  return zip_set_file_compression(archive, entry, ZIP_CM_DEFLATE, 0) == 0 &&
          zip_file_set_dostime(archive, entry, time.time, time.date, 0) == 0 &&
          zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, kEntryAttributes) == 0;
 }
