@@ -1,0 +1,36 @@
+// A solution judged on tests: each run alone with its limits in a scratch
+// folder of its own (deleted after), its output checked against the test's
+// answers, a number of tests at once, and the verdicts handed back in test
+// order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testsets/judging/limits.h"
+#include "testsets/judging/solution.h"
+#include "testsets/judging/verdict.h"
+
+struct TestCase {
+  int test = 0;
+  std::string input_path;
+  std::string answer_path;
+};
+
+// The bound on a test's output: twice its answers and a mebibyte.
+std::uint64_t output_bound(std::uint64_t answer_bytes);
+
+// Runs solution on input with limits (its output bound set from expected),
+// in a scratch folder made under work_folder, and decides the verdict
+// against expected. output, if given, gets what it wrote. False with error
+// when the run could not be started (or its files made).
+bool judge_one(const Solution& solution, Limits limits, const std::string& input_path,
+               const std::string& expected, const std::string& work_folder, TestVerdict* verdict,
+               std::string* output, std::string* error);
+
+// Judges every test, at most jobs at once; verdicts in the tests' order.
+// False with error on the first test that could not be run, or when a
+// signal to the tool stopped the work (error empty then).
+bool judge_tests(const Solution& solution, const Limits& limits, const std::vector<TestCase>& tests,
+                 int jobs, const std::string& work_folder, std::vector<TestVerdict>* verdicts,
+                 std::string* error);

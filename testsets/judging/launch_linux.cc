@@ -1,0 +1,309 @@
+// The launch on Linux (and, without the cgroup and the sandbox, any POSIX
+// host): fork, limits set in the child before exec, a pidfd watched against
+// the wall clock and the tool's interruptions, and the group killed after.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "testsets/host/interruption.h"
+#include "testsets/judging/launch.h"
+#include "testsets/judging/memory_cgroup.h"
+
+namespace {
+
+bool sandbox_disabled = false;
+bool cgroup_disabled = false;
+
+double now_seconds() {
+  timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The bwrap found on PATH, or empty.
+std::string bwrap_path() {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    const std::size_t end = std::min(folders.find(':', start), folders.size());
+    const std::string candidate = folders.substr(start, end - start) + "/bwrap";
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+// The words before the solution's own that run it in the sandbox.
+std::vector<std::string> sandbox_words(const std::string& bwrap, const Launch& launch) {
+  // No pid namespace: bwrap's init would keep the solution's CPU time from
+  // this process's wait (the process group and the cgroup end the rest).
+  std::vector<std::string> words{bwrap,
+                                 "--ro-bind",
+                                 "/",
+                                 "/",
+                                 "--dev",
+                                 "/dev",
+                                 "--proc",
+                                 "/proc",
+                                 "--tmpfs",
+                                 "/tmp",
+                                 "--unshare-user-try",
+                                 "--unshare-ipc",
+                                 "--unshare-net",
+                                 "--unshare-uts",
+                                 "--unshare-cgroup-try",
+                                 "--die-with-parent"};
+  for (const std::string& file : launch.visible_files) {
+    words.insert(words.end(), {"--ro-bind", file, file});
+  }
+  if (!launch.scratch_folder.empty()) {
+    words.insert(words.end(), {"--bind", launch.scratch_folder, launch.scratch_folder, "--chdir",
+                               launch.scratch_folder});
+  }
+  words.push_back("--");
+  return words;
+}
+
+// Whether bwrap runs a program here, tried once.
+Isolation probe_isolation() {
+  Isolation found;
+  const std::string bwrap = bwrap_path();
+  if (bwrap.empty()) {
+    found.sandbox_note = "bwrap is not installed";
+  } else {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl(bwrap.c_str(), "bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
+              "--tmpfs", "/tmp", "--unshare-user-try", "--unshare-ipc", "--unshare-net",
+              "--unshare-uts", "--unshare-cgroup-try", "--die-with-parent", "--", "/bin/true",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0) {
+      found.sandbox = true;
+      found.sandbox_note = "bwrap (" + bwrap + ")";
+    } else {
+      found.sandbox_note = bwrap + " cannot make its namespaces here (user namespaces refused?)";
+    }
+  }
+  std::string note;
+  found.cgroup = MemoryCgroup::can_be_made(&note);
+  found.cgroup_note = found.cgroup ? "a memory cgroup per run" : note;
+  return found;
+}
+
+// What the child needs, made before the fork: after it only
+// async-signal-safe calls are made.
+struct Prepared {
+  std::vector<std::string> words;
+  std::vector<char*> argv;
+  int input = -1;
+  int output = -1;
+  int null = -1;
+  int cgroup_procs = -1;
+  std::string folder;
+  rlimit cpu{}, address{}, file_size{}, core{0, 0};
+  bool limit_address = true;
+};
+
+void close_prepared(Prepared& prepared) {
+  for (int* fd : {&prepared.input, &prepared.output, &prepared.null, &prepared.cgroup_procs}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+}
+
+// Writes the decimal pid into fd without the C library's formatting.
+void join_cgroup(int fd) {
+  char digits[24];
+  int length = 0;
+  for (long pid = ::getpid(); pid > 0; pid /= 10)
+    digits[length++] = static_cast<char>('0' + pid % 10);
+  char text[24];
+  for (int k = 0; k < length; ++k) text[k] = digits[length - 1 - k];
+  if (::write(fd, text, length) != length) ::_exit(126);
+}
+
+[[noreturn]] void become_solution(const Prepared& prepared, InterruptionsHeld& held) {
+  // A session of its own: a process group the tool kills whole, and no
+  // controlling terminal to read or type into.
+  ::setsid();
+  held.restore_defaults_in_child();
+  ::signal(SIGPIPE, SIG_DFL);
+  if (prepared.cgroup_procs >= 0) join_cgroup(prepared.cgroup_procs);
+  if (::dup2(prepared.input, 0) < 0 || ::dup2(prepared.output, 1) < 0 ||
+      ::dup2(prepared.null, 2) < 0)
+    ::_exit(126);
+  if (!prepared.folder.empty() && ::chdir(prepared.folder.c_str()) != 0) ::_exit(126);
+  ::setrlimit(RLIMIT_CPU, &prepared.cpu);
+  ::setrlimit(RLIMIT_FSIZE, &prepared.file_size);
+  ::setrlimit(RLIMIT_CORE, &prepared.core);
+  if (prepared.limit_address) ::setrlimit(RLIMIT_AS, &prepared.address);
+  ::execv(prepared.argv[0], prepared.argv.data());
+  ::_exit(127);
+}
+
+bool prepare(const Launch& launch, const Isolation& isolation, bool use_cgroup,
+             const MemoryCgroup& cgroup, Prepared& prepared, std::string* error) {
+  if (isolation.sandbox && !sandbox_disabled) prepared.words = sandbox_words(bwrap_path(), launch);
+  prepared.words.insert(prepared.words.end(), launch.command.begin(), launch.command.end());
+  for (std::string& word : prepared.words) prepared.argv.push_back(word.data());
+  prepared.argv.push_back(nullptr);
+  prepared.input = ::open(launch.input_path.c_str(), O_RDONLY | O_CLOEXEC);
+  prepared.output =
+      ::open(launch.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  prepared.null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (use_cgroup) prepared.cgroup_procs = ::open(cgroup.procs_path().c_str(), O_WRONLY | O_CLOEXEC);
+  if (prepared.input < 0 || prepared.output < 0 || prepared.null < 0 ||
+      (use_cgroup && prepared.cgroup_procs < 0)) {
+    *error = std::string("cannot open the run's files: ") + std::strerror(errno);
+    close_prepared(prepared);
+    return false;
+  }
+  // With the sandbox, bwrap takes the solution to its folder.
+  prepared.folder =
+      prepared.words.size() > launch.command.size() ? std::string() : launch.scratch_folder;
+  const auto seconds = static_cast<rlim_t>(std::ceil(launch.limits.time_seconds));
+  prepared.cpu = {seconds + 1, seconds + 2};
+  prepared.file_size = {launch.limits.output_bytes + 1, launch.limits.output_bytes + 1};
+  prepared.address = {launch.limits.memory_bytes, launch.limits.memory_bytes};
+  // The cgroup bounds what is used; an address-space bound would refuse
+  // what is only reserved.
+  prepared.limit_address = !use_cgroup;
+  return true;
+}
+
+int open_pidfd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  return -1;
+#endif
+}
+
+// Waits until the child ends, the wall clock runs out or the tool is
+// interrupted; true when the child has ended (not yet collected).
+enum class WaitEnd { kEnded, kWallClock, kInterrupted };
+WaitEnd wait_for(pid_t pid, double deadline) {
+  const int pidfd = open_pidfd(pid);
+  WaitEnd end = WaitEnd::kEnded;
+  for (;;) {
+    const double left = deadline - now_seconds();
+    if (left <= 0) {
+      end = WaitEnd::kWallClock;
+      break;
+    }
+    if (pidfd < 0) {
+      // No pidfd: look every millisecond.
+      siginfo_t info{};
+      if (::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+        break;
+      if (interruption() != 0) {
+        end = WaitEnd::kInterrupted;
+        break;
+      }
+      ::usleep(1000);
+      continue;
+    }
+    pollfd watched[2] = {{pidfd, POLLIN, 0}, {interruption_descriptor(), POLLIN, 0}};
+    const int timeout = static_cast<int>(std::ceil(left * 1000));
+    const int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
+    if (ready < 0 && errno == EINTR) continue;
+    if (watched[0].revents != 0) break;
+    if (interruption() != 0) {
+      end = WaitEnd::kInterrupted;
+      break;
+    }
+  }
+  if (pidfd >= 0) ::close(pidfd);
+  return end;
+}
+
+}  // namespace
+
+const Isolation& host_isolation() {
+  static const Isolation found = probe_isolation();
+  return found;
+}
+
+void disable_isolation(bool sandbox, bool cgroup) {
+  sandbox_disabled = sandbox;
+  cgroup_disabled = cgroup;
+}
+
+RunFigures launch_solution(const Launch& launch, std::string* error) {
+  RunFigures figures;
+  const Isolation& isolation = host_isolation();
+  MemoryCgroup cgroup;
+  std::string cgroup_error;
+  const bool use_cgroup = isolation.cgroup && !cgroup_disabled &&
+                          cgroup.make(launch.limits.memory_bytes, &cgroup_error);
+  Prepared prepared;
+  if (!prepare(launch, isolation, use_cgroup, cgroup, prepared, error)) return figures;
+  const double start = now_seconds();
+  pid_t pid;
+  {
+    InterruptionsHeld held;
+    pid = ::fork();
+    if (pid == 0) become_solution(prepared, held);
+  }
+  if (pid < 0) {
+    *error = std::string("cannot start the solution: ") + std::strerror(errno);
+    close_prepared(prepared);
+    return figures;
+  }
+  close_prepared(prepared);
+  figures.started = true;
+  const WaitEnd end = wait_for(pid, start + launch.limits.wall_seconds());
+  if (end != WaitEnd::kEnded) ::kill(-pid, SIGKILL), ::kill(pid, SIGKILL);
+  figures.wall_clock_stopped = end == WaitEnd::kWallClock;
+  figures.interrupted = end == WaitEnd::kInterrupted;
+  int status = 0;
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  figures.wall_seconds = now_seconds() - start;
+  // Whatever it started and left behind goes with it.
+  ::kill(-pid, SIGKILL);
+  if (use_cgroup) cgroup.kill_all();
+  const bool sandboxed = prepared.words.size() > launch.command.size();
+  if (WIFSIGNALED(status)) {
+    figures.signal = WTERMSIG(status);
+  } else if (WIFEXITED(status)) {
+    figures.exit_status = WEXITSTATUS(status);
+    // bwrap ends with 128 + the signal that ended the solution.
+    if (sandboxed && figures.exit_status > 128 && figures.exit_status < 128 + 65) {
+      figures.signal = figures.exit_status - 128;
+      figures.exit_status = -1;
+    }
+  }
+  figures.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  figures.peak_bytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+  if (use_cgroup) {
+    figures.peak_bytes = std::max(figures.peak_bytes, cgroup.peak_bytes());
+    figures.memory_limit_hit = cgroup.limit_hit();
+  }
+  struct stat written;
+  if (::stat(launch.output_path.c_str(), &written) == 0)
+    figures.output_bytes = static_cast<std::uint64_t>(written.st_size);
+  return figures;
+}

@@ -1,0 +1,28 @@
+// The limits a solution runs under on one test, and the figures of what it
+// used: the judge's side of a run, with no host call in it.
+#pragma once
+
+#include <cstdint>
+
+struct Limits {
+  double time_seconds = 2.0;                  // CPU time of the process group
+  std::uint64_t memory_bytes = 256ull << 20;  // address space, or the cgroup's memory
+  std::uint64_t output_bytes = 64ull << 20;   // standard output, and any file written
+  // The wall clock a run may take: CPU time and a half, so that a solution
+  // that sleeps or waits is stopped near its limit too.
+  double wall_seconds() const { return time_seconds * 1.5 + 0.1; }
+};
+
+// What one run of a solution did, as the host saw it.
+struct RunFigures {
+  bool started = false;
+  int exit_status = -1;  // -1 when a signal ended it
+  int signal = 0;        // the signal that ended it, if one did
+  double cpu_seconds = 0;
+  double wall_seconds = 0;
+  std::uint64_t peak_bytes = 0;     // peak resident memory of its largest process (or the cgroup)
+  std::uint64_t output_bytes = 0;   // bytes on its standard output
+  bool wall_clock_stopped = false;  // killed at the wall-clock limit
+  bool memory_limit_hit = false;    // the cgroup counted an allocation refused
+  bool interrupted = false;         // a signal to the tool stopped it
+};

@@ -1,0 +1,29 @@
+// The report of a solution judged on a set: one line per test in test
+// order, then the summary ("AC 70/72, WA 2: tests 41, 57; slowest 0.31 s on
+// test 70; peak 12 MiB"), or the same as one JSON document.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testsets/judging/limits.h"
+#include "testsets/judging/verdict.h"
+
+struct RunReport {
+  std::string program;
+  std::string solution;
+  Limits limits;
+  std::string isolation;  // what the runs were isolated by, in words
+  std::vector<TestVerdict> verdicts;
+};
+
+// "test 41: WA 0.02 s 3.1 MiB: instance 5: expected YES, found NO".
+std::string verdict_line(const TestVerdict& verdict);
+// The summary line.
+std::string summary_line(const std::vector<TestVerdict>& verdicts);
+
+std::string text_report(const RunReport& report);
+std::string json_report(const RunReport& report);
+
+// text with '"', '\\' and control bytes escaped for a JSON string.
+std::string json_escaped(const std::string& text);
