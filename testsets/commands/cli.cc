@@ -10,6 +10,7 @@
 
 #include "testsets/commands/generate.h"
 #include "testsets/commands/report.h"
+#include "testsets/commands/run_command.h"
 #include "testsets/commands/solve.h"
 #include "testsets/commands/summary.h"
 #include "testsets/commands/validate.h"
@@ -33,8 +34,8 @@ constexpr const char* kSummaryUsage =
 constexpr const char* kValidateUsage = "usage: testsets validate PROGRAM FILE ...";
 constexpr const char* kCheckpointsUsage = "usage: testsets checkpoints [--out FILE]";
 constexpr const char* kToolUsage =
-    "usage: testsets generate|verify|solve|validate|summary|checkpoints ... (testsets --help for "
-    "more)";
+    "usage: testsets generate|verify|solve|validate|summary|checkpoints|run ... (testsets --help "
+    "for more)";
 
 // What the two commands share: the programs and the package's form.
 struct SetChoice {
@@ -154,14 +155,17 @@ std::optional<PackageForm> chosen_form(const SetChoice& choice, bool zip, const 
   return form;
 }
 
-struct Command {
+struct ParsedCommand {
   CLI::App* app;
   const char* usage;
 };
 
+// The commands of the table (command.h), until every command is one.
+const ::Command* const kTabled[] = {&kRunCommand};
+
 // The usage line of the command that failed to parse.
-const char* usage_for(const std::vector<Command>& commands) {
-  for (const Command& command : commands) {
+const char* usage_for(const std::vector<ParsedCommand>& commands) {
+  for (const ParsedCommand& command : commands) {
     if (command.app->parsed()) return command.usage;
   }
   return kToolUsage;
@@ -245,14 +249,21 @@ int run_command_line(int argc, char** argv) {
                    "of n per test")
       ->check(kPath);
 
-  const std::vector<Command> commands{{generate, kGenerateUsage}, {verify, kVerifyUsage},
+  std::vector<ParsedCommand> commands{{generate, kGenerateUsage}, {verify, kVerifyUsage},
                                       {solve, kSolveUsage},       {validate, kValidateUsage},
                                       {summary, kSummaryUsage},   {checkpoints, kCheckpointsUsage}};
+  std::vector<std::function<int()>> tabled_runs;
+  for (const ::Command* command : kTabled) {
+    CLI::App* app = tool.add_subcommand(command->name, command->description);
+    tabled_runs.push_back(command->declare(*app));
+    commands.push_back({app, command->usage});
+  }
   // CLI11 takes a word it does not know as a stray argument; name it as
   // the unknown command it is.
   if (argc > 1 && argv[1][0] != '-' &&
-      std::none_of(commands.begin(), commands.end(),
-                   [&](const Command& command) { return command.app->check_name(argv[1]); })) {
+      std::none_of(commands.begin(), commands.end(), [&](const ParsedCommand& command) {
+        return command.app->check_name(argv[1]);
+      })) {
     std::fprintf(stderr, "testsets: unknown command '%s'\n%s\n", argv[1], kToolUsage);
     return 2;
   }
@@ -266,6 +277,9 @@ int run_command_line(int argc, char** argv) {
     return 2;
   }
 
+  for (std::size_t k = 0; k < tabled_runs.size(); ++k) {
+    if (commands[commands.size() - tabled_runs.size() + k].app->parsed()) return tabled_runs[k]();
+  }
   if (checkpoints->parsed()) return run_checkpoints(checkpoints_out);
   if (solve->parsed()) {
     solve_options.program = named_program(solve_program, kSolveUsage);

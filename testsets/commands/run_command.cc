@@ -1,0 +1,180 @@
+// testsets run PROGRAM SOLUTION: the solution judged on the program's tests,
+// made from their checkpoints as generate makes them (into a private
+// temporary folder) or read from a package with --dir; one verdict a test,
+// then the summary. Exit 0 when every test is AC, 1 otherwise, 2 on bad
+// usage.
+#include "testsets/commands/run_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/test_set.h"
+#include "testsets/commands/report.h"
+#include "testsets/host/interruption.h"
+#include "testsets/host/whole_file.h"
+#include "testsets/judging/judge.h"
+#include "testsets/judging/launch.h"
+#include "testsets/judging/private_folder.h"
+#include "testsets/judging/run_report.h"
+#include "testsets/judging/solution.h"
+#include "testsets/package/layout.h"
+#include "testsets/sets/programs.h"
+#include "testsets/sets/test_list.h"
+#include "testsets/sets/test_maker.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: testsets run PROGRAM SOLUTION [--tests LIST] [--time-limit SECONDS] "
+    "[--memory-limit MIB] [--jobs N] [--format text|json] [--dir DIR --layout LAYOUT]";
+
+struct RunChoice {
+  std::string program;
+  std::string solution;
+  std::optional<std::string> tests;
+  double time_limit = 2.0;
+  int memory_limit = 256;
+  int jobs = default_jobs();
+  std::string format = "text";
+  std::optional<std::string> folder;
+  std::string layout = "plain";
+};
+
+// The tests' files in the package at DIR/PROGRAM; false after reporting the
+// first that cannot be read.
+bool package_tests(const RunChoice& choice, const std::vector<int>& numbers,
+                   std::vector<TestCase>* tests) {
+  const Layout layout = *layout_named(choice.layout);
+  const std::string package = *choice.folder + "/" + choice.program + "/";
+  for (const int test : numbers) {
+    TestCase found{test, package + layout_path(layout, choice.program, test, FileKind::kInput),
+                   package + layout_path(layout, choice.program, test, FileKind::kAnswer)};
+    for (const std::string* path : {&found.input_path, &found.answer_path}) {
+      std::string error;
+      if (!can_read(*path, error)) {
+        report_error(*path + ": cannot be read: " + error);
+        return false;
+      }
+    }
+    tests->push_back(found);
+  }
+  return true;
+}
+
+// The tests made from their checkpoints into folder; false after reporting
+// a failure (or a signal, said by interruption()).
+bool made_tests(const ProblemProfile& program, const std::vector<int>& numbers,
+                const std::string& folder, int jobs, std::vector<TestCase>* tests) {
+  std::error_code failure;
+  std::filesystem::create_directory(folder, failure);
+  const std::vector<TestsOutcome> outcomes =
+      make_tests({{&program, folder, numbers}}, jobs, [](std::size_t, int) { return true; });
+  if (interruption() != 0) return false;
+  if (!outcomes[0].complete) {
+    report_error(std::string(program.name) + ": test " + std::to_string(outcomes[0].failed_test) +
+                 " could not be made: " + outcomes[0].failure);
+    return false;
+  }
+  const std::string name(program.name);
+  for (const int test : numbers) {
+    const std::string input =
+        folder + "/" + name + test_suffix_for(static_cast<std::uint16_t>(test));
+    tests->push_back(
+        {test, input,
+         folder + "/" + answer_file_name(name, test_suffix_for(static_cast<std::uint16_t>(test)))});
+  }
+  return true;
+}
+
+// In words, for the report: what isolates the runs on this host.
+std::string isolation_words() {
+  const Isolation& isolation = host_isolation();
+  return std::string(isolation.sandbox ? "sandbox: " : "no sandbox: ") + isolation.sandbox_note +
+         (isolation.cgroup ? "; cgroup: " : "; no cgroup: ") + isolation.cgroup_note +
+         "; process group, resource limits";
+}
+
+int run(const RunChoice& choice) {
+  const ProblemProfile* program = program_named(choice.program);
+  if (program == nullptr)
+    return report_usage_error("unknown program '" + choice.program + "'", kUsage);
+  std::vector<int> numbers = all_tests();
+  if (choice.tests) {
+    std::string error;
+    const auto parsed = parse_test_list(*choice.tests, &error);
+    if (!parsed) return report_usage_error("--tests: " + error, kUsage);
+    numbers = *parsed;
+  }
+  defer_interruptions();
+  PrivateFolder work("testsets-run");
+  if (work.path().empty()) {
+    report_error(work.error());
+    return 1;
+  }
+  Solution solution;
+  std::string error;
+  if (!prepare_solution(choice.solution, work.path(), &solution, &error)) {
+    report_error(error);
+    return 1;
+  }
+  std::vector<TestCase> tests;
+  const bool have_tests =
+      choice.folder ? package_tests(choice, numbers, &tests)
+                    : made_tests(*program, numbers, work.path() + "/sets", choice.jobs, &tests);
+  if (!have_tests) return 1;
+  RunReport report{choice.program, choice.solution, {}, isolation_words(), {}};
+  report.limits.time_seconds = choice.time_limit;
+  report.limits.memory_bytes = static_cast<std::uint64_t>(choice.memory_limit) << 20;
+  if (!judge_tests(solution, report.limits, tests, choice.jobs, work.path(), &report.verdicts,
+                   &error)) {
+    if (!error.empty()) report_error(error);
+    return 1;
+  }
+  const std::string text = choice.format == "json" ? json_report(report) : text_report(report);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  for (const TestVerdict& verdict : report.verdicts) {
+    if (verdict.verdict != Verdict::kAccepted) return 1;
+  }
+  return 0;
+}
+
+std::function<int()> declare(CLI::App& app) {
+  auto choice = std::make_shared<RunChoice>();
+  app.add_option("PROGRAM", choice->program, "wheel, kestrin, tree or tea")->required();
+  app.add_option("SOLUTION", choice->solution, std::string("the solution: ") + kSolutionKinds)
+      ->required();
+  app.add_option("--tests", choice->tests,
+                 "just these tests: numbers and ranges such as 57, 5,17-20 or 60-72");
+  app.add_option("--time-limit", choice->time_limit,
+                 "CPU seconds a test may take (the wall clock 1.5 times that and 0.1 s more)")
+      ->check(CLI::Range(0.01, 3600.0))
+      ->capture_default_str();
+  app.add_option("--memory-limit", choice->memory_limit, "MiB of memory a test may take")
+      ->check(CLI::Range(8, 1 << 20))
+      ->capture_default_str();
+  app.add_option("--jobs", choice->jobs, "tests run at once")
+      ->check(CLI::Range(1, 4096))
+      ->capture_default_str();
+  app.add_option("--format", choice->format, "text or json")
+      ->check(CLI::IsMember({"text", "json"}))
+      ->capture_default_str();
+  app.add_option("--dir", choice->folder,
+                 "read the tests from the package in DIR/PROGRAM instead of making them");
+  app.add_option("--layout", choice->layout, "the layout of the package in --dir")
+      ->check(CLI::IsMember(layout_names()))
+      ->capture_default_str();
+  return [choice] { return run(*choice); };
+}
+
+}  // namespace
+
+const Command kRunCommand{"run",
+                          "Judge a solution on the program's tests: a verdict per test (AC, WA, "
+                          "TLE, RTE, MLE, OLE) with its time and memory, then a summary",
+                          kUsage, declare};
