@@ -237,6 +237,23 @@ WaitEnd wait_for(pid_t pid, double deadline) {
   return end;
 }
 
+// How the process ended, its CPU time and its peak, from its wait.
+void record_end(int status, const rusage& usage, bool sandboxed, RunFigures& figures) {
+  if (WIFSIGNALED(status)) {
+    figures.signal = WTERMSIG(status);
+  } else if (WIFEXITED(status)) {
+    figures.exit_status = WEXITSTATUS(status);
+    // bwrap ends with 128 + the signal that ended the solution.
+    if (sandboxed && figures.exit_status > 128 && figures.exit_status < 128 + 65) {
+      figures.signal = figures.exit_status - 128;
+      figures.exit_status = -1;
+    }
+  }
+  figures.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  figures.peak_bytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
 }  // namespace
 
 const Isolation& host_isolation() {
@@ -265,12 +282,11 @@ RunFigures launch_solution(const Launch& launch, std::string* error) {
     pid = ::fork();
     if (pid == 0) become_solution(prepared, held);
   }
+  close_prepared(prepared);
   if (pid < 0) {
     *error = std::string("cannot start the solution: ") + std::strerror(errno);
-    close_prepared(prepared);
     return figures;
   }
-  close_prepared(prepared);
   figures.started = true;
   const WaitEnd end = wait_for(pid, start + launch.limits.wall_seconds());
   if (end != WaitEnd::kEnded) ::kill(-pid, SIGKILL), ::kill(pid, SIGKILL);
@@ -285,19 +301,7 @@ RunFigures launch_solution(const Launch& launch, std::string* error) {
   ::kill(-pid, SIGKILL);
   if (use_cgroup) cgroup.kill_all();
   const bool sandboxed = prepared.words.size() > launch.command.size();
-  if (WIFSIGNALED(status)) {
-    figures.signal = WTERMSIG(status);
-  } else if (WIFEXITED(status)) {
-    figures.exit_status = WEXITSTATUS(status);
-    // bwrap ends with 128 + the signal that ended the solution.
-    if (sandboxed && figures.exit_status > 128 && figures.exit_status < 128 + 65) {
-      figures.signal = figures.exit_status - 128;
-      figures.exit_status = -1;
-    }
-  }
-  figures.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  figures.peak_bytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+  record_end(status, usage, sandboxed, figures);
   if (use_cgroup) {
     figures.peak_bytes = std::max(figures.peak_bytes, cgroup.peak_bytes());
     figures.memory_limit_hit = cgroup.limit_hit();

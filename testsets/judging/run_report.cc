@@ -36,6 +36,12 @@ std::string test_list(const std::vector<int>& tests) {
   return text;
 }
 
+std::size_t accepted_count(const std::vector<TestVerdict>& verdicts) {
+  std::size_t count = 0;
+  for (const TestVerdict& verdict : verdicts) count += verdict.verdict == Verdict::kAccepted;
+  return count;
+}
+
 }  // namespace
 
 std::string verdict_line(const TestVerdict& verdict) {
@@ -55,8 +61,8 @@ std::string summary_line(const std::vector<TestVerdict>& verdicts) {
     if (slowest == nullptr || shown_seconds(verdict) > shown_seconds(*slowest)) slowest = &verdict;
     peak = std::max(peak, verdict.peak_bytes);
   }
-  std::string line = "AC " + std::to_string(by_verdict[Verdict::kAccepted].size()) + "/" +
-                     std::to_string(verdicts.size());
+  std::string line =
+      "AC " + std::to_string(accepted_count(verdicts)) + "/" + std::to_string(verdicts.size());
   for (const Verdict verdict : kVerdictOrder) {
     const auto found = by_verdict.find(verdict);
     if (found == by_verdict.end()) continue;
@@ -115,7 +121,7 @@ std::string json_report(const RunReport& report) {
             json_escaped(verdict.detail) + "\"}";
   }
   text += "\n  ],\n  \"summary\": {\"tests\": " + std::to_string(report.verdicts.size()) +
-          ", \"accepted\": " + std::to_string(by_verdict[Verdict::kAccepted].size()) +
+          ", \"accepted\": " + std::to_string(accepted_count(report.verdicts)) +
           ", \"peak_bytes\": " + std::to_string(peak) + ", \"by_verdict\": {";
   bool first = true;
   for (const auto& [verdict, tests] : by_verdict) {

@@ -1,0 +1,247 @@
+// testsets run: the built tool judging tiny solutions of every kind on the
+// programs' tests, and the launcher's verdicts with and without the sandbox
+// and the cgroup.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/judging/solutions.h"
+#include "tests/test_support.h"
+#include "testsets/judging/judge.h"
+#include "testsets/judging/launch.h"
+#include "testsets/judging/solution.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder) {
+  words.insert(words.begin(), TESTSETS_PATH);
+  return run_command(words, folder);
+}
+
+std::string reference_solution(const std::string& program) {
+  return std::string(REFERENCE_SOLUTION_DIR) + "/reference_" + program;
+}
+
+// Whether a process of this machine has text in its command line.
+bool process_naming(const std::string& text) {
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline");
+    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(RunCommand, RightSolutionsAreAcceptedOnEveryTest) {
+  TempFolder folder;
+  for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
+    SCOPED_TRACE(program);
+    const ProgramRun run =
+        run_tool({"run", program, reference_solution(program), "--tests", "1,2,72"}, folder.path());
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    const std::vector<std::string> lines = split_lines(run.standard_output);
+    ASSERT_EQ(run.standard_output.find("test 1: AC"), 0u) << run.standard_output;
+    EXPECT_NE(run.standard_output.find("\ntest 72: AC"), std::string::npos);
+    EXPECT_NE(run.standard_output.find("\nAC 3/3; slowest "), std::string::npos);
+  }
+}
+
+TEST(RunCommand, AnswersAreComparedTokenByTokenInAnyCase) {
+  TempFolder folder;
+  const fs::path right = write_solution(folder / "right.py", kRightTea);
+  const ProgramRun run = run_tool({"run", "tea", right.string(), "--tests", "1-3"}, folder.path());
+  EXPECT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
+  EXPECT_NE(run.standard_output.find("AC 3/3"), std::string::npos);
+}
+
+TEST(RunCommand, WrongAnswerNamesTheTestAndTheInstance) {
+  TempFolder folder;
+  const fs::path yes = write_solution(folder / "yes.py", kAlwaysYes);
+  for (const char* format : {"text", "json"}) {
+    const ProgramRun run =
+        run_tool({"run", "tea", yes.string(), "--tests", "1,2", "--format", format}, folder.path());
+    EXPECT_EQ(run.exit_status, 1);
+    const std::string& out = run.standard_output;
+    if (std::string(format) == "text") {
+      EXPECT_EQ(out.find("test 1: WA "), 0u) << out;
+      EXPECT_NE(out.find(": instance 1: expected NO, found YES\n"), std::string::npos) << out;
+      EXPECT_NE(out.find("\nAC 0/2, WA 2: tests 1, 2; slowest "), std::string::npos) << out;
+    } else {
+      EXPECT_NE(out.find(R"("test": 2, "verdict": "WA")"), std::string::npos) << out;
+      EXPECT_NE(out.find(R"("by_verdict": {"WA": [1, 2]})"), std::string::npos) << out;
+    }
+  }
+}
+
+TEST(RunCommand, SleepingSolutionIsStoppedAndGone) {
+  TempFolder folder;
+  const fs::path sleeper = write_solution(folder / "sleeper-of-run-test.py", kSleeping);
+  const ProgramRun run = run_tool(
+      {"run", "tea", sleeper.string(), "--tests", "1", "--time-limit", "0.3"}, folder.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.standard_output.find("test 1: TLE"), std::string::npos) << run.standard_output;
+  EXPECT_FALSE(process_naming(sleeper.string()));
+}
+
+TEST(RunCommand, ChildThatOutlivesTheSolutionIsKilled) {
+  TempFolder folder;
+  const fs::path sleeper = write_solution(folder / "orphan-of-run-test.sh", "sleep 60\n", true);
+  const fs::path parent = write_solution(folder / "parent.sh",
+                                         "#!/bin/sh\n" + sleeper.string() + " &\necho YES\n", true);
+  const ProgramRun run = run_tool({"run", "tea", parent.string(), "--tests", "1"}, folder.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.standard_output.find("test 1: WA"), std::string::npos) << run.standard_output;
+  EXPECT_FALSE(process_naming(sleeper.string()));
+}
+
+TEST(RunCommand, WritesOutsideTheScratchFolderReachNothing) {
+  if (!host_isolation().sandbox)
+    GTEST_SKIP() << "no sandbox here: " << host_isolation().sandbox_note;
+  TempFolder folder;
+  const fs::path outside = folder / "written-from-inside";
+  const fs::path writer = write_solution(folder / "writer.sh",
+                                         "#!/bin/sh\necho x > " + outside.string() +
+                                             "\necho x > $HOME/written-from-inside-run\n" +
+                                             "echo x > scratch-file && echo YES\n",
+                                         true);
+  const ProgramRun run = run_tool({"run", "tea", writer.string(), "--tests", "1"}, folder.path());
+  EXPECT_NE(run.standard_output.find("test 1: WA"), std::string::npos) << run.standard_output;
+  EXPECT_FALSE(fs::exists(outside));
+  const char* home = std::getenv("HOME");
+  if (home != nullptr) {
+    EXPECT_FALSE(fs::exists(fs::path(home) / "written-from-inside-run"));
+  }
+}
+
+TEST(RunCommand, ReadsTheTestsOfAPackage) {
+  TempFolder folder;
+  const ProgramRun made = run_tool(
+      {"generate", "tea", "--tests", "1-2", "--layout", "kattis", "--out", "sets"}, folder.path());
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  const std::string right = reference_solution("tea");
+  const ProgramRun run =
+      run_tool({"run", "tea", right, "--dir", "sets", "--layout", "kattis", "--tests", "1-2"},
+               folder.path());
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_NE(run.standard_output.find("AC 2/2"), std::string::npos);
+  const ProgramRun missing = run_tool(
+      {"run", "tea", right, "--dir", "sets", "--layout", "kattis", "--tests", "3"}, folder.path());
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_NE(missing.standard_error.find("sets/tea/data/secret/03.in: cannot be read"),
+            std::string::npos)
+      << missing.standard_error;
+}
+
+TEST(RunCommand, BadUsageAndBadSolutionsAreRefusedInOneLine) {
+  TempFolder folder;
+  write_solution(folder / "broken.cpp", "int main( {\n");
+  write_solution(folder / "plain.txt", "not a program\n");
+  const struct {
+    std::vector<std::string> words;
+    int status;
+    const char* message;
+  } kCases[] = {
+      {{"run", "spoke", "x.py"}, 2, "testsets: unknown program 'spoke'"},
+      {{"run", "tea", "x.py", "--tests", "0"}, 2, "testsets: --tests: "},
+      {{"run", "tea", "x.py", "--format", "xml"}, 2, "testsets: --format"},
+      {{"run", "tea"}, 2, "testsets: SOLUTION is required"},
+      {{"run", "tea", "missing.py", "--tests", "1"}, 1, "testsets: missing.py: not a file"},
+      {{"run", "tea", "plain.txt", "--tests", "1"}, 1, "testsets: plain.txt: not executable"},
+      {{"run", "tea", "broken.cpp", "--tests", "1"}, 1, "g++ -O2 -std=c++17 failed:"},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.message);
+    const ProgramRun run = run_tool(test_case.words, folder.path());
+    EXPECT_EQ(run.exit_status, test_case.status);
+    EXPECT_NE(run.standard_error.find(test_case.message), std::string::npos) << run.standard_error;
+  }
+}
+
+TEST(RunCommand, InterruptionEndsEverySolutionAndLeavesNoFolder) {
+  TempFolder folder;
+  const fs::path temporary = folder / "tmp";
+  fs::create_directory(temporary);
+  const fs::path sleeper = write_solution(folder / "interrupted-sleeper.py", kSleeping);
+  const std::string tmpdir = "TMPDIR=" + temporary.string();
+  std::vector<std::string> words{TESTSETS_PATH, "run", "tea",          sleeper.string(),
+                                 "--tests",     "1-4", "--time-limit", "30"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<char*> environment{const_cast<char*>(tmpdir.c_str()), nullptr};
+  pid_t pid;
+  ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environment.data()), 0);
+  while (!process_naming(sleeper.string()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  EXPECT_FALSE(process_naming(sleeper.string()));
+  EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+// The launcher's verdicts on a two-instance tea test, with the host's
+// isolation and with resource limits alone.
+class RunLimits : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RunLimits, EachFaultGetsItsVerdict) {
+  const bool isolated = GetParam();
+  disable_isolation(!isolated, !isolated);
+  TempFolder folder;
+  const fs::path input = folder / "tea.in";
+  write_file(input, "2\r\n1 1\r\n2 2 2 1\r\n");
+  const struct {
+    const char* file;
+    const char* source;
+    Verdict verdict;
+    const char* detail;
+  } kCases[] = {
+      {"right.py", kRightTea, Verdict::kAccepted, ""},
+      {"yes.py", kAlwaysYes, Verdict::kWrongAnswer, "instance 2: expected NO, found YES"},
+      {"sleeping.py", kSleeping, Verdict::kTimeLimit, "wall clock"},
+      {"crashing.cpp", kCrashing, Verdict::kRunTimeError, "SIGSEGV"},
+      {"allocating.cpp", kAllocating, Verdict::kMemoryLimit, "over 64 MiB"},
+      {"endless.py", kEndlessWriter, Verdict::kOutputLimit, "output past 1 MiB"},
+  };
+  Limits limits;
+  limits.time_seconds = 0.3;
+  limits.memory_bytes = 64 << 20;
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.file);
+    const fs::path build = folder / (std::string(test_case.file) + ".build");
+    fs::create_directory(build);
+    Solution solution;
+    std::string error;
+    ASSERT_TRUE(prepare_solution(write_solution(folder / test_case.file, test_case.source),
+                                 build.string(), &solution, &error))
+        << error;
+    TestVerdict verdict;
+    ASSERT_TRUE(judge_one(solution, limits, input.string(), "YES\r\nNO\r\n", folder.path(),
+                          &verdict, nullptr, &error))
+        << error;
+    EXPECT_STREQ(verdict_name(verdict.verdict), verdict_name(test_case.verdict)) << verdict.detail;
+    EXPECT_NE(verdict.detail.find(test_case.detail), std::string::npos) << verdict.detail;
+  }
+  disable_isolation(false, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostIsolationAndLimitsAlone, RunLimits, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return std::string(param.param ? "HostIsolation" : "LimitsAlone");
+                         });
+
+}  // namespace

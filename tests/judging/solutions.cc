@@ -1,0 +1,13 @@
+#include "tests/judging/solutions.h"
+
+#include "tests/test_support.h"
+
+std::filesystem::path write_solution(const std::filesystem::path& path, const std::string& content,
+                                     bool executable) {
+  write_file(path, content);
+  if (executable) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+  }
+  return path;
+}
