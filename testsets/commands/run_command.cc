@@ -49,11 +49,12 @@ struct RunChoice {
 // first that cannot be read.
 bool package_tests(const RunChoice& choice, const std::vector<int>& numbers,
                    std::vector<TestCase>* tests) {
-  const Layout layout = *layout_named(choice.layout);
+  const Layout& layout = *layout_named(choice.layout);
+  const ProblemFacts problem{choice.program};
   const std::string package = *choice.folder + "/" + choice.program + "/";
   for (const int test : numbers) {
-    TestCase found{test, package + layout_path(layout, choice.program, test, FileKind::kInput),
-                   package + layout_path(layout, choice.program, test, FileKind::kAnswer)};
+    TestCase found{test, package + layout.test_path(problem, test, FileKind::kInput),
+                   package + layout.test_path(problem, test, FileKind::kAnswer)};
     for (const std::string* path : {&found.input_path, &found.answer_path}) {
       std::string error;
       if (!can_read(*path, error)) {
@@ -142,6 +143,12 @@ int run(const RunChoice& choice) {
     if (verdict.verdict != Verdict::kAccepted) return 1;
   }
   return 0;
+}
+
+std::vector<std::string> layout_names() {
+  std::vector<std::string> names;
+  for (const Layout* layout : all_layouts()) names.emplace_back(layout->name);
+  return names;
 }
 
 std::function<int()> declare(CLI::App& app) {
