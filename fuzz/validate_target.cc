@@ -10,7 +10,7 @@
 
 #include "common/answers.h"
 #include "fuzz/harness.h"
-#include "testsets/inputs/input_format.h"
+#include "judge/input_format.h"
 #include "testsets/inputs/problem_formats.h"
 #include "testsets/sets/programs.h"
 

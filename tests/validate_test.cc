@@ -5,30 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "judge/input_format.h"
 #include "tests/generated_sets.h"
 #include "tests/test_support.h"
-#include "testsets/inputs/input_format.h"
+#include "tests/validate_cases.h"
 #include "testsets/inputs/problem_formats.h"
 
 namespace {
 
-// Lines joined with CR LF, the last one ended too.
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-std::string lf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-std::optional<FormatFault> check(std::string_view program, const std::string& text) {
+std::optional<FormatFault> check(std::string_view program, const std::string& text,
+                                 LineEndRule rule = LineEndRule::kOneKindThroughout) {
   const std::string padded = text + std::string(kFormatScanPadding, '\0');
-  return check_input_format(std::string_view(padded.data(), text.size()),
-                            *input_format_of(program));
+  return check_input_format(std::string_view(padded.data(), text.size()), *input_format_of(program),
+                            rule);
 }
 
 TEST(Validate, PassesEveryGeneratedTestInputFile) {
@@ -57,70 +46,8 @@ TEST(Validate, PassesTheSmallestFormsOfEachLine) {
   EXPECT_FALSE(check("tea", lf({"2", "999", "1 1 1"})));
 }
 
-struct BrokenFile {
-  const char* program;
-  std::string text;
-  std::uint64_t line;
-  std::uint64_t column;
-  const char* what;  // a part of the message
-};
-
 TEST(Validate, FindsEachFaultAtItsLineAndColumn) {
-  const std::string thousand_ones = [] {
-    std::string line = "1";
-    for (int k = 2; k <= 1001; ++k) line += " 1";
-    return line;
-  }();
-  const BrokenFile cases[] = {
-      // The count line.
-      {"wheel", "", 1, 1, "empty file"},
-      {"wheel", crlf({"x", "5"}), 1, 1, "expected instance count, found 'x'"},
-      {"wheel", crlf({"+1", "5"}), 1, 1, "expected instance count, found '+'"},
-      {"wheel", crlf({"01", "5"}), 1, 1, "leading zero in instance count 01"},
-      {"wheel", crlf({"65536"}), 1, 1, "instance count 65536 outside 0 ... 65535"},
-      {"wheel", crlf({"1 ", "5"}), 1, 2,
-       "expected a line end after the instance count, found a space"},
-      // Sizes and vertex numbers.
-      {"wheel", crlf({"1", "0"}), 2, 1, "vertex count 0 outside 1 ... 400"},
-      {"wheel", crlf({"1", "401"}), 2, 1, "vertex count 401 outside 1 ... 400"},
-      {"kestrin", crlf({"1", "401 1 2"}), 2, 1, "vertex count 401 outside 1 ... 400"},
-      {"tree", crlf({"1", "1001"}), 2, 1, "vertex count 1001 outside 1 ... 1000"},
-      {"tree", crlf({"1", "3 1 2 2 4"}), 2, 9, "vertex 4 outside 1 ... 3"},
-      {"wheel", crlf({"1", "3 1 0"}), 2, 5, "vertex 0 outside 1 ... 3"},
-      {"kestrin", crlf({"1", "5 1 02"}), 2, 5, "leading zero in vertex 02"},
-      {"kestrin", crlf({"1", "5 1 123456789"}), 2, 5, "vertex 123456789 outside 1 ... 5"},
-      // What the first number calls for.
-      {"wheel", crlf({"1", "5 1 2 3"}), 2, 8, "odd count of endpoints (3)"},
-      {"tree", crlf({"2", "3 1 2 2 3", "3 1 2"}), 3, 6,
-       "2 endpoints where n = 3 calls for 2(n - 1) = 4"},
-      {"tree", crlf({"1", "3 1 2 2 3 1 3"}), 2, 11, "more endpoints than the 2(n - 1) = 4"},
-      {"tea", crlf({"1", "1 0 2"}), 2, 3, "value 0 outside 1 ... 999"},
-      {"tea", crlf({"1", "1 1000"}), 2, 3, "value 1000 outside 1 ... 999"},
-      {"tea", crlf({"1", thousand_ones}), 2, 2001, "more than 1000 values on the line"},
-      // Stray bytes and separators.
-      {"wheel", crlf({"1", "5  1 2"}), 2, 3, "expected a number after the space, found a space"},
-      {"wheel", crlf({"1", "5\t1 2"}), 2, 2,
-       "expected a space or a line end after a number, found a tab"},
-      {"wheel", crlf({"1", " 5 1 2"}), 2, 1, "expected vertex count, found a space"},
-      {"kestrin", crlf({"1", "5 1 2 "}), 2, 6, "space at the end of the line"},
-      {"tea", crlf({"1", "1 2a 1"}), 2, 4, "found 'a'"},
-      {"tea", crlf({"1", "1 1\x1a"}), 2, 4, "found byte 0x1A"},
-      {"tea", crlf({"1", std::string("1 1\0", 4)}), 2, 4, "found byte 0x00"},
-      // Line ends.
-      {"wheel", "1\r\n5 1 2\r", 2, 6, "CR without LF"},
-      {"wheel", "2\r\n5 1 2\r3 1 2\r\n", 2, 6, "CR without LF"},
-      {"wheel", "2\r\n5 1 2\n5\r\n", 2, 6, "LF line end in a file whose lines end in CR LF"},
-      {"tea", "2\n1 1\r\n1 1\n", 2, 4, "CR LF line end in a file whose lines end in LF"},
-      {"tea", "1\r\n1 1", 2, 4, "no line end at the end of the file"},
-      {"wheel", "1", 1, 2, "no line end at the end of the file"},
-      // The count against the lines.
-      {"tree", crlf({"3", "1", "1"}), 4, 1,
-       "the file ends after 2 instances; the count line gives 3"},
-      {"tree", crlf({"1", "1", "1"}), 3, 1, "a line after the 1 instances the count line gives"},
-      {"tree", crlf({"1", "1", ""}), 3, 1, "a line after the 1 instances"},
-      {"tea", crlf({"2", "1 1", "", "1 1"}), 3, 1, "empty line where instance 2 belongs"},
-  };
-  for (const BrokenFile& broken : cases) {
+  for (const BrokenFile& broken : broken_files()) {
     const auto fault = check(broken.program, broken.text);
     ASSERT_TRUE(fault) << broken.program << " " << testing::PrintToString(broken.text);
     EXPECT_EQ(fault->line, broken.line) << fault->what;
@@ -128,6 +55,24 @@ TEST(Validate, FindsEachFaultAtItsLineAndColumn) {
     EXPECT_NE(fault->what.find(broken.what), std::string::npos)
         << "message: " << fault->what << "\nexpected a part: " << broken.what;
   }
+}
+
+// The rule of the judges' validators: LF alone, any CR a fault, and every
+// other fault where testsets validate finds it.
+TEST(Validate, UnderLfLineEndsOnlyFindsEachFaultAtItsPlace) {
+  for (const BrokenFile& broken : broken_files()) {
+    const auto fault = check(broken.program, lf_only_text(broken), LineEndRule::kLfOnly);
+    const FaultPlace place = lf_only_place(broken);
+    ASSERT_TRUE(fault) << broken.program << " " << testing::PrintToString(broken.text);
+    EXPECT_EQ(fault->line, place.line) << fault->what;
+    EXPECT_EQ(fault->column, place.column) << fault->what;
+    EXPECT_NE(fault->what.find(place.what), std::string::npos)
+        << "message: " << fault->what << "\nexpected a part: " << place.what;
+  }
+  EXPECT_FALSE(check("tree", lf({"1", "2 2 1"}), LineEndRule::kLfOnly));
+  const auto fault = check("tree", crlf({"1", "2 2 1"}), LineEndRule::kLfOnly);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->column, 2u);
 }
 
 TEST(ValidateCommand, ReportsTheFirstFaultOfEachFileAndExitsOne) {

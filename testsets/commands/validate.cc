@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "testsets/host/whole_file.h"
-#include "testsets/inputs/input_format.h"
+#include "judge/input_format.h"
 #include "testsets/inputs/problem_formats.h"
 
 static_assert(WholeFile::kPadding >= kFormatScanPadding);

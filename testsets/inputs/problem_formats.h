@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "testsets/inputs/input_format.h"
+#include "judge/input_format.h"
 
 // The format of the program of that name's test input files, or nullptr.
 const InputFormat* input_format_of(std::string_view program);

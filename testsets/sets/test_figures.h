@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "testsets/inputs/input_format.h"
+#include "judge/input_format.h"
 
 struct TestFigures {
   int test = 0;  // 1 ... 72; 0 for a set's totals

@@ -1,11 +1,64 @@
-#include "testsets/inputs/input_format.h"
+// The input format of the four problems' test input files, and the check of a
+// file's bytes against it: the count line, one line per instance in shortest
+// decimal numbers with single spaces, every size and vertex number within the
+// problem's limits, a line end at the very end, and either one kind of line
+// end throughout or LF alone. The check stops at the first fault and says
+// where it is.
+//
+// This file is the one source of these rules: testsets validate includes it,
+// and each problem's input validator is this text, the problem's format and
+// judge/validator_main.inc joined into one file. So it uses nothing but the
+// C++17 standard library and defines everything inline.
+#ifndef JUDGE_INPUT_FORMAT_H_
+#define JUDGE_INPUT_FORMAT_H_
 
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
-#include "common/number_text.h"
+// What the numbers after a graph line's vertex count must add up to.
+enum class EndpointRule : std::uint8_t {
+  kWholePairs,  // any number of edges: an even count of endpoints
+  kSpanning,    // exactly n - 1 edges: 2(n - 1) endpoints
+};
 
-namespace {
+struct InputFormat {
+  enum class Shape : std::uint8_t {
+    kGraph,     // n, then endpoint pairs, each endpoint in 1 ... n
+    kSequence,  // 1 ... max_size values, each in 1 ... max_value
+  };
+  Shape shape;
+  // Graph: the largest vertex count. Sequence: the most values on a line.
+  std::uint16_t max_size;
+  // Sequence: the largest value.
+  std::uint16_t max_value;
+  EndpointRule endpoints;
+};
+
+// Which line ends a file may have.
+enum class LineEndRule : std::uint8_t {
+  kOneKindThroughout,  // CR LF or LF, the first line's kind on every line
+  kLfOnly,             // LF alone; any CR is a fault
+};
+
+// Where the first fault of a file is: line and column count from 1, the
+// column in bytes.
+struct FormatFault {
+  std::uint64_t line;
+  std::uint64_t column;
+  std::string what;
+};
+
+// The bytes the check may read past the end of the text; it stops on a NUL
+// byte past the end without a bounds check.
+constexpr std::size_t kFormatScanPadding = 8;
+
+namespace input_format_detail {
 
 constexpr std::uint32_t kMaxInstanceCount = 0xFFFF;
 // No limit of any problem has more digits; a longer number is out of range
@@ -16,12 +69,19 @@ constexpr std::size_t kQuotedLength = 20;
 
 enum class LineEnds : std::uint8_t { kUnknown, kCrLf, kLf };
 
-unsigned digit_of(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+inline unsigned digit_of(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
 
 class Scanner {
  public:
-  Scanner(std::string_view text, const InputFormat& format)
-      : p_(text.data()), end_(text.data() + text.size()), line_start_(p_), format_(format) {}
+  Scanner(std::string_view text, const InputFormat& format, LineEndRule rule)
+      : p_(text.data()),
+        end_(text.data() + text.size()),
+        line_start_(p_),
+        format_(format),
+        rule_(rule),
+        line_ends_(rule == LineEndRule::kLfOnly ? LineEnds::kLf : LineEnds::kUnknown) {}
 
   std::optional<FormatFault> check() {
     if (scan()) return std::nullopt;
@@ -103,7 +163,9 @@ class Scanner {
     std::uint32_t v = digit_of(*p_);
     if (v > 9) return fail(p_, std::string("expected ") + what + ", found " + describe(p_));
     unsigned d;
-    while ((d = digit_of(*++p_)) <= 9) v = v * 10 + d;
+    while ((d = digit_of(*++p_)) <= 9) {
+      if (p_ - start < static_cast<std::ptrdiff_t>(kMaxDigits)) v = v * 10 + d;
+    }
     const auto length = static_cast<std::size_t>(p_ - start);
     if (length > kMaxDigits || (*start == '0' && length > 1) || v < lo || v > hi) {
       return bad_number(start, what, lo, hi);
@@ -120,13 +182,12 @@ class Scanner {
     return fail(p_, "expected a number after the space, found " + describe(p_));
   }
 
-  // The fault of the number after the space before start, which the fast
-  // path refused as a vertex of a line of n vertices.
-  bool bad_vertex(const char* start, std::uint32_t n) {
-    p_ = start;
+  // The number after the space at p_, in 1 ... hi, with p_ left after it.
+  bool number_after_space(const char* what, std::uint32_t hi) {
+    ++p_;
     if (!number_follows_space()) return false;
-    while (digit_of(*p_) <= 9) ++p_;
-    return bad_number(start, "vertex", 1, n);
+    std::uint32_t value;
+    return number(what, 1, hi, value);
   }
 
   bool graph_line() {
@@ -136,12 +197,7 @@ class Scanner {
     std::uint32_t endpoints = 0;
     while (*p_ == ' ') {
       const char* const start = p_ + 1;
-      // Up to eight digits at once; a number that is no vertex of the line
-      // (no digit, a leading zero, out of range: v - 1 wraps for v = 0, and
-      // is more than n for eight digits or more) is looked at again below.
-      const LeadingDigits digits = leading_digits(start);
-      if (*start == '0' || digits.value - 1 >= n) return bad_vertex(start, n);
-      p_ = start + digits.count;
+      if (!number_after_space("vertex", n)) return false;
       ++endpoints;
       if (format_.endpoints == EndpointRule::kSpanning && endpoints > need) {
         return fail(start, "more endpoints than the 2(n - 1) = " + std::to_string(need) +
@@ -166,13 +222,7 @@ class Scanner {
     std::uint32_t count = 1;
     while (*p_ == ' ') {
       const char* const start = p_ + 1;
-      const LeadingDigits digits = leading_digits(start);
-      if (*start == '0' || digits.value - 1 >= format_.max_value) {
-        ++p_;
-        if (!number_follows_space()) return false;
-        return number("value", 1, format_.max_value, value);
-      }
-      p_ = start + digits.count;
+      if (!number_after_space("value", format_.max_value)) return false;
       if (++count > format_.max_size) {
         return fail(start, "more than " + std::to_string(format_.max_size) + " values on the line");
       }
@@ -192,7 +242,7 @@ class Scanner {
   }
 
   // Passes over the line end that at_line_end found at p_, which must be of
-  // the file's kind: the first line's end sets it.
+  // the file's kind: the first line's end sets it, unless only LF is allowed.
   bool line_end() {
     LineEnds found;
     if (*p_ == '\n') {
@@ -204,8 +254,10 @@ class Scanner {
     }
     if (line_ends_ == LineEnds::kUnknown) line_ends_ = found;
     if (found != line_ends_) {
-      return fail(p_, line_ends_ == LineEnds::kCrLf
-                          ? "LF line end in a file whose lines end in CR LF"
+      if (line_ends_ == LineEnds::kCrLf)
+        return fail(p_, "LF line end in a file whose lines end in CR LF");
+      return fail(p_, rule_ == LineEndRule::kLfOnly
+                          ? "CR LF line end where every line must end in LF alone"
                           : "CR LF line end in a file whose lines end in LF");
     }
     p_ += found == LineEnds::kCrLf ? 2 : 1;
@@ -218,16 +270,23 @@ class Scanner {
   const char* const end_;
   const char* line_start_;
   std::uint64_t line_ = 1;
-  LineEnds line_ends_ = LineEnds::kUnknown;
-  const InputFormat& format_;
+  const InputFormat format_;
+  const LineEndRule rule_;
+  LineEnds line_ends_;
   std::optional<FormatFault> fault_;
 };
 
-}  // namespace
+}  // namespace input_format_detail
 
-std::optional<FormatFault> check_input_format(std::string_view text, const InputFormat& format) {
+// Checks text, the whole of a file, against format. kFormatScanPadding bytes
+// must be readable past its end, the first of them NUL.
+inline std::optional<FormatFault> check_input_format(
+    std::string_view text, const InputFormat& format,
+    LineEndRule rule = LineEndRule::kOneKindThroughout) {
   assert(format.max_size >= 1 && format.max_size < 100000);  // fits kMaxDigits
   assert(format.shape == InputFormat::Shape::kGraph || format.max_value >= 1);
   assert(text.data()[text.size()] == '\0');
-  return Scanner(text, format).check();
+  return input_format_detail::Scanner(text, format, rule).check();
 }
+
+#endif  // JUDGE_INPUT_FORMAT_H_

@@ -1,0 +1,102 @@
+// kestrin, the accepted solution: a graph can be coloured with two colours,
+// the ends of every edge different, when no edge is a self-loop and no cycle
+// is odd. Each component is coloured breadth-first from its smallest vertex.
+// Reads standard input, writes YES or NO per instance.
+#include <cstdint>
+#include <cstdio>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reads the whole of a file and hands out its numbers line by line.
+// Spaces and CRs count as separators, so a file that passed the validator is
+// read whatever its line ends.
+class Input {
+ public:
+  explicit Input(std::FILE* file) {
+    char block[1 << 16];
+    std::size_t read;
+    while ((read = std::fread(block, 1, sizeof block, file)) > 0) text_.append(block, read);
+  }
+
+  // The next number of the current line into value; false at the line's
+  // end, which is then passed over.
+  bool next_on_line(std::uint32_t& value) {
+    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\r')) ++at_;
+    if (at_ == text_.size()) return false;
+    if (text_[at_] == '\n') {
+      ++at_;
+      return false;
+    }
+    value = 0;
+    while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+      value = value * 10 + static_cast<std::uint32_t>(text_[at_++] - '0');
+    }
+    return true;
+  }
+
+  // The numbers of the next line.
+  std::vector<std::uint32_t> line() {
+    std::vector<std::uint32_t> numbers;
+    std::uint32_t value;
+    while (next_on_line(value)) numbers.push_back(value);
+    return numbers;
+  }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+bool two_colourable(std::uint32_t n, const std::vector<std::uint32_t>& ends) {
+  std::vector<std::vector<std::uint32_t>> neighbours(n + 1);
+  for (std::size_t k = 0; k < ends.size(); k += 2) {
+    if (ends[k] == ends[k + 1]) return false;
+    neighbours[ends[k]].push_back(ends[k + 1]);
+    neighbours[ends[k + 1]].push_back(ends[k]);
+  }
+  std::vector<int> colour(n + 1, 0);
+  std::vector<std::uint32_t> queue;
+  for (std::uint32_t start = 1; start <= n; ++start) {
+    if (colour[start] != 0) continue;
+    colour[start] = 1;
+    queue.assign(1, start);
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const std::uint32_t v = queue[head];
+      for (const std::uint32_t w : neighbours[v]) {
+        if (colour[w] == colour[v]) return false;
+        if (colour[w] == 0) {
+          colour[w] = 3 - colour[v];
+          queue.push_back(w);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// The answer lines of every instance of the input.
+std::string answers(Input& input) {
+  std::uint32_t count = 0;
+  input.next_on_line(count);
+  input.line();
+  std::string lines;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    std::vector<std::uint32_t> numbers = input.line();
+    const std::uint32_t n = numbers.front();
+    numbers.erase(numbers.begin());
+    lines += two_colourable(n, numbers) ? "YES\n" : "NO\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
+int main() {
+  Input input(stdin);
+  const std::string text = answers(input);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 0;
+}

@@ -1,0 +1,13 @@
+// tea's test input format, as its plan writes and its solver reads it: a line of 1 ... 1000 values,
+// each in 1 ... 999. testsets validate checks files against it, and the problem's input validator
+// is judge/input_format.h with this format joined, so this file includes nothing else.
+#pragma once
+
+#include "judge/input_format.h"
+
+namespace tea {
+
+inline constexpr InputFormat kInputFormat{InputFormat::Shape::kSequence, 1000, 999,
+                                          EndpointRule::kWholePairs};
+
+}  // namespace tea
