@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char* kPrograms[] = {"wheel", "kestrin", "tree", "tea"};
-
 std::size_t answer_lines(std::string_view answers) {
   std::size_t lines = 0;
   for (const char c : answers) lines += c == '\n';
@@ -33,13 +31,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::string program = kPrograms[data[0] % 4];
+  const auto programs = all_programs();
+  const std::string program(programs[data[0] % programs.size()]->name);
   const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
   // The padding the check may read, and no byte more: the sanitizer sees
   // any read past it.
   std::string padded(file);
   padded.append(kFormatScanPadding, '\0');
-  if (check_input_format(std::string_view(padded.data(), file.size()), *input_format_of(program))) return 0;
+  if (check_input_format(std::string_view(padded.data(), file.size()), *input_format_of(program)))
+    return 0;
 
   write_input_file(program + ".i01", data + 1, size - 1);
   try {

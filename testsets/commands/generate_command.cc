@@ -1,0 +1,50 @@
+// testsets generate on the command line: the set options, --out and --zip.
+#include <memory>
+
+#include "testsets/commands/command.h"
+#include "testsets/commands/generate.h"
+#include "testsets/commands/report.h"
+#include "testsets/commands/shared_options.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: testsets generate [PROGRAM ...] [--out DIR] [--layout LAYOUT] [--eol crlf|lf] [--zip] "
+    "[--tests LIST] [--jobs N]";
+
+struct GenerateWords {
+  SetChoice set;
+  std::string out_folder = ".";
+  bool zip = false;
+};
+
+int run(const GenerateWords& words) {
+  auto chosen = chosen_set(words.set, words.zip, kUsage);
+  if (!chosen) return 2;
+  if (chosen->form.zip && chosen->tests.size() != kTestCount) {
+    return report_usage_error("--tests cannot go with --zip: an archive is written whole", kUsage);
+  }
+  GenerateOptions options;
+  options.programs = std::move(chosen->programs);
+  options.out_folder = words.out_folder;
+  options.form = chosen->form;
+  options.tests = std::move(chosen->tests);
+  options.jobs = chosen->jobs;
+  return run_generate(options);
+}
+
+std::function<int()> declare(CLI::App& app) {
+  auto words = std::make_shared<GenerateWords>();
+  add_set_options(app, words->set);
+  app.add_option("--out", words->out_folder, "folder to write into")
+      ->check(kPath)
+      ->capture_default_str();
+  app.add_flag("--zip", words->zip, "write each package as DIR/PROGRAM.zip");
+  return [words] { return run(*words); };
+}
+
+}  // namespace
+
+extern const Command kGenerateCommand{
+    "generate", "Write each program's set to DIR/PROGRAM (or DIR/PROGRAM.zip) in a layout", kUsage,
+    declare};

@@ -1,0 +1,130 @@
+#include "testsets/commands/shared_options.h"
+
+#include <algorithm>
+
+#include "testsets/commands/report.h"
+#include "testsets/sets/programs.h"
+#include "testsets/sets/test_list.h"
+#include "testsets/sets/test_maker.h"
+
+namespace {
+
+std::vector<std::string> layout_names() {
+  std::vector<std::string> names;
+  for (const Layout* layout : all_layouts()) names.emplace_back(layout->name);
+  return names;
+}
+
+// "plain (the programs' own names), kattis, ... or hackerrank"
+std::string layouts_help() {
+  std::vector<std::string> named;
+  for (const Layout* layout : all_layouts()) {
+    named.emplace_back(layout->name);
+    if (!layout->note.empty()) named.back() += " (" + std::string(layout->note) + ")";
+  }
+  return listed(named, " or ");
+}
+
+std::string line_ends_help() {
+  std::vector<std::string> lf;
+  for (const Layout* layout : all_layouts()) {
+    if (layout->default_line_ends == LineEnds::kLf) lf.emplace_back(layout->name);
+  }
+  return "crlf or lf: line ends of the files; lf turns every CR LF into LF. Default: lf for " +
+         listed(lf, " and ") + ", crlf for every other layout";
+}
+
+// The tests chosen, or all of them; nullopt after reporting a bad list.
+std::optional<std::vector<int>> chosen_tests(const SetChoice& choice, const char* usage) {
+  if (!choice.tests) return all_tests();
+  std::string error;
+  auto tests = parse_test_list(*choice.tests, &error);
+  if (!tests) report_usage_error("--tests: " + error, usage);
+  return tests;
+}
+
+// The package's form; nullopt after reporting line ends the layout refuses.
+std::optional<PackageForm> chosen_form(const SetChoice& choice, bool zip, const char* usage) {
+  PackageForm form;
+  form.layout = layout_named(choice.layout);
+  form.line_ends = choice.line_ends.empty() ? form.layout->default_line_ends
+                                            : *line_ends_named(choice.line_ends);
+  form.zip = zip || form.layout->always_archived;
+  if (form.line_ends == LineEnds::kCrLf && !form.layout->takes_crlf) {
+    report_usage_error(
+        "--eol crlf: the " + std::string(form.layout->name) + " layout takes LF line ends only",
+        usage);
+    return std::nullopt;
+  }
+  return form;
+}
+
+}  // namespace
+
+const CLI::Validator kPath(
+    [](const std::string& path) {
+      return path.empty() ? std::string("an empty path names no file") : std::string();
+    },
+    "PATH");
+
+std::string listed(const std::vector<std::string>& words, const char* last_joint) {
+  std::string text;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (k != 0) text += k + 1 == words.size() ? last_joint : ", ";
+    text += words[k];
+  }
+  return text;
+}
+
+std::string program_names_help() {
+  std::vector<std::string> names;
+  for (const ProblemProfile* program : all_programs()) names.emplace_back(program->name);
+  return listed(names, " or ");
+}
+
+const ProblemProfile* named_program(const std::string& name, const char* usage) {
+  const ProblemProfile* program = program_named(name);
+  if (program == nullptr) report_usage_error("unknown program '" + name + "'", usage);
+  return program;
+}
+
+std::optional<std::vector<const ProblemProfile*>> chosen_programs(
+    const std::vector<std::string>& names, const char* usage) {
+  std::vector<const ProblemProfile*> programs;
+  for (const std::string& name : names) {
+    const ProblemProfile* program = named_program(name, usage);
+    if (program == nullptr) return std::nullopt;
+    if (std::find(programs.begin(), programs.end(), program) == programs.end())
+      programs.push_back(program);
+  }
+  if (programs.empty()) programs.assign(all_programs().begin(), all_programs().end());
+  return programs;
+}
+
+void add_set_options(CLI::App& command, SetChoice& choice) {
+  choice.jobs = default_jobs();
+  command.add_option("PROGRAM", choice.program_names,
+                     program_names_help() + "; all four when none is named");
+  command.add_option("--layout", choice.layout, layouts_help())
+      ->check(CLI::IsMember(layout_names()))
+      ->capture_default_str();
+  command.add_option("--eol", choice.line_ends, line_ends_help())
+      ->check(CLI::IsMember({"crlf", "lf"}));
+  command.add_option("--tests", choice.tests,
+                     "just these tests, each made alone from its checkpoint: numbers and "
+                     "ranges such as 57, 5,17-20 or 60-72");
+  command.add_option("--jobs", choice.jobs, "tests made at once, each in a process of its own")
+      ->check(CLI::Range(1, 4096))
+      ->capture_default_str();
+}
+
+std::optional<ChosenSet> chosen_set(const SetChoice& choice, bool zip, const char* usage) {
+  ChosenSet chosen;
+  auto programs = chosen_programs(choice.program_names, usage);
+  if (!programs) return std::nullopt;
+  auto tests = chosen_tests(choice, usage);
+  if (!tests) return std::nullopt;
+  const auto form = chosen_form(choice, zip, usage);
+  if (!form) return std::nullopt;
+  return ChosenSet{std::move(*programs), *form, std::move(*tests), choice.jobs};
+}

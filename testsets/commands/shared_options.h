@@ -1,0 +1,57 @@
+// The options several commands declare alike, and the checks that turn their
+// words into the tool's values: a path, programs by name, and the set
+// options generate and verify share (programs, layout, line ends, tests,
+// jobs). Bad words are reported with the command's usage.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/test_set.h"
+#include "testsets/package/layout.h"
+
+// Refuses a path option given as the empty word, which names no file.
+extern const CLI::Validator kPath;
+
+// words joined as a sentence lists them, last_joint before the last: "a, b
+// or c".
+std::string listed(const std::vector<std::string>& words, const char* last_joint);
+
+// "wheel, kestrin, tree or tea", for a PROGRAM argument's help.
+std::string program_names_help();
+
+// The program of that name; nullptr after reporting an unknown name.
+const ProblemProfile* named_program(const std::string& name, const char* usage);
+
+// The programs named, each once in the order first named, or all of them;
+// nullopt after reporting an unknown name. (A set made twice at once would
+// share its folder of files being made.)
+std::optional<std::vector<const ProblemProfile*>> chosen_programs(
+    const std::vector<std::string>& names, const char* usage);
+
+// The words of the set options, as parsed.
+struct SetChoice {
+  std::vector<std::string> program_names;
+  std::string layout = "plain";
+  std::string line_ends;             // empty: the layout's default
+  std::optional<std::string> tests;  // none: all
+  int jobs = 1;
+};
+
+// What they choose.
+struct ChosenSet {
+  std::vector<const ProblemProfile*> programs;
+  PackageForm form;
+  std::vector<int> tests;  // ascending
+  int jobs = 1;
+};
+
+// Declares the set options on command, kept in choice.
+void add_set_options(CLI::App& command, SetChoice& choice);
+
+// The set chosen, archived when zip is asked or the layout always is;
+// nullopt after reporting what was wrong with usage.
+std::optional<ChosenSet> chosen_set(const SetChoice& choice, bool zip, const char* usage);

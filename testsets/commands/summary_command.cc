@@ -1,0 +1,49 @@
+// testsets summary on the command line: the programs, --format and --svg.
+#include <memory>
+
+#include "testsets/commands/command.h"
+#include "testsets/commands/shared_options.h"
+#include "testsets/commands/summary.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: testsets summary [PROGRAM ...] [--format text|csv|json] [--svg FILE]";
+
+struct SummaryWords {
+  std::vector<std::string> programs;
+  std::string format = "text";
+  SummaryOptions options;
+};
+
+int run(SummaryWords& words) {
+  const auto programs = chosen_programs(words.programs, kUsage);
+  if (!programs) return 2;
+  words.options.programs = *programs;
+  words.options.format = words.format == "csv"    ? SummaryFormat::kCsv
+                         : words.format == "json" ? SummaryFormat::kJson
+                                                  : SummaryFormat::kText;
+  return run_summary(words.options);
+}
+
+std::function<int()> declare(CLI::App& app) {
+  auto words = std::make_shared<SummaryWords>();
+  app.add_option("PROGRAM", words->programs,
+                 program_names_help() + "; all four when none is named");
+  app.add_option("--format", words->format, "text, csv or json")
+      ->check(CLI::IsMember({"text", "csv", "json"}))
+      ->capture_default_str();
+  app.add_option("--svg", words->options.svg_file,
+                 "also draw it into this SVG file: per program, the share of YES and the range "
+                 "of n per test")
+      ->check(kPath);
+  return [words] { return run(*words); };
+}
+
+}  // namespace
+
+extern const Command kSummaryCommand{
+    "summary",
+    "Make the sets afresh and show what each test holds: instances, bytes, smallest and largest "
+    "n, YES and NO, with totals per program",
+    kUsage, declare};

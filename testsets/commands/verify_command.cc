@@ -1,0 +1,44 @@
+// testsets verify on the command line: the set options and --dir.
+#include <memory>
+
+#include "testsets/commands/command.h"
+#include "testsets/commands/shared_options.h"
+#include "testsets/commands/verify.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf] "
+    "[--tests LIST] [--jobs N]";
+
+struct VerifyWords {
+  SetChoice set;
+  std::string folder = ".";
+};
+
+int run(const VerifyWords& words) {
+  auto chosen = chosen_set(words.set, false, kUsage);
+  if (!chosen) return 2;
+  VerifyOptions options;
+  options.programs = std::move(chosen->programs);
+  options.folder = words.folder;
+  options.form = chosen->form;
+  options.tests = std::move(chosen->tests);
+  options.jobs = chosen->jobs;
+  return run_verify(options);
+}
+
+std::function<int()> declare(CLI::App& app) {
+  auto words = std::make_shared<VerifyWords>();
+  add_set_options(app, words->set);
+  app.add_option("--dir", words->folder, "folder the packages stand in")
+      ->check(kPath)
+      ->capture_default_str();
+  return [words] { return run(*words); };
+}
+
+}  // namespace
+
+extern const Command kVerifyCommand{
+    "verify", "Compare the sets in DIR/PROGRAM with what the generators make, writing nothing",
+    kUsage, declare};
