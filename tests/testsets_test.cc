@@ -434,8 +434,7 @@ TEST(TestsetsTests, AFailureIsReportedAsOnOneCore) {
     EXPECT_TRUE(fs::is_empty(out.path()));
     reports[jobs == 1 ? 0 : 1] = run.err.substr(run.err.find(": tree stopped at"));
   }
-  EXPECT_NE(reports[0].find("test 26: File too large (Runtime error 101"), std::string::npos)
-      << reports[0];
+  EXPECT_NE(reports[0].find("test 26: File too large\n"), std::string::npos) << reports[0];
   EXPECT_EQ(reports[0], reports[1]);
 }
 

@@ -59,11 +59,7 @@ std::string failure_line(const Package& package, std::string_view program,
                          const TestsOutcome& outcome) {
   std::string line = package.destination() + ": " + std::string(program) + " stopped at test " +
                      std::to_string(outcome.failed_test) + ": ";
-  if (!outcome.system_error.empty())
-    line += outcome.system_error + " (" + outcome.failure + ")";
-  else
-    line += outcome.failure;
-  return line;
+  return line + outcome.failure;
 }
 
 // The packages being written, one per program begun, with the request that

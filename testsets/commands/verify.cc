@@ -100,7 +100,8 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
   }
 }
 
-void print_findings(const std::vector<ProgramFindings>& all) {
+// unmade: the sets that could not be made, whose files were not compared.
+void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
   int files = 0, matching = 0, differing = 0, missing = 0, extra = 0;
   for (const ProgramFindings& findings : all) {
     if (!findings.package_missing.empty()) {
@@ -119,8 +120,12 @@ void print_findings(const std::vector<ProgramFindings>& all) {
     missing += findings.missing;
     extra += static_cast<int>(findings.extra.size());
   }
-  std::printf("verify: %d files: %d match, %d differ, %d missing; %d extra\n", files, matching,
-              differing, missing, extra);
+  const std::string not_made =
+      unmade == 0
+          ? ""
+          : "; " + std::to_string(unmade) + (unmade == 1 ? " set" : " sets") + " could not be made";
+  std::printf("verify: %d files: %d match, %d differ, %d missing; %d extra%s\n", files, matching,
+              differing, missing, extra, not_made.c_str());
 }
 
 // A private folder for the sets being made, under the system's temporary
@@ -180,7 +185,8 @@ int run_verify(const VerifyOptions& options) {
   std::vector<TestsRequest> requests;
   std::vector<ProgramFindings> findings;
   for (const ProblemProfile* program : options.programs) {
-    requests.push_back({program, making.path() + "/" + std::string(program->name), options.tests});
+    requests.push_back(
+        {program, making.path() + "/" + std::string(program->name), options.tests, true});
     findings.push_back(begin_findings(options, *program, requests.back().folder));
   }
   std::vector<TestsOutcome> outcomes;
@@ -196,15 +202,18 @@ int run_verify(const VerifyOptions& options) {
   // Stopped: the sets made so far go with their folder, and nothing is shown.
   if (interruption() != 0) return 1;
   bool failed = false;
+  int unmade = 0;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     if (!outcomes[i].complete) {
-      report_error(std::string(requests[i].program->name) + ": the set could not be made: test " +
-                   std::to_string(outcomes[i].failed_test) + ": " + outcomes[i].failure);
+      ++unmade;
+      report_error(std::string(requests[i].program->name) + ": the set could not be made in " +
+                   requests[i].folder + ": test " + std::to_string(outcomes[i].failed_test) + ": " +
+                   outcomes[i].failure);
       failed = true;
     }
     list_extra_files(options.form, facts_of(*requests[i].program), findings[i]);
   }
-  print_findings(findings);
+  print_findings(findings, unmade);
   for (const ProgramFindings& program : findings) {
     if (program.differing != 0 || program.missing != 0) failed = true;
   }

@@ -84,10 +84,7 @@ bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
     if (!error.empty()) return false;
     if (!outcomes[i].complete) {
       error = summaries[i].program + " stopped at test " + std::to_string(outcomes[i].failed_test) +
-              ": " +
-              (outcomes[i].system_error.empty()
-                   ? outcomes[i].failure
-                   : outcomes[i].system_error + " (" + outcomes[i].failure + ")");
+              ": " + outcomes[i].failure;
       return false;
     }
     summaries[i].total = total_of(summaries[i].tests);

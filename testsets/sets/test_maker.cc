@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
 #include "testsets/host/child_process.h"
 #include "testsets/host/interruption.h"
 #include "testsets/sets/checkpoints.h"
+#include "testsets/sets/program_files.h"
+#include "testsets/sets/run_time_words.h"
 #include "testsets/sets/single_test.h"
 
 namespace {
@@ -51,6 +56,34 @@ std::string first_line(const std::string& report) {
   return report.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// What stopped a test, in words: a run-time error report as the system's
+// error behind it where the child passed one on, else as its code's words;
+// a full disk where several tests were being written at once, as such, for
+// then the test that stopped first says nothing of its own.
+std::string failure_words(const std::string& report_line, int status, int system_error,
+                          std::size_t at_once) {
+  if (report_line.empty()) {
+    return status < 0 ? "ended by a signal" : "stopped with exit status " + std::to_string(status);
+  }
+  const std::optional<std::uint16_t> code = run_time_error_code(report_line);
+  if (!code) return report_line;
+  if (system_error == 0) return run_time_error_words(*code);
+  std::string words = std::strerror(system_error);
+  if ((system_error == ENOSPC || system_error == EDQUOT) && at_once > 1) {
+    words += " (the disk filled while " + std::to_string(at_once) + " tests were written at once)";
+  }
+  return words;
+}
+
+void remove_test_files(const TestsRequest& request, int test) {
+  for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
+    std::error_code ignored;  // a file not begun is no fault
+    std::filesystem::remove(std::filesystem::path(request.folder) /
+                                program_file_name(request.program->name, test, kind),
+                            ignored);
+  }
+}
+
 // Every test of every request, the largest first, so that the last to
 // finish are small.
 std::vector<Job> jobs_largest_first(const std::vector<TestsRequest>& requests) {
@@ -80,13 +113,16 @@ class TestMaker {
     const std::vector<Job> pending = jobs_largest_first(requests_);
     std::size_t next = 0;
     std::vector<RunningJob> running;
+    limit_ = jobs;
     for (;;) {
       if (interruption() != 0) {
         stop_all(running);
         break;
       }
-      while (static_cast<int>(running.size()) < jobs && next < pending.size()) {
-        const Job job = pending[next++];
+      while (static_cast<int>(running.size()) < limit_ &&
+             (!retry_.empty() || next < pending.size())) {
+        const Job job = retry_.empty() ? pending[next++] : retry_.front();
+        if (!retry_.empty()) retry_.pop_front();
         if (job.test > first_failure_[job.request]) continue;
         if (auto started = start(job)) running.push_back(std::move(*started));
       }
@@ -106,8 +142,9 @@ class TestMaker {
           ended.push_back(k);
       }
       // From the back, so that the indices still to erase stay valid.
+      const std::size_t at_once = running.size();
       for (auto k = ended.rbegin(); k != ended.rend(); ++k) {
-        finish(running[*k]);
+        finish(running[*k], at_once);
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(*k));
       }
     }
@@ -124,7 +161,7 @@ class TestMaker {
     ChildProcess process = start_child([&] { return make_in_child(*request.program, job.test); },
                                        request.folder, &error);
     if (process.pid < 0) {
-      fail(job, error, "");
+      fail(job, error);
       return std::nullopt;
     }
     return RunningJob{job, process, {}};
@@ -140,36 +177,42 @@ class TestMaker {
     running.clear();
   }
 
-  void finish(RunningJob& child) {
+  // at_once: the tests being made when this one ended, itself among them.
+  void finish(RunningJob& child, std::size_t at_once) {
     int system_error = 0;
     const int status = finish_child(child.process, false, &system_error);
     const Job& job = child.job;
     // A test after the set's first failure is of no more use.
     if (job.test > first_failure_[job.request]) return;
     if (status == 0) {
-      if (!test_done_(job.request, job.test)) fail(job, "", "");
+      if (!test_done_(job.request, job.test)) fail(job, "");
       return;
     }
-    std::string failure = first_line(child.report);
-    if (failure.empty()) {
-      failure =
-          status < 0 ? "ended by a signal" : "stopped with exit status " + std::to_string(status);
+    const bool disk_full = system_error == ENOSPC || system_error == EDQUOT;
+    if (disk_full && at_once > 1 && requests_[job.request].retry_when_disk_fills) {
+      // Fewer at once from now on, this test again among them, its part
+      // written gone to make room.
+      limit_ = std::max<int>(1, static_cast<int>(at_once / 2));
+      remove_test_files(requests_[job.request], job.test);
+      retry_.push_back(job);
+      return;
     }
-    fail(job, failure, system_error != 0 ? std::strerror(system_error) : "");
+    fail(job, failure_words(first_line(child.report), status, system_error, at_once));
   }
 
-  void fail(const Job& job, const std::string& failure, const std::string& system_error) {
+  void fail(const Job& job, const std::string& failure) {
     if (job.test > first_failure_[job.request]) return;
     first_failure_[job.request] = job.test;
     outcomes_[job.request].failed_test = job.test;
     outcomes_[job.request].failure = failure;
-    outcomes_[job.request].system_error = system_error;
   }
 
   const std::vector<TestsRequest>& requests_;
   const TestDone& test_done_;
   std::vector<TestsOutcome> outcomes_;
   std::vector<int> first_failure_;  // per request: its lowest failed test, INT_MAX if none
+  int limit_ = 1;                   // the tests made at once
+  std::deque<Job> retry_;           // tests stopped by a full disk, to make again first
 };
 
 }  // namespace

@@ -19,16 +19,19 @@ struct TestsRequest {
   const ProblemProfile* program = nullptr;
   std::string folder;
   std::vector<int> tests;  // ascending, each in 1 ... kTestCount
+  // Where the files go once the test is done with them (as verify's do): a
+  // test stopped by a full disk while others were being made is made again,
+  // with fewer at once, and fails only when it fills the disk alone.
+  bool retry_when_disk_fills = false;
 };
 
 struct TestsOutcome {
   bool complete = false;
-  // When not complete: the first test that failed, what stopped it in one
-  // line ("Runtime error 101 at 0x0A1B2C3D"; empty when the caller's own
-  // step stopped it), and the system's error behind it when that is known.
+  // When not complete: the first test that failed, and what stopped it in
+  // words ("No space left on device"; empty when the caller's own step
+  // stopped it).
   int failed_test = 0;
   std::string failure;
-  std::string system_error;
 };
 
 // Called with the request's index and the test whose two files are now
