@@ -11,7 +11,8 @@
 
 #include "common/run_time_error.h"
 #include "common/test_set.h"
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

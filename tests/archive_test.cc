@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/program_output.h"
+#include "tests/program_run.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/sha256.h"
+#include "tests/temp_folder.h"
 #include "testsets/sets/checkpoints.h"
 #include "testsets/sets/programs.h"
 #include "testsets/sets/single_test.h"

@@ -6,8 +6,9 @@
 
 #include <string>
 
+#include "tests/file_contents.h"
 #include "tests/generated_sets.h"
-#include "tests/test_support.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

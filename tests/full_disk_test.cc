@@ -12,7 +12,8 @@
 #include <string>
 
 #include "tests/generated_sets.h"
-#include "tests/test_support.h"
+#include "tests/program_run.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/test_support.h"
+#include "tests/program_run.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "common/random_source.h"
 #include "common/test_set.h"
-#include "tests/test_support.h"
+#include "tests/in_process.h"
 
 namespace {
 

@@ -14,7 +14,11 @@
 #include "common/random_source.h"
 #include "kestrin/plan.h"
 #include "kestrin/solver.h"
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/in_process.h"
+#include "tests/program_output.h"
+#include "tests/temp_folder.h"
+#include "tests/whole_run.h"
 
 using namespace kestrin;
 

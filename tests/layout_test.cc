@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "tests/file_contents.h"
+#include "tests/temp_folder.h"
 #include "testsets/package/archive.h"
 #include "testsets/package/layout.h"
 #include "testsets/package/set_files.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/test_support.h"
+#include "tests/sha256.h"
 
 namespace {
 

@@ -18,7 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/program_output.h"
+#include "tests/program_run.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 

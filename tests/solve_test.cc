@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_contents.h"
 #include "tests/generated_sets.h"
-#include "tests/test_support.h"
+#include "tests/program_output.h"
+#include "tests/program_run.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

@@ -8,7 +8,10 @@
 #include "common/random_source.h"
 #include "tea/plan.h"
 #include "tea/solver.h"
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/in_process.h"
+#include "tests/program_output.h"
+#include "tests/whole_run.h"
 
 using namespace tea;
 

@@ -17,7 +17,10 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/program_output.h"
+#include "tests/sha256.h"
+#include "tests/temp_folder.h"
 #include "testsets/package/layout.h"
 #include "testsets/package/test_notes.h"
 
@@ -44,16 +47,6 @@ ToolRun run_shell(std::string command) {
 }
 
 ToolRun run_tool(const std::string& arguments) { return run_shell("TESTSETS " + arguments); }
-
-// Every file under folder by its path relative to it, with its bytes.
-std::map<std::string, std::string> files_under(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (!entry.is_directory())
-      files[fs::relative(entry.path(), folder).string()] = read_file(entry.path());
-  }
-  return files;
-}
 
 std::string crlf_to_lf(const std::string& text) {
   std::string converted;

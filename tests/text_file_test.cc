@@ -8,7 +8,8 @@
 
 #include "common/os_file.h"
 #include "common/run_time_error.h"
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

@@ -10,7 +10,10 @@
 
 #include "common/graph_line.h"
 #include "common/random_source.h"
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/in_process.h"
+#include "tests/program_output.h"
+#include "tests/whole_run.h"
 #include "tree/plan.h"
 #include "tree/solver.h"
 

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "judge/input_format.h"
+#include "tests/file_contents.h"
 #include "tests/generated_sets.h"
-#include "tests/test_support.h"
+#include "tests/program_output.h"
+#include "tests/program_run.h"
+#include "tests/temp_folder.h"
 #include "tests/validate_cases.h"
 #include "testsets/inputs/problem_formats.h"
 

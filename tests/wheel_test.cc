@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "common/random_source.h"
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/in_process.h"
+#include "tests/program_output.h"
+#include "tests/whole_run.h"
 #include "wheel/plan.h"
 #include "wheel/solver.h"
 

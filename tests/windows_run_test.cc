@@ -10,7 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
+#include "tests/program_output.h"
+#include "tests/program_run.h"
+#include "tests/sha256.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -14,8 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/file_contents.h"
 #include "tests/judging/solutions.h"
-#include "tests/test_support.h"
+#include "tests/program_run.h"
+#include "tests/temp_folder.h"
 #include "testsets/judging/judge.h"
 #include "testsets/judging/launch.h"
 #include "testsets/judging/solution.h"

@@ -1,6 +1,6 @@
 #include "tests/judging/solutions.h"
 
-#include "tests/test_support.h"
+#include "tests/file_contents.h"
 
 std::filesystem::path write_solution(const std::filesystem::path& path, const std::string& content,
                                      bool executable) {
