@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder) {
-  words.insert(words.begin(), TESTSETS_PATH);
+  words.insert(words.begin(), PROGRAM_TESTSETS);
   return run_command(words, folder);
 }
 
@@ -178,8 +178,8 @@ TEST(RunCommand, InterruptionEndsEverySolutionAndLeavesNoFolder) {
   fs::create_directory(temporary);
   const fs::path sleeper = write_solution(folder / "interrupted-sleeper.py", kSleeping);
   const std::string tmpdir = "TMPDIR=" + temporary.string();
-  std::vector<std::string> words{TESTSETS_PATH, "run", "tea",          sleeper.string(),
-                                 "--tests",     "1-4", "--time-limit", "30"};
+  std::vector<std::string> words{PROGRAM_TESTSETS, "run", "tea",          sleeper.string(),
+                                 "--tests",        "1-4", "--time-limit", "30"};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);

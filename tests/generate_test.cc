@@ -1,0 +1,273 @@
+// testsets generate: the packages of every layout against the programs' own
+// bytes, each test made alone from its checkpoint, chosen tests repaired in
+// place, and runs that fail leaving the earlier package as it was.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/test_set.h"
+#include "tests/file_contents.h"
+#include "tests/plain_sets.h"
+#include "tests/sha256.h"
+#include "tests/temp_folder.h"
+#include "tests/tool_run.h"
+#include "testsets/package/layout.h"
+#include "testsets/package/test_notes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string crlf_to_lf(const std::string& text) {
+  std::string converted;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) converted += text[k];
+  }
+  return converted;
+}
+
+// Packages made from the plain sets, and what each must hold.
+class GenerateCommand : public PlainSets {
+ protected:
+  // What a package of the form must hold: the plain set's files under the
+  // layout's names, converted to LF when asked, the layout's extras and its
+  // tests' descriptions.
+  static std::map<std::string, std::string> expected_package(const char* layout, LineEnds ends,
+                                                             std::string_view program) {
+    const PackageForm form{layout_named(layout), ends};
+    const ProblemFacts problem{program};
+    std::map<std::string, std::string> expected;
+    for (const PackageFile& file : form.layout->package_files(problem, form))
+      expected[file.path] = file.content;
+    for (int test = 1; test <= 72; ++test) {
+      for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
+        const std::string bytes =
+            read_file(plain(program) / program_file_name(program, test, kind));
+        expected[form.layout->test_path(problem, test, kind)] =
+            ends == LineEnds::kLf ? crlf_to_lf(bytes) : bytes;
+      }
+      std::vector<PackageFile> notes;
+      std::string error;
+      EXPECT_TRUE(make_test_notes(form, problem, test, plain(program).string(), &notes, &error))
+          << error;
+      for (const PackageFile& note : notes) expected[note.path] = note.content;
+    }
+    return expected;
+  }
+};
+
+TEST_F(GenerateCommand, PlainSetIsTheProgramsOwnBytes) {
+  const auto hashes = read_hash_list(TEST_DATA_DIR "/output_hashes.txt");
+  std::size_t checked = 0;
+  for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
+    const auto files = files_under(plain(program));
+    EXPECT_EQ(files.size(), 144u) << program;
+    for (const auto& [name, bytes] : files) {
+      ASSERT_TRUE(hashes.count(name)) << name;
+      EXPECT_EQ(sha256_hex(bytes), hashes.at(name)) << name;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 576u);
+}
+
+TEST_F(GenerateCommand, EveryLayoutAndLineEndHoldsTheMappedFiles) {
+  struct Form {
+    const char* layout;
+    const char* eol;  // nullptr: the layout's default
+    LineEnds ends;
+  };
+  const Form forms[] = {
+      {"plain", "lf", LineEnds::kLf},      {"kattis", nullptr, LineEnds::kLf},
+      {"kattis", "crlf", LineEnds::kCrLf}, {"polygon", nullptr, LineEnds::kCrLf},
+      {"polygon", "lf", LineEnds::kLf},    {"cms", nullptr, LineEnds::kCrLf},
+      {"cms", "lf", LineEnds::kLf},        {"hackerrank", "crlf", LineEnds::kCrLf},
+      {"hackerrank", "lf", LineEnds::kLf},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(std::string(form.layout) + " " + (form.eol ? form.eol : "default"));
+    TempFolder out;
+    const std::string eol = form.eol ? std::string(" --eol ") + form.eol : "";
+    ASSERT_EQ(run_tool("generate tree tea --out " + out.path().string() + " --layout " +
+                       form.layout + eol)
+                  .status,
+              0);
+    EXPECT_EQ(files_under(out.path()).size(),
+              files_under(out / "tree").size() + files_under(out / "tea").size());
+    for (const char* program : {"tree", "tea"}) {
+      EXPECT_TRUE(files_under(out / program) == expected_package(form.layout, form.ends, program))
+          << program;
+    }
+  }
+}
+
+TEST_F(GenerateCommand, ZipHoldsThePackageAndNothingElse) {
+  TempFolder out;
+  ASSERT_EQ(run_tool("generate tree --zip --layout kattis --out " + out.path().string()).status, 0);
+  EXPECT_EQ(files_under(out.path()).size(), 1u);  // the archive alone
+  int error = 0;
+  zip_t* archive = zip_open((out / "tree.zip").c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  std::map<std::string, std::string> stored;
+  for (zip_int64_t k = 0; k < zip_get_num_entries(archive, 0); ++k) {
+    zip_stat_t stat;
+    ASSERT_EQ(zip_stat_index(archive, static_cast<zip_uint64_t>(k), 0, &stat), 0);
+    std::string bytes(stat.size, '\0');
+    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(k), 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(zip_fread(file, bytes.data(), bytes.size()), static_cast<zip_int64_t>(bytes.size()));
+    zip_fclose(file);
+    stored[stat.name] = bytes;
+  }
+  zip_close(archive);
+  EXPECT_TRUE(stored == expected_package("kattis", LineEnds::kLf, "tree"));
+}
+
+TEST_F(GenerateCommand, ChosenTestsReplaceTheirFilesAndKeepTheRest) {
+  TempFolder out;
+  fs::copy(plain("wheel"), out / "wheel");
+  write_file(out / "wheel" / "wheel.i57", "damaged\r\n");
+  fs::remove(out / "wheel" / "wheel.o05");
+  const ToolRun verify_damaged = run_tool("verify wheel --tests 5,57 --dir " + out.path().string());
+  EXPECT_EQ(verify_damaged.status, 1);
+  EXPECT_NE(verify_damaged.out.find("wheel.i57:1:1: differs"), std::string::npos)
+      << verify_damaged.out;
+  EXPECT_NE(verify_damaged.out.find("wheel.o05: missing"), std::string::npos) << verify_damaged.out;
+  EXPECT_EQ(run_tool("verify wheel --tests 1-4,6-56,58-72 --dir " + out.path().string()).status, 0);
+
+  const ToolRun repair =
+      run_tool("generate wheel --tests 5,57 --jobs 2 --out " + out.path().string());
+  ASSERT_EQ(repair.status, 0) << repair.err;
+  EXPECT_TRUE(files_under(out / "wheel") == files_under(plain("wheel")));
+  EXPECT_EQ(run_tool("verify wheel --tests 5,57 --dir " + out.path().string()).status, 0);
+}
+
+TEST(GeneratePackage, ReplacesAnEarlierPackageWhole) {
+  TempFolder out;
+  fs::create_directories(out / "tea" / "data");
+  write_file(out / "tea" / "data" / "old.txt", "old\n");
+  const ToolRun run = run_tool("generate tea --layout kattis --out " + out.path().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(out / "tea" / "data" / "old.txt"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(out.path()))
+    names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"tea"});  // no temporary left beside it
+  EXPECT_EQ(run_tool("verify tea --layout kattis --dir " + out.path().string()).status, 0);
+}
+
+TEST(GeneratePackage, KattisDescriptionsTellWhatEachTestHolds) {
+  TempFolder out;
+  ASSERT_EQ(run_tool("generate tree --layout kattis --out " + out.path().string()).status, 0);
+  const fs::path secret = out / "tree" / "data" / "secret";
+  // The five trees of test 1 have 188, 122, 90, 102 and 361 vertices.
+  EXPECT_EQ(read_file(secret / "01.desc"),
+            "tree test 1: 5 instances, n 90 ... 361, 5 YES (100%) and 0 NO\n");
+  EXPECT_EQ(read_file(secret / "72.desc").rfind("tree test 72: 100 instances, n ", 0), 0u);
+  write_file(secret / "09.desc", "tree test 9: something else\n");
+  const ToolRun damaged = run_tool("verify tree --layout kattis --dir " + out.path().string());
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.out.find("09.desc:1:14: differs"), std::string::npos) << damaged.out;
+}
+
+// A failed run: one line naming the path, a non-zero exit, the earlier
+// package intact and nothing of the new one left.
+TEST(GenerateFaults, FailedRunsLeaveTheEarlierContent) {
+  struct Fault {
+    const char* what;
+    void (*prepare)(const fs::path& out);
+    std::string (*command)(const fs::path& out);
+    const char* message;
+  };
+  const Fault faults[] = {
+      {"destination not writable",
+       [](const fs::path& out) {
+         fs::permissions(out,
+                         fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+       },
+       [](const fs::path& out) {
+         return "setpriv --reuid=65534 --regid=65534 --clear-groups -- TESTSETS generate tree "
+                "--out " +
+                out.string();
+       },
+       "Permission denied"},
+      {"full file system", [](const fs::path&) {},
+       [](const fs::path& out) {
+         return "unshare -m sh -c 'mount -t tmpfs -o size=1m tmpfs " + out.string() + " && mkdir " +
+                out.string() + "/tree && echo old > " + out.string() +
+                "/tree/old.txt && TESTSETS generate tree --out " + out.string() +
+                "; status=$?; ls -A " + out.string() + " " + out.string() + "/tree >&2; cat " +
+                out.string() + "/tree/old.txt >&2; exit $status'";
+       },
+       "No space left on device"},
+      {"a file in the place of the folder",
+       [](const fs::path& out) {
+         fs::remove_all(out / "tree");
+         write_file(out / "tree", "old\n");
+       },
+       [](const fs::path& out) { return "TESTSETS generate tree --out " + out.string(); },
+       "Not a directory"},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    TempFolder out;
+    fs::create_directory(out / "tree");
+    write_file(out / "tree" / "old.txt", "old\n");
+    fault.prepare(out.path());
+    const auto before = files_under(out.path());
+    const ToolRun run = run_shell(fault.command(out.path()));
+    EXPECT_NE(run.status, 0);
+    const std::string first_line = run.err.substr(0, run.err.find('\n'));
+    EXPECT_NE(first_line.find(out.path().string()), std::string::npos) << run.err;
+    EXPECT_NE(first_line.find(fault.message), std::string::npos) << run.err;
+    EXPECT_TRUE(files_under(out.path()) == before);
+    if (std::string(fault.what) == "full file system") {
+      // Listed from inside the run: the old package alone, and its file.
+      EXPECT_NE(run.err.find(":\ntree\n"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("\nold.txt\nold\n"), std::string::npos) << run.err;
+    }
+    fs::permissions(out.path(), fs::perms::owner_all);
+  }
+}
+
+// Each test in a run of its own, from its checkpoint: all 288 against the
+// hashes of the programs' whole runs.
+TEST(GenerateTests, EveryTestMadeAloneIsTheWholeRunsFile) {
+  const auto hashes = read_hash_list(TEST_DATA_DIR "/output_hashes.txt");
+  TempFolder out;
+  const ToolRun run = run_shell(
+      "for p in wheel kestrin tree tea; do for t in $(seq 1 72); do "
+      "TESTSETS generate $p --tests $t --jobs 1 --out " +
+      out.path().string() + "/$t || exit 1; done; done");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
+    for (int test = 1; test <= 72; ++test) {
+      const auto files = files_under(out / std::to_string(test) / program);
+      EXPECT_EQ(files.size(), 2u) << program << " " << test;
+      for (const auto& [name, bytes] : files) EXPECT_EQ(sha256_hex(bytes), hashes.at(name)) << name;
+    }
+  }
+}
+
+// A file limit that every test input of tree past a size exceeds: the same
+// first failing test on one core and on eight, and no package in place.
+TEST(GenerateTests, AFailureIsReportedAsOnOneCore) {
+  std::string reports[2];
+  for (const int jobs : {1, 8}) {
+    TempFolder out;
+    const ToolRun run = run_shell(
+        "sh -c \"trap '' XFSZ; exec prlimit --fsize=200000 TESTSETS generate tree --jobs " +
+        std::to_string(jobs) + " --out " + out.path().string() + "\"");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(fs::is_empty(out.path()));
+    reports[jobs == 1 ? 0 : 1] = run.err.substr(run.err.find(": tree stopped at"));
+  }
+  EXPECT_NE(reports[0].find("test 26: File too large\n"), std::string::npos) << reports[0];
+  EXPECT_EQ(reports[0], reports[1]);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// testsets verify: the sets it makes afresh against packages on disk, each
+// damage found at its line and column, extra files listed, and nothing
+// written into the folder it checks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/file_contents.h"
+#include "tests/plain_sets.h"
+#include "tests/temp_folder.h"
+#include "tests/tool_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class VerifyCommand : public PlainSets {};
+
+TEST_F(VerifyCommand, FindsEachDamageAtItsLineAndColumn) {
+  struct Damage {
+    const char* what;
+    void (*apply)(const fs::path& folder);
+    const char* expected;  // in the report; nullptr when all matches
+  };
+  const Damage damages[] = {
+      {"untouched", [](const fs::path&) {}, nullptr},
+      {"one byte changed",
+       [](const fs::path& f) {
+         std::string text = read_file(f / "tree.i05");
+         const std::size_t second_line = text.find('\n') + 1;
+         text[second_line + 2] = text[second_line + 2] == '7' ? '8' : '7';
+         write_file(f / "tree.i05", text);
+       },
+       "/tree.i05:2:3: differs"},
+      {"cut short",
+       [](const fs::path& f) {
+         const std::string text = read_file(f / "tree.o07");
+         write_file(f / "tree.o07", text.substr(0, text.find('\n') + 2));
+       },
+       "/tree.o07:2:2: ends early"},
+      {"missing", [](const fs::path& f) { fs::remove(f / "tree.i09"); }, "/tree.i09: missing"},
+      {"line added",
+       [](const fs::path& f) { write_file(f / "tree.o10", read_file(f / "tree.o10") + "NO\r\n"); },
+       "/tree.o10:51:1: goes on past the end"},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    TempFolder copy;
+    fs::copy(plain("tree"), copy / "tree");
+    damage.apply(copy / "tree");
+    const auto before = files_under(copy.path());
+    const ToolRun run = run_tool("verify tree --dir " + copy.path().string());
+    EXPECT_TRUE(files_under(copy.path()) == before) << "verify wrote into the folder";
+    if (damage.expected == nullptr) {
+      EXPECT_EQ(run.status, 0) << run.out;
+      EXPECT_EQ(run.out, "verify: 144 files: 144 match, 0 differ, 0 missing; 0 extra\n");
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.out.find((copy / "tree").string() + damage.expected), std::string::npos)
+          << run.out;
+    }
+  }
+}
+
+TEST_F(VerifyCommand, ListsExtraFilesWithoutFailing) {
+  TempFolder copy;
+  fs::copy(plain("tea"), copy / "tea");
+  write_file(copy / "tea" / "notes.txt", "kept by hand\n");
+  const ToolRun run = run_tool("verify tea --dir " + copy.path().string());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find((copy / "tea" / "notes.txt").string() + ": extra"), std::string::npos)
+      << run.out;
+}
+
+TEST(VerifyEmptyFolder, AMissingPackageIsOneLine) {
+  TempFolder empty;
+  const ToolRun run = run_tool("verify tea --dir " + empty.path().string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, (empty / "tea").string() +
+                         ": missing (No such file or directory): all 144 of its files\n"
+                         "verify: 144 files: 0 match, 0 differ, 144 missing; 0 extra\n");
+}
+
+TEST_F(VerifyCommand, PassesOnTheSetsOfAllFour) {
+  const fs::path folder = plain("tree").parent_path();
+  const struct {
+    const char* programs;
+    const char* summary;
+  } cases[] = {
+      {"", "verify: 576 files: 576 match, 0 differ, 0 missing; 0 extra\n"},
+      // A program named twice is checked once.
+      {"tea tree tea ", "verify: 288 files: 288 match, 0 differ, 0 missing; 0 extra\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = run_tool(std::string("verify ") + c.programs + "--dir " + folder.string());
+    EXPECT_EQ(run.status, 0) << c.programs << run.out << run.err;
+    EXPECT_EQ(run.out, c.summary);
+  }
+}
+
+}  // namespace
