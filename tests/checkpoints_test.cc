@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/test_set.h"
 #include "tests/file_contents.h"
 #include "tests/sha256.h"
 #include "tests/temp_folder.h"
@@ -36,7 +37,7 @@ TEST(CheckpointTable, FirstDifferenceNamesTheEntryThatChanged) {
       {"a start state", [](ProgramCheckpoints& t) { t.states[40].second ^= 1; },
        "kestrin: the random source at the start of test 41 is {"},
       {"the state after the last test",
-       [](ProgramCheckpoints& t) { t.states[72].reseed_pending = true; },
+       [](ProgramCheckpoints& t) { t.states[kTestCount].reseed_pending = true; },
        "kestrin: the random source at the end of test 72 is {"},
       {"a draw count", [](ProgramCheckpoints& t) { ++t.draws[6]; }, "kestrin: test 7 makes "},
   };

@@ -43,7 +43,7 @@ class GenerateCommand : public PlainSets {
     std::map<std::string, std::string> expected;
     for (const PackageFile& file : form.layout->package_files(problem, form))
       expected[file.path] = file.content;
-    for (int test = 1; test <= 72; ++test) {
+    for (int test = 1; test <= kTestCount; ++test) {
       for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
         const std::string bytes =
             read_file(plain(program) / program_file_name(program, test, kind));
@@ -239,13 +239,14 @@ TEST(GenerateFaults, FailedRunsLeaveTheEarlierContent) {
 TEST(GenerateTests, EveryTestMadeAloneIsTheWholeRunsFile) {
   const auto hashes = read_hash_list(TEST_DATA_DIR "/output_hashes.txt");
   TempFolder out;
-  const ToolRun run = run_shell(
-      "for p in wheel kestrin tree tea; do for t in $(seq 1 72); do "
-      "TESTSETS generate $p --tests $t --jobs 1 --out " +
-      out.path().string() + "/$t || exit 1; done; done");
+  const ToolRun run = run_shell("for p in wheel kestrin tree tea; do for t in $(seq 1 " +
+                                std::to_string(kTestCount) +
+                                "); do "
+                                "TESTSETS generate $p --tests $t --jobs 1 --out " +
+                                out.path().string() + "/$t || exit 1; done; done");
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
-    for (int test = 1; test <= 72; ++test) {
+    for (int test = 1; test <= kTestCount; ++test) {
       const auto files = files_under(out / std::to_string(test) / program);
       EXPECT_EQ(files.size(), 2u) << program << " " << test;
       for (const auto& [name, bytes] : files) EXPECT_EQ(sha256_hex(bytes), hashes.at(name)) << name;

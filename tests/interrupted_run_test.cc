@@ -64,7 +64,7 @@ std::set<std::string> names_in(const fs::path& folder) {
 TEST(InterruptedRun, ASignalMidRunLeavesEverythingAsItWas) {
   std::vector<std::string> answer_all_of_tea{"solve", "tea"};
   for (int round = 0; round < 10; ++round) {
-    for (int test = 1; test <= 72; ++test)
+    for (int test = 1; test <= kTestCount; ++test)
       answer_all_of_tea.push_back(generated_set("tea") / test_file_name("tea", "i", test));
   }
   answer_all_of_tea.insert(answer_all_of_tea.end(), {"--out", "OUT/answers"});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/random_source.h"
+#include "common/test_set.h"
 #include "kestrin/plan.h"
 #include "kestrin/solver.h"
 #include "tests/file_contents.h"
@@ -200,7 +201,7 @@ TEST(KestrinPlan, FirstInstanceOfTestOneMatchesKnownValues) {
 }
 
 TEST(KestrinPlan, WholeRunTotals) {
-  const auto plan = replay_plan(72);
+  const auto plan = replay_plan(kTestCount);
   const auto two_colourable = std::count_if(
       plan.begin(), plan.end(), [](const PlannedInstance& p) { return p.two_colourable; });
   const auto random_without_pairs =
@@ -389,7 +390,7 @@ TEST_F(KestrinSet, RunEndsWithCompleteAndExitZero) {
 
 TEST_F(KestrinSet, EveryAnswerAgreesWithAnIndependentCheck) {
   long lines = 0, yes = 0;
-  for (int test = 1; test <= 72; ++test) {
+  for (int test = 1; test <= kTestCount; ++test) {
     const auto input = read_lines(file("i", test));
     const auto answers = read_lines(file("o", test));
     const int count = instance_count(test);
@@ -410,9 +411,9 @@ TEST_F(KestrinSet, EveryAnswerAgreesWithAnIndependentCheck) {
 // pairs its generator promises: two-colourable lines join distinct vertices,
 // each pair once in either orientation; random lines repeat no ordered pair.
 TEST_F(KestrinSet, EveryLineFollowsThePlan) {
-  const auto plan = replay_plan(72);
+  const auto plan = replay_plan(kTestCount);
   auto planned = plan.begin();
-  for (int test = 1; test <= 72; ++test) {
+  for (int test = 1; test <= kTestCount; ++test) {
     const auto input = read_lines(file("i", test));
     ASSERT_EQ(input.size(), static_cast<std::size_t>(instance_count(test)) + 1);
     for (std::size_t k = 1; k < input.size(); ++k, ++planned) {
@@ -441,11 +442,11 @@ TEST_F(KestrinSet, EveryLineFollowsThePlan) {
 // and (in the sanitized build) no queue record left behind.
 TEST_F(KestrinSet, AnsweringAgainInProcessGivesTheSameFiles) {
   TempFolder again;
-  for (int test = 1; test <= 72; ++test) {
+  for (int test = 1; test <= kTestCount; ++test) {
     std::filesystem::copy_file(file("i", test), again / name("i", test));
   }
   WorkingFolder here(again.path());
-  for (int test = 1; test <= 72; ++test) {
+  for (int test = 1; test <= kTestCount; ++test) {
     solve_test(name("i", test).substr(7));
     ASSERT_EQ(io_result, 0);
     ASSERT_EQ(read_file(again / name("o", test)), read_file(file("o", test))) << test;

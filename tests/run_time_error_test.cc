@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/test_set.h"
 #include "tests/file_contents.h"
 #include "tests/program_output.h"
 #include "tests/program_run.h"
@@ -56,7 +57,7 @@ std::string file_name(const Program& program, char kind, int test) {
 // The names of the 144 files of a run.
 std::vector<std::string> run_file_names(const Program& program) {
   std::vector<std::string> names;
-  for (int test = 1; test <= 72; ++test) {
+  for (int test = 1; test <= kTestCount; ++test) {
     names.push_back(file_name(program, 'i', test));
     names.push_back(file_name(program, 'o', test));
   }
@@ -155,7 +156,7 @@ TEST_P(FaultRun, StandardOutputOnAFullDeviceFailsTheRun) {
   const ProgramRun run = run_in(folder.path(), options);
   EXPECT_EQ(run.exit_status, 101);
   EXPECT_EQ(run.signal, 0);
-  EXPECT_TRUE(fs::exists(folder / file_name(program(), 'o', 72)));
+  EXPECT_TRUE(fs::exists(folder / file_name(program(), 'o', kTestCount)));
 }
 
 // Runs the program with standard output a pipe whose reader is gone before
@@ -219,7 +220,7 @@ TEST_P(FaultRun, RunOverEarlierFilesRewritesItsOwnAndKeepsOthers) {
   write_file(folder / file_name(program(), 'i', 1), "1\r\n");
   write_file(folder / file_name(program(), 'o', 2),
              read_file(clean / file_name(program(), 'o', 2)) + "YES\r\nstale\r\n");
-  write_file(folder / file_name(program(), 'i', 72), "");
+  write_file(folder / file_name(program(), 'i', kTestCount), "");
   const std::map<std::string, std::string> others = {
       {"notes.txt", "keep me\r\n"},   {name + ".i73", "7\r\n"},
       {name + ".o00", "NO\r\n"},      {name + ".i1", "1\r\n"},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/test_set.h"
 #include "tests/file_contents.h"
 #include "tests/generated_sets.h"
 #include "tests/program_output.h"
@@ -23,7 +24,7 @@ TEST(SolveCommand, AnswersEveryGeneratedFileAsItsAnswerFile) {
     const auto& set = generated_set(program);
     std::vector<std::string> words{PROGRAM_TESTSETS, "solve", program};
     std::string expected;
-    for (int test = 1; test <= 72; ++test) {
+    for (int test = 1; test <= kTestCount; ++test) {
       words.push_back((set / test_file_name(program, "i", test)).string());
       expected += read_file(set / test_file_name(program, "o", test));
     }

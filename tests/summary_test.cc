@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/test_set.h"
 #include "tests/file_contents.h"
 #include "tests/generated_sets.h"
 #include "tests/program_output.h"
@@ -81,7 +82,7 @@ TEST_F(SummaryRun, FiguresAgreeWithTheFilesOfEveryTest) {
   std::map<std::string, long> yes_total;
   int rows = 0;
   for (const char* program : kProgramNames) {
-    for (int test = 1; test <= 72; ++test, ++rows) {
+    for (int test = 1; test <= kTestCount; ++test, ++rows) {
       ASSERT_TRUE(std::getline(output, line));
       EXPECT_EQ(fields_of(line), expected_row(program, test));
       yes_total[program] += std::stol(fields_of(line)[7]);
@@ -153,8 +154,8 @@ TEST_F(SummaryRun, ImageIsWellFormedWithOneBarAndOneRangePerTest) {
   EXPECT_EQ(parts.charts,
             (std::vector<std::string>{"chart-wheel", "chart-kestrin", "chart-tree", "chart-tea"}));
   for (const std::string& chart : parts.charts) {
-    EXPECT_EQ(parts.bars[chart], 72) << chart;
-    EXPECT_EQ(parts.ranges[chart], 72 + 1) << chart << ": one per test and the legend's";
+    EXPECT_EQ(parts.bars[chart], kTestCount) << chart;
+    EXPECT_EQ(parts.ranges[chart], kTestCount + 1) << chart << ": one per test and the legend's";
   }
   ASSERT_EQ(parts.titles.size(), 4u);
   EXPECT_EQ(parts.titles[2], "tree: share of YES and range of n per test");

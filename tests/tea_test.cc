@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/random_source.h"
+#include "common/test_set.h"
 #include "tea/plan.h"
 #include "tea/solver.h"
 #include "tests/file_contents.h"
@@ -124,7 +125,7 @@ TEST_F(TeaSet, FirstFileMatchesKnownValues) {
 // number lies in 1 ... 20.
 TEST_F(TeaSet, EveryAnswerAgreesWithTheSumOfItsLine) {
   int yes = 0;
-  for (int test = 1; test <= 72; ++test) {
+  for (int test = 1; test <= kTestCount; ++test) {
     const auto input = read_lines(file("i", test));
     const auto answers = read_lines(file("o", test));
     const int count = std::min(1000, 50 * test);

@@ -10,6 +10,7 @@
 
 #include "common/graph_line.h"
 #include "common/random_source.h"
+#include "common/test_set.h"
 #include "tests/file_contents.h"
 #include "tests/in_process.h"
 #include "tests/program_output.h"
@@ -252,12 +253,12 @@ TEST_F(TreeSet, FilesMatchKnownValues) {
   EXPECT_EQ(graph.pairs.back(), std::make_pair(2, 2));
   EXPECT_EQ(read_lines(file("o", 5))[2], "NO");
 
-  EXPECT_EQ(parse_graph(read_lines(file("i", 72))[1]).n, 366);
+  EXPECT_EQ(parse_graph(read_lines(file("i", kTestCount))[1]).n, 366);
 }
 
 TEST_F(TreeSet, EveryAnswerAgreesWithAUnionFind) {
   int yes = 0, no = 0;
-  for (int test = 1; test <= 72; ++test) {
+  for (int test = 1; test <= kTestCount; ++test) {
     const auto input = read_lines(file("i", test));
     const auto answers = read_lines(file("o", test));
     const int count = instance_count(test);
@@ -279,7 +280,7 @@ TEST_F(TreeSet, EveryAnswerAgreesWithAUnionFind) {
 TEST_F(TreeSet, ReplayOfThePlanDrawsMatchesEveryLine) {
   rand_seed = kTreeSeed;
   int trees = 0, graphs = 0, refused = 0;
-  for (int test = 1; test <= 72; ++test) {
+  for (int test = 1; test <= kTestCount; ++test) {
     const auto input = read_lines(file("i", test));
     const auto answers = read_lines(file("o", test));
     ASSERT_EQ(input.size(), static_cast<std::size_t>(instance_count(test)) + 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/test_set.h"
 #include "judge/input_format.h"
 #include "tests/file_contents.h"
 #include "tests/generated_sets.h"
@@ -25,7 +26,7 @@ std::optional<FormatFault> check(std::string_view program, const std::string& te
 
 TEST(Validate, PassesEveryGeneratedTestInputFile) {
   for (const char* program : kProgramNames) {
-    for (int test = 1; test <= 72; ++test) {
+    for (int test = 1; test <= kTestCount; ++test) {
       const std::string name = test_file_name(program, "i", test);
       const auto fault = check(program, read_file(generated_set(program) / name));
       EXPECT_FALSE(fault) << name << ":" << fault->line << ":" << fault->column << ": "

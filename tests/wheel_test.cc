@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/random_source.h"
+#include "common/test_set.h"
 #include "tests/file_contents.h"
 #include "tests/in_process.h"
 #include "tests/program_output.h"
@@ -338,7 +339,7 @@ TEST_F(WheelSet, FilesHoldTheKnownFirstInstances) {
 TEST_F(WheelSet, EveryAnswerAgreesWithAnIndependentWheelCheck) {
   int yes = 0;
   int no = 0;
-  for (int test = 1; test <= 72; ++test) {
+  for (int test = 1; test <= kTestCount; ++test) {
     const auto input = read_lines(file("i", test));
     const auto answers = read_lines(file("o", test));
     const int count = std::min(50, ((test + 3) / 2) * 3);
