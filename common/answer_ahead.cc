@@ -49,15 +49,6 @@ std::atomic<std::uint64_t> jobs_done{0};
 // Main thread: between start_answering and finish_answering.
 bool job_open = false;
 
-struct StoppedAnswering {
-  std::uint16_t code;
-  std::source_location where;
-};
-
-[[noreturn]] void stop_answering(std::uint16_t code, std::source_location where) {
-  throw StoppedAnswering{code, where};
-}
-
 void answer_job() {
   job.answer_count = 0;
   job.stop = Stop::kOpeningInput;
@@ -81,14 +72,14 @@ void answer_job() {
     }
     close_test_input(thread_input);
     job.stop = Stop::kNone;
-  } catch (const StoppedAnswering& stopped) {
+  } catch (const StoppedRun& stopped) {
     job.code = stopped.code;
     job.where = stopped.where;
   }
 }
 
 void answering_thread() {
-  run_time_error_trap = stop_answering;
+  const ScopedRunTimeErrorTrap trap;
   for (std::uint64_t done = 0;; ++done) {
     wait_for_change(jobs_posted, done);
     assert(jobs_posted.load(std::memory_order_acquire) == done + 1);  // one job at a time

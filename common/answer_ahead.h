@@ -18,11 +18,11 @@
 //   a file is answered ahead only after a file of a megabyte or more, only
 //   where it is a plain file (not a device or a pipe), and only where a
 //   thread can be had. Every other file is answered after its close.
-// - Failures. The thread sets run_time_error_trap, so that a statement of the
-//   solver or the frame that fails throws StoppedAnswering back to the job
-//   instead of ending the process: the one place this suite uses an
-//   exception, as the failure must cross the solver's frames without a check
-//   in each. A solver that holds a resource across a statement that can fail
+// - Failures. The thread holds a ScopedRunTimeErrorTrap (run_time_error.h),
+//   so that a statement of the solver or the frame that fails throws
+//   StoppedRun back to the job instead of ending the process: the one place
+//   this suite uses an exception, as the failure must cross the solver's
+//   frames without a check in each. A solver that holds a resource across a statement that can fail
 //   releases it first. The main thread then replays the answers and the
 //   failure with the frame's own statements (answers.h).
 #pragma once

@@ -26,9 +26,19 @@ void write_address_line(const char* lead, std::uint32_t address) {
   end_line(standard_output);
 }
 
+[[noreturn]] void throw_stopped_run(std::uint16_t code, std::source_location where) {
+  throw StoppedRun{code, where};
+}
+
 }  // namespace
 
 constinit thread_local RunTimeErrorTrap run_time_error_trap = nullptr;
+
+ScopedRunTimeErrorTrap::ScopedRunTimeErrorTrap() : previous_(run_time_error_trap) {
+  run_time_error_trap = throw_stopped_run;
+}
+
+ScopedRunTimeErrorTrap::~ScopedRunTimeErrorTrap() { run_time_error_trap = previous_; }
 
 void RunTimeError(std::uint16_t code, std::source_location where) {
   // The report must not trip over an error that is still pending, and a

@@ -8,14 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "common/run_time_error.h"
 
 namespace {
 
 std::filesystem::path working_folder;
 std::string file_content;
-
-void throw_stopped_run(std::uint16_t code, std::source_location) { throw StoppedRun{code}; }
 
 void remove_working_folder() {
   std::error_code ignored;
@@ -32,7 +29,6 @@ void start_harness() {
   working_folder = pattern;
   std::filesystem::current_path(working_folder);
   std::atexit(remove_working_folder);
-  run_time_error_trap = throw_stopped_run;
 }
 
 void write_input_file(std::string_view name, const std::uint8_t* data,

@@ -1,20 +1,17 @@
 // What every fuzz target shares: a private working folder for the files a
-// solver reads and writes, and a trap that turns a run-time error into an
-// exception caught by the target, so that one input that stops a run does
-// not end the fuzzing process.
+// solver reads and writes. Each target holds a ScopedRunTimeErrorTrap
+// (run_time_error.h) around its run, so that an input that stops a run
+// throws StoppedRun back to it and does not end the fuzzing process.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// Thrown by the trap in place of the process exit; carries the error code.
-struct StoppedRun {
-  std::uint16_t code;
-};
+#include "common/run_time_error.h"
 
-// Makes a fresh folder under the temporary folder, changes into it (the
-// solvers work in the current folder) and sets the trap. Once per process.
+// Makes a fresh folder under the temporary folder and changes into it (the
+// solvers work in the current folder). Once per process.
 void start_harness();
 
 // Writes bytes as the whole content of name in the working folder.

@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string name = program.name;
   write_input_file(name + ".i01", data + 1, size - 1);
+  const ScopedRunTimeErrorTrap trap;
   try {
     answer_test_file(name, ".i01", program_named(name)->decide_instance);
   } catch (const StoppedRun&) {

@@ -124,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* bytes = operations + operation_count;
   const std::size_t byte_count = size - 2 - operation_count;
 
+  // A run-time error here is a crash: the exception is caught by nobody.
+  const ScopedRunTimeErrorTrap trap;
   content.clear();
   if (layout & 0x80) content.assign(kFileBufferSize - 128 + (layout & 0x7F), ' ');
   content.append(reinterpret_cast<const char*>(bytes), byte_count);

@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   write_input_file(kInputName, data, size);
+  const ScopedRunTimeErrorTrap trap;
   try {
     solve_test(".i01");
   } catch (const StoppedRun& stopped) {

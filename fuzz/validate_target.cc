@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 
   write_input_file(program + ".i01", data + 1, size - 1);
+  const ScopedRunTimeErrorTrap trap;
   try {
     answer_test_file(program, ".i01", program_named(program)->decide_instance);
   } catch (const StoppedRun&) {

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <source_location>
 #include <system_error>
 
 #include "common/answers.h"
@@ -19,13 +18,6 @@
 #include "testsets/inputs/stop_position.h"
 
 namespace {
-
-// A run-time error of the frame or the solver, taken back from RunTimeError.
-struct StoppedRun {
-  std::uint16_t code;
-};
-
-[[noreturn]] void stop_run(std::uint16_t code, std::source_location) { throw StoppedRun{code}; }
 
 TextFile solve_input;
 TextFile answers_out;
@@ -106,8 +98,7 @@ int run_solve(const SolveOptions& options) {
   }
   if (!all_readable) return 1;
 
-  const RunTimeErrorTrap previous_trap = run_time_error_trap;
-  run_time_error_trap = stop_run;
+  const ScopedRunTimeErrorTrap trap;
   TextFile* answers = &standard_output;
   const bool to_file = !options.out_file.empty();
   const std::string partial = to_file ? temporary_beside(options.out_file) : std::string();
@@ -119,7 +110,6 @@ int run_solve(const SolveOptions& options) {
   if (to_file && !(can_replace(options.out_file, error) && can_create(partial, error))) {
     remove_at_interruption(nullptr);
     std::fprintf(stderr, "%s: cannot be written: %s\n", options.out_file.c_str(), error.c_str());
-    run_time_error_trap = previous_trap;
     return 1;
   }
   try {
@@ -166,6 +156,5 @@ int run_solve(const SolveOptions& options) {
     std::filesystem::remove(partial, ignored);
     remove_at_interruption(nullptr);
   }
-  run_time_error_trap = previous_trap;
   return answered ? 0 : 1;
 }
