@@ -15,11 +15,11 @@
 
 #include "common/test_set.h"
 #include "testsets/commands/report.h"
+#include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/judging/judge.h"
 #include "testsets/judging/launch.h"
-#include "testsets/judging/private_folder.h"
 #include "testsets/judging/run_report.h"
 #include "testsets/judging/solution.h"
 #include "testsets/package/layout.h"
@@ -57,7 +57,7 @@ bool package_tests(const RunChoice& choice, const std::vector<int>& numbers,
                    package + layout.test_path(problem, test, FileKind::kAnswer)};
     for (const std::string* path : {&found.input_path, &found.answer_path}) {
       std::string error;
-      if (!can_read(*path, error)) {
+      if (!can_read(*path, &error)) {
         report_error(*path + ": cannot be read: " + error);
         return false;
       }
@@ -112,9 +112,10 @@ int run(const RunChoice& choice) {
     numbers = *parsed;
   }
   defer_interruptions();
-  PrivateFolder work("testsets-run");
-  if (work.path().empty()) {
-    report_error(work.error());
+  PrivateFolder work;
+  std::string folder_error;
+  if (!work.create_temporary("testsets-run.", &folder_error)) {
+    report_error(folder_error);
     return 1;
   }
   Solution solution;

@@ -1,19 +1,16 @@
 #include "testsets/commands/solve.h"
 
-#include <unistd.h>
-
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <optional>
-#include <system_error>
 
 #include "common/answers.h"
 #include "common/run_time_error.h"
 #include "common/text_file.h"
-#include "testsets/host/interruption.h"
+#include "testsets/host/replacing.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/stop_position.h"
 
@@ -42,7 +39,7 @@ std::string printable(const std::string& token) {
 void report_stop(const std::string& path, std::uint64_t offset, std::uint16_t code) {
   std::string error;
   const std::optional<StopPosition> found =
-      code == kInvalidNumericFormat ? stop_position(path, offset, error) : std::nullopt;
+      code == kInvalidNumericFormat ? stop_position(path, offset, &error) : std::nullopt;
   if (!found) {
     std::fprintf(stderr, "%s: reading stopped with run-time error %u\n", path.c_str(), code);
     return;
@@ -78,9 +75,51 @@ bool answer_file(const std::string& path, TextFile& answers, DecideInstance deci
   }
 }
 
-// The temporary file beside out_file that the answers go to first.
-std::string temporary_beside(const std::string& out_file) {
-  return out_file + ".partial-" + std::to_string(::getpid());
+// Opens answers: standard output, or the file out_file's temporary is
+// created as; false after reporting why not.
+bool open_answers(ReplacingFile* out_file, TextFile& answers) {
+  std::string error;
+  if (out_file != nullptr && !out_file->begin(&error)) {
+    std::fprintf(stderr, "%s: cannot be written: %s\n", out_file->destination().c_str(),
+                 error.c_str());
+    return false;
+  }
+  try {
+    if (out_file != nullptr) {
+      create_for_writing(answers, out_file->temporary());
+      io_check();
+    } else {
+      open_standard_output();
+    }
+    return true;
+  } catch (const StoppedRun& stopped) {
+    std::fprintf(stderr, "%s: cannot be written (run-time error %u)\n",
+                 out_file != nullptr ? out_file->destination().c_str() : "standard output",
+                 stopped.code);
+    return false;
+  }
+}
+
+// Writes out what answers holds; false after reporting why not.
+bool finish_answers(ReplacingFile* out_file, TextFile& answers) {
+  const char* shown = out_file != nullptr ? out_file->destination().c_str() : "standard output";
+  try {
+    if (out_file != nullptr) {
+      close_file(answers);
+    } else {
+      flush_standard_output();
+    }
+    io_check();
+  } catch (const StoppedRun& stopped) {
+    std::fprintf(stderr, "%s: cannot be written (run-time error %u)\n", shown, stopped.code);
+    return false;
+  }
+  std::string error;
+  if (out_file != nullptr && !out_file->commit(&error)) {
+    std::fprintf(stderr, "%s: cannot be written: %s\n", shown, error.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -91,7 +130,7 @@ int run_solve(const SolveOptions& options) {
   bool all_readable = true;
   for (const std::string& path : options.files) {
     std::string error;
-    if (!can_read(path, error)) {
+    if (!can_read(path, &error)) {
       std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), error.c_str());
       all_readable = false;
     }
@@ -99,62 +138,18 @@ int run_solve(const SolveOptions& options) {
   if (!all_readable) return 1;
 
   const ScopedRunTimeErrorTrap trap;
-  TextFile* answers = &standard_output;
-  const bool to_file = !options.out_file.empty();
-  const std::string partial = to_file ? temporary_beside(options.out_file) : std::string();
-  bool answered = true;
-  std::string error;
   // The answers are made in this process, with no place to stop: a signal
-  // ends the run at once, and the file it was writing goes.
-  if (to_file) remove_at_interruption(partial.c_str());
-  if (to_file && !(can_replace(options.out_file, error) && can_create(partial, error))) {
-    remove_at_interruption(nullptr);
-    std::fprintf(stderr, "%s: cannot be written: %s\n", options.out_file.c_str(), error.c_str());
-    return 1;
-  }
-  try {
-    if (to_file) {
-      create_for_writing(answers_out, partial);
-      io_check();
-      answers = &answers_out;
-    } else {
-      open_standard_output();
-    }
-  } catch (const StoppedRun& stopped) {
-    std::fprintf(stderr, "%s: cannot be written (run-time error %u)\n", options.out_file.c_str(),
-                 stopped.code);
-    answered = false;
-  }
+  // ends the run at once, and the file it was writing goes with it.
+  std::unique_ptr<ReplacingFile> out_file;
+  if (!options.out_file.empty()) out_file = std::make_unique<ReplacingFile>(options.out_file);
+  TextFile& answers = out_file ? answers_out : standard_output;
+  bool answered = open_answers(out_file.get(), answers);
   for (std::size_t k = 0; answered && k < options.files.size(); ++k) {
-    answered = answer_file(options.files[k], *answers, options.program->decide_instance);
+    answered = answer_file(options.files[k], answers, options.program->decide_instance);
   }
-  try {
-    if (to_file && answered) {
-      close_file(answers_out);
-      io_check();
-      std::error_code moved;
-      std::filesystem::rename(partial, options.out_file, moved);
-      if (!moved) remove_at_interruption(nullptr);
-      if (moved) {
-        std::fprintf(stderr, "%s: cannot be written: %s\n", options.out_file.c_str(),
-                     moved.message().c_str());
-        answered = false;
-      }
-    } else if (!to_file) {
-      flush_standard_output();
-      io_check();
-    }
-  } catch (const StoppedRun& stopped) {
-    std::fprintf(stderr, "%s: cannot be written (run-time error %u)\n",
-                 to_file ? options.out_file.c_str() : "standard output", stopped.code);
-    answered = false;
-  }
-  if (to_file && !answered) {
-    if (answers_out.mode != FileMode::kClosed) close_file(answers_out);
-    io_result = 0;
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    remove_at_interruption(nullptr);
-  }
+  // The answers to standard output stand even when a later file failed.
+  if (answered || !out_file) answered = finish_answers(out_file.get(), answers) && answered;
+  if (out_file && answers_out.mode != FileMode::kClosed) close_file(answers_out);
+  io_result = 0;
   return answered ? 0 : 1;
 }

@@ -2,13 +2,12 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <memory>
 
+#include "testsets/commands/report.h"
 #include "testsets/commands/summary_chart.h"
 #include "testsets/host/interruption.h"
-#include "testsets/host/whole_file.h"
-#include "testsets/package/package.h"
+#include "testsets/host/replacing.h"
 #include "testsets/sets/set_summary.h"
 
 namespace {
@@ -68,27 +67,6 @@ void print_json(const std::vector<SetSummary>& summaries) {
   std::printf("]}\n");
 }
 
-std::string partial_beside(const std::string& path) { return path + ".partial"; }
-
-// Writes the image beside svg_file and moves it there.
-bool write_chart(const std::string& svg_file, const std::vector<SetSummary>& summaries,
-                 std::string& error) {
-  const std::string partial = partial_beside(svg_file);
-  if (!write_whole_file(partial, summary_chart(summaries), &error)) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return false;
-  }
-  std::error_code moved;
-  std::filesystem::rename(partial, svg_file, moved);
-  if (moved) {
-    error = svg_file + ": " + moved.message();
-    std::filesystem::remove(partial, moved);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int run_summary(const SummaryOptions& options) {
@@ -96,18 +74,17 @@ int run_summary(const SummaryOptions& options) {
   std::vector<SetSummary> summaries;
   std::string error;
   // A place the image cannot go is found before the sets are made.
-  if (!options.svg_file.empty() && !(can_replace(options.svg_file, error) &&
-                                     can_create(partial_beside(options.svg_file), error))) {
-    std::fprintf(stderr, "testsets: %s: %s\n", options.svg_file.c_str(), error.c_str());
-    return 1;
-  }
-  if (!summarize_sets(options.programs, summaries, error) || interruption() != 0) {
-    // Stopped by a signal: the run's own end says so.
-    if (interruption() == 0) std::fprintf(stderr, "testsets: %s\n", error.c_str());
-    if (!options.svg_file.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove(partial_beside(options.svg_file), ignored);
+  std::unique_ptr<ReplacingFile> chart;
+  if (!options.svg_file.empty()) {
+    chart = std::make_unique<ReplacingFile>(options.svg_file);
+    if (!chart->begin(&error)) {
+      report_error(options.svg_file + ": " + error);
+      return 1;
     }
+  }
+  if (!summarize_sets(options.programs, summaries, &error) || interruption() != 0) {
+    // Stopped by a signal: the run's own end says so.
+    if (interruption() == 0) report_error(error);
     return 1;
   }
   switch (options.format) {
@@ -122,8 +99,8 @@ int run_summary(const SummaryOptions& options) {
       break;
   }
   std::fflush(stdout);
-  if (!options.svg_file.empty() && !write_chart(options.svg_file, summaries, error)) {
-    std::fprintf(stderr, "testsets: %s\n", error.c_str());
+  if (chart && !(chart->write(summary_chart(summaries), &error) && chart->commit(&error))) {
+    report_error(options.svg_file + ": " + error);
     return 1;
   }
   return 0;

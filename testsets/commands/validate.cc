@@ -3,8 +3,8 @@
 #include <cassert>
 #include <cstdio>
 
-#include "testsets/host/whole_file.h"
 #include "judge/input_format.h"
+#include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
 
 static_assert(WholeFile::kPadding >= kFormatScanPadding);
@@ -17,7 +17,7 @@ int run_validate(const ValidateOptions& options) {
   int status = 0;
   for (const std::string& path : options.files) {
     std::string error;
-    if (!file.read(path, error)) {
+    if (!file.read(path, &error)) {
       std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), error.c_str());
       status = 1;
       continue;

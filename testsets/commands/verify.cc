@@ -1,8 +1,5 @@
 #include "testsets/commands/verify.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cassert>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +7,7 @@
 #include <set>
 
 #include "testsets/commands/report.h"
+#include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/progress.h"
 #include "testsets/inputs/file_compare.h"
@@ -82,7 +80,7 @@ void check_test(const PackageForm& form, const ProblemFacts& problem, int test,
     const std::string made = made_in + "/" + program_file_name(problem.name, test, kind);
     const std::string found = findings.package + "/" + form.layout->test_path(problem, test, kind);
     record(findings, findings.test_lines[test], found, compare_files(made, form.line_ends, found));
-    ::unlink(made.c_str());
+    remove_file(made);
   }
 }
 
@@ -128,31 +126,6 @@ void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
               differing, missing, extra, not_made.c_str());
 }
 
-// A private folder for the sets being made, under the system's temporary
-// folder; removed with the object.
-class MakingFolder {
- public:
-  MakingFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/testsets-verify.XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr)
-      path_ = pattern;
-    else
-      error_ = pattern + ": " + std::strerror(errno);
-  }
-  ~MakingFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }
-
- private:
-  std::string path_;
-  std::string error_;
-};
-
 // Begins the findings of program, whose set is made in folder: where its
 // package stands, and the layout's own files compared.
 ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfile& program,
@@ -162,7 +135,7 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
   ProgramFindings findings;
   findings.package = (fs::path(options.folder) / program.name).string();
   if (!fs::is_directory(findings.package, failure)) {
-    findings.package_missing = failure ? failure.message() : std::strerror(ENOTDIR);
+    findings.package_missing = failure ? failure.message() : system_message(ENOTDIR);
   }
   for (const PackageFile& file :
        options.form.layout->package_files(facts_of(program), options.form)) {
@@ -177,9 +150,10 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
 int run_verify(const VerifyOptions& options) {
   assert(options.form.layout != nullptr);
   defer_interruptions();
-  MakingFolder making;
-  if (making.path().empty()) {
-    report_error(making.error());
+  PrivateFolder making;
+  std::string error;
+  if (!making.create_temporary("testsets-verify.", &error)) {
+    report_error(error);
     return 1;
   }
   std::vector<TestsRequest> requests;

@@ -1,68 +1,33 @@
 #include "testsets/host/whole_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+
+#include "testsets/host/file.h"
 
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 22;
 
-// Opens path for reading, refusing a folder; -1 with error set on failure.
-int open_file(const std::string& path, std::string& error, struct stat& status) {
-  const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle < 0) {
-    error = std::strerror(errno);
-    return -1;
-  }
-  const int refusal = ::fstat(handle, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-  if (refusal != 0) {
-    error = std::strerror(refusal);
-    ::close(handle);
-    return -1;
-  }
-  return handle;
-}
-
 }  // namespace
 
-bool can_read(const std::string& path, std::string& error) {
-  struct stat status;
-  const int handle = open_file(path, error, status);
-  if (handle < 0) return false;
-  ::close(handle);
-  return true;
-}
-
-bool can_create(const std::string& path, std::string& error) {
-  const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (handle < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  ::close(handle);
-  return true;
-}
-
-bool can_replace(const std::string& path, std::string& error) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return true;
-  error = std::strerror(EISDIR);
+bool can_read(const std::string& path, std::string* error) {
+  if (File::open_to_read(path).is_open()) return true;
+  *error = system_message();
   return false;
 }
 
-bool WholeFile::read(const std::string& path, std::string& error) {
+bool WholeFile::read(const std::string& path, std::string* error) {
   size_ = 0;
-  struct stat status;
-  const int handle = open_file(path, error, status);
-  if (handle < 0) return false;
+  File file = File::open_to_read(path);
+  if (!file.is_open()) {
+    *error = system_message();
+    return false;
+  }
   // A plain file's size is known; anything else grows block by block.
+  const long long plain_size = file.plain_size();
   const std::size_t first_room =
-      S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : kBlockSize;
+      plain_size >= 0 ? static_cast<std::size_t>(plain_size) : kBlockSize;
   if (buffer_.size() < first_room + kPadding) buffer_.resize(first_room + kPadding);
   for (;;) {
     // A full buffer (a plain file's known size read) takes one byte more to
@@ -70,11 +35,9 @@ bool WholeFile::read(const std::string& path, std::string& error) {
     const std::size_t room = buffer_.size() - kPadding - size_;
     char probe = 0;
     char* const into = room == 0 ? &probe : buffer_.data() + size_;
-    const ssize_t count = ::read(handle, into, room == 0 ? 1 : std::min(room, kBlockSize));
-    if (count < 0 && errno == EINTR) continue;
+    const ssize_t count = file.read(into, room == 0 ? 1 : std::min(room, kBlockSize));
     if (count < 0) {
-      error = std::strerror(errno);
-      ::close(handle);
+      *error = system_message();
       size_ = 0;
       return false;
     }
@@ -86,7 +49,6 @@ bool WholeFile::read(const std::string& path, std::string& error) {
     }
     size_ += static_cast<std::size_t>(count);
   }
-  ::close(handle);
   std::memset(buffer_.data() + size_, 0, kPadding);
   return true;
 }

@@ -15,7 +15,7 @@ class WholeFile {
 
   // Reads the file at path; on failure returns false and sets error to the
   // system's message ("No such file or directory").
-  bool read(const std::string& path, std::string& error);
+  bool read(const std::string& path, std::string* error);
   // The bytes read last, followed by kPadding NUL bytes.
   std::string_view bytes() const { return {buffer_.data(), size_}; }
 
@@ -26,14 +26,4 @@ class WholeFile {
 
 // Whether path can be opened and read as a file; if not, error is the
 // system's message.
-bool can_read(const std::string& path, std::string& error);
-
-// Creates path as an empty file (truncating one that is there), or sets
-// error to the system's message: a writer's first step, taken before the
-// work whose result goes there.
-bool can_create(const std::string& path, std::string& error);
-
-// Whether a file written beside path can later be renamed to it: not over a
-// folder. If not, error is the system's message. Taken before the work, as
-// can_create is.
-bool can_replace(const std::string& path, std::string& error);
+bool can_read(const std::string& path, std::string* error);

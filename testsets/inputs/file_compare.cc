@@ -1,13 +1,12 @@
 #include "testsets/inputs/file_compare.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include "testsets/host/file.h"
 
 namespace {
 
@@ -21,16 +20,10 @@ constexpr std::size_t kShownBefore = 24;
 // turned into LF on request.
 class ByteSource {
  public:
-  ByteSource(const std::string& path, bool to_lf)
-      : handle_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), to_lf_(to_lf) {}
+  ByteSource(const std::string& path, bool to_lf) : file_(File::open_any(path)), to_lf_(to_lf) {}
   explicit ByteSource(const std::string* text) : text_(text) {}
-  ~ByteSource() {
-    if (handle_ >= 0) ::close(handle_);
-  }
-  ByteSource(const ByteSource&) = delete;
-  ByteSource& operator=(const ByteSource&) = delete;
 
-  bool is_open() const { return text_ != nullptr || handle_ >= 0; }
+  bool is_open() const { return text_ != nullptr || file_.is_open(); }
 
   // Fills out with up to size bytes; fewer only at the end (or on a read
   // error, which ends the file where it stopped).
@@ -58,10 +51,7 @@ class ByteSource {
       return end_ != 0;
     }
     char* const raw = to_lf_ ? buffer_.get() + kPiece + 1 : buffer_.get();
-    ssize_t count;
-    do {
-      count = ::read(handle_, raw, kPiece);
-    } while (count < 0 && errno == EINTR);
+    const ssize_t count = file_.read(raw, kPiece);
     if (count <= 0) {
       end_ = to_lf_ ? converter_.finish(buffer_.get()) : 0;
       return end_ != 0;
@@ -71,7 +61,7 @@ class ByteSource {
     return true;
   }
 
-  int handle_ = -1;
+  File file_;
   const std::string* text_ = nullptr;
   std::size_t text_offset_ = 0;
   bool to_lf_ = false;
@@ -209,7 +199,7 @@ FileDifference compare(const SourceSpec& expected_spec, const std::string& found
   const auto found_source = found_spec.open();
   if (!found_source->is_open()) {
     difference.kind = FileDifference::Kind::kMissing;
-    difference.error = std::strerror(errno);
+    difference.error = system_message();
     return difference;
   }
   const auto expected_source = expected_spec.open();

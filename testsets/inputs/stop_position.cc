@@ -1,15 +1,11 @@
 #include "testsets/inputs/stop_position.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "testsets/host/file.h"
 
 namespace {
 
@@ -65,28 +61,25 @@ class StopScan {
 }  // namespace
 
 std::optional<StopPosition> stop_position(const std::string& path, std::uint64_t offset,
-                                          std::string& error) {
-  const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle < 0) {
-    error = std::strerror(errno);
+                                          std::string* error) {
+  File file = File::open_to_read(path);
+  if (!file.is_open()) {
+    *error = system_message();
     return std::nullopt;
   }
   const auto block = std::make_unique<char[]>(kBlock);
   StopScan scan;
   std::uint64_t left = offset;
   while (left > 0) {
-    const ssize_t count = ::read(handle, block.get(),
-                                 static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlock)));
-    if (count < 0 && errno == EINTR) continue;
+    const ssize_t count =
+        file.read(block.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlock)));
     if (count < 0) {
-      error = std::strerror(errno);
-      ::close(handle);
+      *error = system_message();
       return std::nullopt;
     }
     if (count == 0) break;
     scan.take(block.get(), static_cast<std::size_t>(count));
     left -= static_cast<std::uint64_t>(count);
   }
-  ::close(handle);
   return scan.position();
 }

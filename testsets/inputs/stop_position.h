@@ -25,4 +25,4 @@ struct StopPosition {
 // Lines end in LF, CR LF or a lone CR. nullopt with error set (the system's message) when the file
 // cannot be read.
 std::optional<StopPosition> stop_position(const std::string& path, std::uint64_t offset,
-                                          std::string& error);
+                                          std::string* error);

@@ -1,16 +1,13 @@
 #include "testsets/judging/judge.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
+#include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/judging/launch.h"
-#include "testsets/judging/private_folder.h"
 
 namespace {
 
@@ -39,19 +36,16 @@ bool judge_one(const Solution& solution, Limits limits, const std::string& input
   launch.command = solution.command;
   launch.visible_files = solution.visible_files;
   launch.input_path = input_path;
-  launch.scratch_folder = make_folder_under(work_folder, "scratch");
-  if (launch.scratch_folder.empty()) {
-    *error = work_folder + ": cannot make a scratch folder";
-    return false;
-  }
+  PrivateFolder scratch;
+  if (!scratch.create(work_folder, "scratch.", error)) return false;
+  launch.scratch_folder = scratch.path();
   launch.output_path = launch.scratch_folder + ".out";
   launch.limits = limits;
   const RunFigures figures = launch_solution(launch, error);
-  std::error_code ignored;
-  std::filesystem::remove_all(launch.scratch_folder, ignored);
+  scratch.remove();
   if (!figures.started) return false;
   const std::string written = read_bounded(launch.output_path, limits.output_bytes);
-  ::unlink(launch.output_path.c_str());
+  remove_file(launch.output_path);
   if (figures.interrupted) {
     error->clear();
     return false;
@@ -72,7 +66,7 @@ bool judge_tests(const Solution& solution, const Limits& limits, const std::vect
     WholeFile answers;
     for (std::size_t k; !stop && (k = next.fetch_add(1)) < tests.size();) {
       std::string failure;
-      const bool read = answers.read(tests[k].answer_path, failure);
+      const bool read = answers.read(tests[k].answer_path, &failure);
       if (read && judge_one(solution, limits, tests[k].input_path, std::string(answers.bytes()),
                             work_folder, &(*verdicts)[k], nullptr, &failure)) {
         (*verdicts)[k].test = tests[k].test;

@@ -84,7 +84,7 @@ class CompressedPart {
                 std::string* error) {
     WholeFile file;
     std::string read_error;
-    if (!file.read(source_path, read_error)) {
+    if (!file.read(source_path, &read_error)) {
       *error = read_error;
       return false;
     }

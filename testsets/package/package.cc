@@ -1,80 +1,42 @@
 #include "testsets/package/package.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cassert>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "testsets/package/archive.h"
-#include "testsets/package/file_exchange.h"
 
 namespace fs = std::filesystem;
 
-std::string path_error(const std::string& path) { return path + ": " + std::strerror(errno); }
-
-bool write_whole_file(const std::string& path, const std::string& content, std::string* error) {
-  const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  bool written = handle >= 0;
-  std::size_t done = 0;
-  while (written && done < content.size()) {
-    const ssize_t count = ::write(handle, content.data() + done, content.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count == 0) errno = ENOSPC;
-    written = count > 0;
-    if (written) done += static_cast<std::size_t>(count);
-  }
-  if (handle >= 0 && ::close(handle) != 0) written = false;
-  if (!written) *error = path_error(path);
-  return written;
-}
-
 Package::Package(std::string folder, std::string name, bool zipped)
-    : folder_(std::move(folder)), name_(std::move(name)), zipped_(zipped) {}
-
-Package::~Package() {
-  if (staging_.empty()) return;
-  std::error_code ignored;
-  fs::remove_all(staging_, ignored);
-}
+    : folder_(std::move(folder)),
+      name_(std::move(name)),
+      zipped_(zipped),
+      staging_(folder_, name_) {}
 
 std::string Package::destination() const {
   return (fs::path(folder_) / (zipped_ ? name_ + ".zip" : name_)).string();
 }
 
 bool Package::begin(std::string* error) {
-  std::error_code failure;
-  fs::create_directories(folder_, failure);
-  if (failure) {
-    *error = folder_ + ": " + failure.message();
-    return false;
-  }
   // A destination that is there already must be of the package's kind, or
   // the package would replace something else.
   const std::string target = destination();
-  struct stat status;
-  if (::lstat(target.c_str(), &status) == 0) {
-    const bool folder = S_ISDIR(status.st_mode);
-    if (folder != !zipped_) {
-      errno = folder ? EISDIR : ENOTDIR;
-      *error = path_error(target);
-      return false;
-    }
-  }
-  std::string pattern = (fs::path(folder_) / ("." + name_ + ".XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    *error = path_error(folder_);
+  std::error_code failure;
+  const fs::file_status status = fs::symlink_status(target, failure);
+  if (fs::exists(status) && fs::is_directory(status) != !zipped_) {
+    *error = path_error(target, fs::is_directory(status) ? EISDIR : ENOTDIR);
     return false;
   }
-  staging_ = pattern;
+  if (!staging_.begin(error)) return false;
+  if (zipped_) {
+    archive_ =
+        std::make_unique<ReplacingFile>(target, (fs::path(staging()) / (name_ + ".zip")).string());
+  }
   return true;
 }
 
 bool Package::keep_other_files(const std::set<std::string>& replaced, std::string* error) {
-  assert(!zipped_ && !staging_.empty());
+  assert(!zipped_ && !staging().empty());
   const fs::path target = destination();
   std::error_code failure;
   if (!fs::is_directory(target, failure)) return true;
@@ -82,7 +44,7 @@ bool Package::keep_other_files(const std::set<std::string>& replaced, std::strin
   for (; !failure && walk != end; walk.increment(failure)) {
     const fs::path relative = fs::relative(walk->path(), target, failure);
     if (failure) break;
-    const fs::path kept = fs::path(staging_) / relative;
+    const fs::path kept = fs::path(staging()) / relative;
     if (walk->is_directory(failure)) {
       fs::create_directories(kept, failure);
     } else if (replaced.count(relative.string()) == 0) {
@@ -103,33 +65,18 @@ bool Package::keep_other_files(const std::set<std::string>& replaced, std::strin
   return !failure;
 }
 
-std::string Package::archive_beside() const {
-  return (fs::path(staging_) / (name_ + ".zip")).string();
-}
-
 bool Package::complete(const std::vector<std::string>& files, const std::string& archive_folder,
                        std::string* error) {
-  assert(!staging_.empty());
-  return !zipped_ ||
-         write_archive(archive_beside(), destination(), staging_, files, archive_folder, error);
+  assert(!staging().empty());
+  return !zipped_ || write_archive(archive_->temporary(), destination(), staging(), files,
+                                   archive_folder, error);
 }
 
 bool Package::move_into_place(std::string* error) {
-  assert(!staging_.empty());
-  const std::string target = destination();
-  if (zipped_ && ::rename(archive_beside().c_str(), target.c_str()) != 0) {
-    *error = path_error(target);
-    return false;
-  }
-  if (!zipped_ && !put_in_place(staging_, target, error)) return false;
-  // What is left at the staging name (the old folder package, if there was
-  // one, or the archive's files) goes.
-  std::error_code failure;
-  fs::remove_all(staging_, failure);
-  if (failure) {
-    *error = staging_ + ": " + failure.message();
-    return false;
-  }
-  staging_.clear();
-  return true;
+  assert(!staging().empty());
+  if (!zipped_) return staging_.commit(error);
+  std::string why;
+  if (archive_->commit(&why)) return true;
+  *error = destination() + ": " + why;
+  return false;
 }

@@ -6,15 +6,18 @@
 // and nothing of a failed package is left behind.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "testsets/host/replacing.h"
 
 class Package {
  public:
   // A package that will stand at folder / name (with ".zip" when zipped).
   Package(std::string folder, std::string name, bool zipped);
-  ~Package();  // removes the folder being written, if it is still there
+  // Dropped before it is in place, the folder being written goes.
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
 
@@ -29,7 +32,7 @@ class Package {
   // is changed; a destination that is not there yet gives nothing.
   bool keep_other_files(const std::set<std::string>& replaced, std::string* error);
   // The folder the package is written in.
-  const std::string& staging() const { return staging_; }
+  const std::string& staging() const { return staging_.staging(); }
   // The destination's path.
   std::string destination() const;
 
@@ -41,20 +44,16 @@ class Package {
   // stopped now leaves it as it was.
   bool complete(const std::vector<std::string>& files, const std::string& archive_folder,
                 std::string* error);
-  // Moves the complete package into place, a step that takes no time.
+  // Moves the complete package into place, a step that takes no time,
+  // once every file of it is synced (replacing.h).
   bool move_into_place(std::string* error);
 
  private:
-  std::string archive_beside() const;
-
   std::string folder_;
   std::string name_;
   bool zipped_;
-  std::string staging_;
+  // The package's files; moved into place as the package when not zipped.
+  ReplacingFolder staging_;
+  // Zipped: the archive, written in the staging folder.
+  std::unique_ptr<ReplacingFile> archive_;
 };
-
-// Writes content to path (a new file); false with error set on failure.
-bool write_whole_file(const std::string& path, const std::string& content, std::string* error);
-
-// "path: the system's error" for the last failed call.
-std::string path_error(const std::string& path);

@@ -1,48 +1,28 @@
 #include "testsets/package/set_files.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <memory>
 
 #include "common/test_set.h"
-#include "testsets/package/package.h"
+#include "testsets/host/file.h"
 
 namespace {
 
 constexpr std::size_t kCopyBuffer = 1 << 16;
 
-bool write_all(int handle, const char* data, std::size_t size) {
-  while (size != 0) {
-    const ssize_t count = ::write(handle, data, size);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      if (count == 0) errno = ENOSPC;
-      return false;
-    }
-    data += count;
-    size -= static_cast<std::size_t>(count);
-  }
-  return true;
-}
-
 // Copies one open file to another, converted; false with errno set and
 // reading_failed telling which side failed.
-bool convert_stream(int in, int out, bool* reading_failed) {
+bool convert_stream(File& in, File& out, bool* reading_failed) {
   auto buffer = std::make_unique<char[]>(2 * kCopyBuffer + 1);
   char* const converted = buffer.get() + kCopyBuffer;
   LfConverter converter;
   for (;;) {
-    const ssize_t count = ::read(in, buffer.get(), kCopyBuffer);
-    if (count < 0 && errno == EINTR) continue;
+    const ssize_t count = in.read(buffer.get(), kCopyBuffer);
     *reading_failed = count < 0;
     if (count < 0) return false;
     const std::size_t size =
         count == 0 ? converter.finish(converted)
                    : converter.convert(buffer.get(), static_cast<std::size_t>(count), converted);
-    if (!write_all(out, converted, size)) return false;
+    if (!out.write({converted, size})) return false;
     if (count == 0) return true;
   }
 }
@@ -88,26 +68,26 @@ std::string archive_folder(const PackageForm& form, const ProblemFacts& problem)
 }
 
 bool copy_with_lf(const std::string& from, const std::string& to, std::string* error) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
+  File in = File::open_to_read(from);
+  if (!in.is_open()) {
     *error = path_error(from);
     return false;
   }
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out < 0) {
+  File out = File::create(to);
+  if (!out.is_open()) {
     *error = path_error(to);
-    ::close(in);
     return false;
   }
   bool reading_failed = false;
-  bool copied = convert_stream(in, out, &reading_failed);
-  if (!copied) *error = path_error(reading_failed ? from : to);
-  ::close(in);
-  if (::close(out) != 0 && copied) {
-    *error = path_error(to);
-    copied = false;
+  if (!convert_stream(in, out, &reading_failed)) {
+    *error = path_error(reading_failed ? from : to);
+    return false;
   }
-  return copied;
+  if (!out.close()) {
+    *error = path_error(to);
+    return false;
+  }
+  return true;
 }
 
 bool place_test_files(const PackageForm& form, const ProblemFacts& problem, int test,
@@ -119,12 +99,11 @@ bool place_test_files(const PackageForm& form, const ProblemFacts& problem, int 
       // Converted beside the program's file, which then goes.
       const std::string converted = placed == written ? written + ".lf" : placed;
       if (!copy_with_lf(written, converted, error)) return false;
-      if (::unlink(written.c_str()) != 0 ||
-          (converted != placed && ::rename(converted.c_str(), placed.c_str()) != 0)) {
+      if (!remove_file(written) || (converted != placed && !rename_path(converted, placed))) {
         *error = path_error(placed);
         return false;
       }
-    } else if (placed != written && ::rename(written.c_str(), placed.c_str()) != 0) {
+    } else if (placed != written && !rename_path(written, placed)) {
       *error = path_error(placed);
       return false;
     }

@@ -18,11 +18,11 @@ bool make_test_notes(const PackageForm& form, const ProblemFacts& problem, int t
   const std::string answer_path =
       folder + "/" + program_file_name(problem.name, test, FileKind::kAnswer);
   std::string why;
-  if (!input.read(input_path, why)) {
+  if (!input.read(input_path, &why)) {
     *error = input_path + ": " + why;
     return false;
   }
-  if (!answers.read(answer_path, why)) {
+  if (!answers.read(answer_path, &why)) {
     *error = answer_path + ": " + why;
     return false;
   }

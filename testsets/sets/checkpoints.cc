@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include <stdio.h>
-
 #include "common/text_file.h"
-#include "testsets/host/interruption.h"
-#include "testsets/package/package.h"
+#include "testsets/commands/report.h"
+#include "testsets/host/replacing.h"
 #include "testsets/sets/programs.h"
 
 namespace {
@@ -113,16 +111,13 @@ int run_checkpoints(const std::string& out_path) {
     std::fwrite(source.data(), 1, source.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  const std::string partial = out_path + ".partial";
+  // Written beside the file it replaces; a signal ends the run at once and
+  // removes it.
+  ReplacingFile table_file(out_path);
   std::string error;
-  remove_at_interruption(partial.c_str());
-  const bool written =
-      write_whole_file(partial, source, &error) && ::rename(partial.c_str(), out_path.c_str()) == 0;
-  if (!written) {
-    if (error.empty()) error = path_error(out_path);
-    ::remove(partial.c_str());
-    std::fprintf(stderr, "testsets: %s\n", error.c_str());
+  if (!table_file.write(source, &error) || !table_file.commit(&error)) {
+    report_error(out_path + ": " + error);
+    return 1;
   }
-  remove_at_interruption(nullptr);
-  return written ? 0 : 1;
+  return 0;
 }

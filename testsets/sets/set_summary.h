@@ -18,4 +18,4 @@ struct SetSummary {
 // Makes every program's set at once and takes each test's figures. On
 // failure returns false with error set to one line naming what stopped.
 bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
-                    std::vector<SetSummary>& summaries, std::string& error);
+                    std::vector<SetSummary>& summaries, std::string* error);

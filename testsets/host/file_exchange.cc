@@ -1,16 +1,15 @@
-#include "testsets/package/file_exchange.h"
+#include "testsets/host/file_exchange.h"
 
 #include <stdio.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "testsets/host/file.h"
 
 #include "testsets/host/posix_calls.h"
 
 namespace {
-
-std::string path_error(const std::string& path) { return path + ": " + std::strerror(errno); }
 
 // Without an atomic exchange: the old folder is renamed aside to a free
 // name, the new one renamed in, and the old one put back if that fails.

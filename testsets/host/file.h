@@ -1,0 +1,102 @@
+// The tool's file calls to the host, the one place testsets/ makes them: an
+// owning descriptor, reads and writes that go on through interrupted calls
+// and short counts, the sync that puts a file's data on the disk before it
+// is moved into place, the one "PATH: the system's message" line, and the
+// private folder removed with what it holds. The POSIX calls themselves are
+// in file_posix.cc. A call that fails returns false (or not open) with errno
+// set, for the caller to name the path with path_error.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Whether File::sync and sync_path put data on the disk: on unless the run
+// is for scratch use (--no-sync). Set once, before any child is started.
+void set_file_sync(bool on);
+bool file_sync();
+
+// "PATH: No space left on device": the path and the system's message.
+std::string path_error(const std::string& path, int error_number = errno);
+// The system's message alone: "No such file or directory".
+std::string system_message(int error_number = errno);
+
+// An open file of the host, closed with the object; movable, not copied.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens path for reading; a folder is refused (EISDIR).
+  static File open_to_read(const std::string& path);
+  // Creates path for writing, emptying a file that is there.
+  static File create(const std::string& path);
+  // Opens path for reading whatever it is: a folder too (to sync it; its
+  // reads fail).
+  static File open_any(const std::string& path);
+
+  bool is_open() const { return descriptor_ >= 0; }
+  // The size of a plain file, or -1 for anything else (a pipe, a device).
+  long long plain_size() const;
+
+  // Reads size bytes into buffer, fewer only at the end of the file;
+  // returns the count, or -1.
+  ssize_t read(char* buffer, std::size_t size);
+  // Writes all of data; a write that takes nothing fails as ENOSPC.
+  bool write(std::string_view data);
+  // Puts the file's data on the disk (fsync), where file_sync().
+  bool sync();
+  // Closes the file; false when the close reports a write that failed.
+  bool close();
+
+ private:
+  explicit File(int descriptor) : descriptor_(descriptor) {}
+  int descriptor_ = -1;
+};
+
+// Writes content as the whole file at path, not synced; false with error
+// naming the path and the system's error.
+bool write_whole_file(const std::string& path, std::string_view content, std::string* error);
+
+// Syncs the file or folder at path (opened for reading), where file_sync().
+bool sync_path(const std::string& path);
+
+// This run's process number: it keeps the temporaries of runs at once apart.
+int process_id();
+
+// Renames from to to, in one step, replacing a file at to.
+bool rename_path(const std::string& from, const std::string& to);
+
+// Removes the file at path; false when it was there and stays.
+bool remove_file(const std::string& path);
+
+// A fresh folder PARENT/PREFIXxxxxxx of this run's own, removed with what it
+// holds when the object goes, unless released.
+class PrivateFolder {
+ public:
+  PrivateFolder() = default;
+  ~PrivateFolder();
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  // Creates the folder; on failure error names the pattern and the
+  // system's error, and errno stays the system's.
+  bool create(const std::string& parent, const std::string& prefix, std::string* error);
+  // Under TMPDIR, or /tmp.
+  bool create_temporary(const std::string& prefix, std::string* error);
+  const std::string& path() const { return path_; }
+  // Removes the folder now, with what it holds.
+  void remove();
+  // The folder is no longer the object's to remove (it was moved away).
+  void release() { path_.clear(); }
+
+ private:
+  std::string path_;
+};

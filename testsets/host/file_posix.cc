@@ -1,0 +1,149 @@
+// file.h on a POSIX host.
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "testsets/host/file.h"
+
+namespace {
+
+bool syncing = true;
+
+}  // namespace
+
+void set_file_sync(bool on) { syncing = on; }
+bool file_sync() { return syncing; }
+
+std::string path_error(const std::string& path, int error_number) {
+  return path + ": " + std::strerror(error_number);
+}
+
+std::string system_message(int error_number) { return std::strerror(error_number); }
+
+File::~File() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = other.descriptor_;
+    other.descriptor_ = -1;
+  }
+  return *this;
+}
+
+File File::open_to_read(const std::string& path) {
+  File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat status;
+  if (file.is_open() && ::fstat(file.descriptor_, &status) == 0 && S_ISDIR(status.st_mode)) {
+    file = File();
+    errno = EISDIR;
+  }
+  return file;
+}
+
+File File::create(const std::string& path) {
+  return File(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+}
+
+File File::open_any(const std::string& path) {
+  return File(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+long long File::plain_size() const {
+  struct stat status;
+  if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return static_cast<long long>(status.st_size);
+}
+
+ssize_t File::read(char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t count = ::read(descriptor_, buffer + done, size - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return -1;
+    if (count == 0) break;
+    done += static_cast<std::size_t>(count);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+bool File::write(std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t count = ::write(descriptor_, data.data(), data.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count == 0) errno = ENOSPC;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return true;
+}
+
+bool File::sync() {
+  if (!syncing) return true;
+  // A file system that cannot sync a folder (EINVAL) keeps no data to lose there.
+  return ::fsync(descriptor_) == 0 || errno == EINVAL;
+}
+
+bool File::close() {
+  const int descriptor = descriptor_;
+  descriptor_ = -1;
+  // After EINTR the descriptor is gone all the same (Linux): no retry.
+  return descriptor < 0 || ::close(descriptor) == 0 || errno == EINTR;
+}
+
+bool write_whole_file(const std::string& path, std::string_view content, std::string* error) {
+  File file = File::create(path);
+  const bool written = file.is_open() && file.write(content) && file.close();
+  if (!written) *error = path_error(path);
+  return written;
+}
+
+bool sync_path(const std::string& path) {
+  if (!syncing) return true;
+  File file = File::open_any(path);
+  return file.is_open() && file.sync();
+}
+
+int process_id() { return static_cast<int>(::getpid()); }
+
+bool rename_path(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+PrivateFolder::~PrivateFolder() { remove(); }
+
+void PrivateFolder::remove() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  path_.clear();
+}
+
+bool PrivateFolder::create(const std::string& parent, const std::string& prefix,
+                           std::string* error) {
+  std::string pattern = (std::filesystem::path(parent) / (prefix + "XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    const int saved = errno;
+    *error = path_error(pattern, saved);
+    errno = saved;
+    return false;
+  }
+  path_ = pattern;
+  return true;
+}
+
+bool PrivateFolder::create_temporary(const std::string& prefix, std::string* error) {
+  const char* base = std::getenv("TMPDIR");
+  return create(base != nullptr && *base != '\0' ? base : "/tmp", prefix, error);
+}
