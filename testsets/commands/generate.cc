@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "testsets/commands/report.h"
+#include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/progress.h"
 #include "testsets/package/package.h"
@@ -133,6 +134,7 @@ std::vector<bool> complete_packages(const GenerateOptions& options,
 int run_generate(const GenerateOptions& options) {
   assert(options.form.layout != nullptr);
   defer_interruptions();
+  set_file_sync(options.sync);
   PackagesBeingMade made;
   begin_packages(options, made);
   const std::vector<TestsOutcome> outcomes = make_package_tests(options, made);

@@ -17,6 +17,9 @@ struct GenerateOptions {
   // the other files of the folder package it replaces.
   std::vector<int> tests;
   int jobs = 1;  // tests made at once
+  // Each package's files, then its folder, are synced before and after its
+  // move into place; off (--no-sync) for scratch use.
+  bool sync = true;
 };
 
 // Writes every package; reports each failure in one line on standard error.

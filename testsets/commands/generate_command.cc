@@ -1,4 +1,5 @@
-// testsets generate on the command line: the set options, --out and --zip.
+// testsets generate on the command line: the set options, --out, --zip and
+// --no-sync.
 #include <memory>
 
 #include "testsets/commands/command.h"
@@ -10,12 +11,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testsets generate [PROGRAM ...] [--out DIR] [--layout LAYOUT] [--eol crlf|lf] [--zip] "
-    "[--tests LIST] [--jobs N]";
+    "[--tests LIST] [--jobs N] [--no-sync]";
 
 struct GenerateWords {
   SetChoice set;
   std::string out_folder = ".";
   bool zip = false;
+  bool no_sync = false;
 };
 
 int run(const GenerateWords& words) {
@@ -30,6 +32,7 @@ int run(const GenerateWords& words) {
   options.form = chosen->form;
   options.tests = std::move(chosen->tests);
   options.jobs = chosen->jobs;
+  options.sync = !words.no_sync;
   return run_generate(options);
 }
 
@@ -40,6 +43,8 @@ std::function<int()> declare(CLI::App& app) {
       ->check(kPath)
       ->capture_default_str();
   app.add_flag("--zip", words->zip, "write each package as DIR/PROGRAM.zip");
+  app.add_flag("--no-sync", words->no_sync,
+               "for scratch use: do not sync the package to the disk before its move");
   return [words] { return run(*words); };
 }
 
