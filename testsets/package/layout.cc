@@ -26,9 +26,3 @@ const Layout* layout_named(std::string_view name) {
   }
   return nullptr;
 }
-
-std::string zero_padded(int number, std::size_t width) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return digits;
-}

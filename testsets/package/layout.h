@@ -80,6 +80,3 @@ std::span<const Layout* const> all_layouts();
 
 // The layout of that name, or nullptr.
 const Layout* layout_named(std::string_view name);
-
-// number written with at least width digits, as layouts number their tests.
-std::string zero_padded(int number, std::size_t width);

@@ -4,18 +4,14 @@
 
 namespace {
 
-constexpr std::string_view kFolders[] = {"input", "output"};
-
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
-  const std::string number = std::to_string(test - 1);
-  return kind == FileKind::kInput ? "input/input" + number + ".txt"
-                                  : "output/output" + number + ".txt";
+  return input_output_path(std::to_string(test - 1), kind);
 }
 
 }  // namespace
 
 constexpr Layout kCmsLayout{
     .name = "cms",
-    .folders = kFolders,
+    .folders = kInputOutputFolders,
     .test_path = test_path,
 };

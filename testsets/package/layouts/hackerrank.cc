@@ -4,18 +4,14 @@
 
 namespace {
 
-constexpr std::string_view kFolders[] = {"input", "output"};
-
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
-  const std::string number = zero_padded(test - 1, 2);
-  return kind == FileKind::kInput ? "input/input" + number + ".txt"
-                                  : "output/output" + number + ".txt";
+  return input_output_path(zero_padded(test - 1, 2), kind);
 }
 
 }  // namespace
 
 constexpr Layout kHackerrankLayout{
     .name = "hackerrank",
-    .folders = kFolders,
+    .folders = kInputOutputFolders,
     .test_path = test_path,
 };
