@@ -102,6 +102,7 @@ std::optional<std::vector<const ProblemProfile*>> chosen_programs(
 }
 
 void add_set_options(CLI::App& command, SetChoice& choice) {
+  choice.layout = std::string(all_layouts().front()->name);
   choice.jobs = default_jobs();
   command.add_option("PROGRAM", choice.program_names,
                      program_names_help() + "; all four when none is named");

@@ -35,7 +35,7 @@ std::optional<std::vector<const ProblemProfile*>> chosen_programs(
 // The words of the set options, as parsed.
 struct SetChoice {
   std::vector<std::string> program_names;
-  std::string layout = "plain";
+  std::string layout;                // the table's first, unless named
   std::string line_ends;             // empty: the layout's default
   std::optional<std::string> tests;  // none: all
   int jobs = 1;

@@ -6,9 +6,15 @@
 
 namespace {
 
-// The table: a new layout is one line here.
-constexpr std::array<const Layout*, 5> kLayouts{&kPlainLayout, &kKattisLayout, &kPolygonLayout,
-                                                &kCmsLayout, &kHackerrankLayout};
+// The table, the default first: a new layout is its file, its declaration
+// in layouts/layouts.h and its line here.
+constexpr std::array kLayouts{
+    &kPlainLayout,       // the programs' own files
+    &kKattisLayout,      // data/secret/NN.in, .ans and .desc
+    &kPolygonLayout,     // tests/NN and NN.a
+    &kCmsLayout,         // input/inputN.txt, output/outputN.txt
+    &kHackerrankLayout,  // input/inputNN.txt, output/outputNN.txt
+};
 
 }  // namespace
 
