@@ -3,10 +3,10 @@
 // and the shape of its archive. Each layout is one Layout, defined in a file
 // of its own under package/layouts/ and listed once in the table of
 // layout.cc; generate and verify ask the layout and never look at which one
-// it is, so a new judge's format is one new file and one line in the table.
+// it is, so a new judge's format is one new file (with its line in the table
+// and its name in layouts/layouts.h).
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,14 +18,18 @@
 
 struct Layout;
 
-// The user's choices for a package, as the command line gives them.
+// The user's choices for a package, as the command line gives them
+// (commands/shared_options.cc). A choice a layout's files need (a license,
+// a time limit) is a field here.
 struct PackageForm {
   const Layout* layout = nullptr;  // set before any use
   LineEnds line_ends = LineEnds::kCrLf;
   bool zip = false;  // written as an archive (always, for a layout that says so)
 };
 
-// What the files a layout adds tell of the problem whose package they are in.
+// What the files a layout adds tell of the problem whose package they are
+// in, as facts_of (set_files.h) gathers them. A fact a judge's metadata
+// needs (a title, a uuid, the limits) is a field here, filled there.
 struct ProblemFacts {
   std::string_view name;  // the program's: "wheel"
 };
