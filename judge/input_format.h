@@ -96,8 +96,8 @@ class Scanner {
     if (!at_line_end("the instance count") || !line_end()) return false;
     for (std::uint32_t k = 1; k <= count; ++k) {
       if (p_ == end_) {
-        return fail(p_, "the file ends after " + std::to_string(k - 1) +
-                            " instances; the count line gives " + std::to_string(count));
+        return fail(p_, "the file ends after " + instances(k - 1) + "; the count line gives " +
+                            std::to_string(count));
       }
       if (*p_ == '\r' || *p_ == '\n')
         return fail(p_, "empty line where instance " + std::to_string(k) + " belongs");
@@ -106,9 +106,13 @@ class Scanner {
       if (!read || !line_end()) return false;
     }
     if (p_ != end_)
-      return fail(p_,
-                  "a line after the " + std::to_string(count) + " instances the count line gives");
+      return fail(p_, "a line after the " + instances(count) + " the count line gives");
     return true;
+  }
+
+  // "1 instance", "2 instances".
+  static std::string instances(std::uint32_t count) {
+    return std::to_string(count) + (count == 1 ? " instance" : " instances");
   }
 
   // Always false, so that a check can end with it.

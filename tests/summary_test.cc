@@ -63,6 +63,7 @@ std::vector<std::string> expected_row(const std::string& program, int test) {
   long yes = 0, no = 0;
   for (const std::string& answer : split_lines(answers)) (answer == "YES" ? yes : no) += 1;
   return {program,
+          "test",
           std::to_string(test),
           lines[0],
           std::to_string(input.size()),
@@ -78,20 +79,22 @@ TEST_F(SummaryRun, FiguresAgreeWithTheFilesOfEveryTest) {
   std::stringstream output(run_->standard_output);
   std::string line;
   std::getline(output, line);
-  EXPECT_EQ(line, "program,test,instances,input_bytes,answer_bytes,smallest_n,largest_n,yes,no");
+  EXPECT_EQ(line,
+            "program,row,test,instances,input_bytes,answer_bytes,smallest_n,largest_n,yes,no");
   std::map<std::string, long> yes_total;
   int rows = 0;
   for (const char* program : kProgramNames) {
     for (int test = 1; test <= kTestCount; ++test, ++rows) {
       ASSERT_TRUE(std::getline(output, line));
       EXPECT_EQ(fields_of(line), expected_row(program, test));
-      yes_total[program] += std::stol(fields_of(line)[7]);
+      yes_total[program] += std::stol(fields_of(line)[8]);
     }
     ASSERT_TRUE(std::getline(output, line));
     const std::vector<std::string> total = fields_of(line);
-    ASSERT_EQ(total.size(), 9u);
+    ASSERT_EQ(total.size(), 10u);
     EXPECT_EQ(total[1], "total");
-    EXPECT_EQ(std::stol(total[7]), yes_total[program]) << program;
+    EXPECT_EQ(total[2], "");
+    EXPECT_EQ(std::stol(total[8]), yes_total[program]) << program;
   }
   EXPECT_FALSE(std::getline(output, line)) << "after the four sets: " << line;
   // Known counts of the sets.

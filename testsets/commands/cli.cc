@@ -43,6 +43,14 @@ std::string tool_usage() {
   return usage + " ... (testsets --help for more)";
 }
 
+// "testsets 1.0.0 (commit 0a1b2c3d4e5f)", the commit left out where the
+// build did not come from a git checkout.
+std::string version_line() {
+  const std::string commit = TESTSETS_COMMIT;
+  return std::string("testsets ") + TESTSETS_VERSION +
+         (commit.empty() ? std::string() : " (commit " + commit + ")");
+}
+
 // A command as declared on the tool: its subcommand and the work to run.
 struct Declared {
   const Command* command;
@@ -65,6 +73,7 @@ int run_command_line(int argc, char** argv) {
       "testsets: the four test sets as judges' packages, and archived sets checked "
       "against the generators.");
   tool.require_subcommand(1);
+  tool.set_version_flag("--version", version_line(), "the version and the commit it is built from");
   std::vector<Declared> declared;
   for (const Command* command : kCommands) {
     CLI::App* app = tool.add_subcommand(command->name, command->description);

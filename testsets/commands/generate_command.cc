@@ -36,7 +36,16 @@ int run(const GenerateWords& words) {
   return run_generate(options);
 }
 
+// What --help ends with: the exit statuses, and what becomes of what is there.
+constexpr const char* kFooter =
+    "Exit status: 0 when every package is written; 1 when one could not be, its destination "
+    "left as it was; 2 on bad usage.\n"
+    "An existing DIR/PROGRAM or DIR/PROGRAM.zip is replaced whole, and only once the new package "
+    "is complete; with --tests just those tests' files are replaced in a folder package and every "
+    "other file in it is kept.";
+
 std::function<int()> declare(CLI::App& app) {
+  app.footer(kFooter);
   auto words = std::make_shared<GenerateWords>();
   add_set_options(app, words->set);
   app.add_option("--out", words->out_folder, "folder to write into")

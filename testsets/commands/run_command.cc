@@ -15,6 +15,7 @@
 
 #include "common/test_set.h"
 #include "testsets/commands/report.h"
+#include "testsets/commands/shared_options.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
@@ -167,7 +168,7 @@ std::function<int()> declare(CLI::App& app) {
       ->check(CLI::Range(8, 1 << 20))
       ->capture_default_str();
   app.add_option("--jobs", choice->jobs, "tests run at once")
-      ->check(CLI::Range(1, 4096))
+      ->check(kJobCount)
       ->capture_default_str();
   app.add_option("--format", choice->format, "text or json")
       ->check(CLI::IsMember({"text", "json"}))

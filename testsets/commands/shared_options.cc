@@ -1,6 +1,7 @@
 #include "testsets/commands/shared_options.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "testsets/commands/report.h"
 #include "testsets/sets/programs.h"
@@ -101,6 +102,26 @@ std::optional<std::vector<const ProblemProfile*>> chosen_programs(
   return programs;
 }
 
+namespace {
+
+constexpr int kMostJobs = 4096;
+
+}  // namespace
+
+const CLI::Validator kJobCount(
+    [](const std::string& word) -> std::string {
+      int value = 0;
+      const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value);
+      if (word.empty() || end != word.data() + word.size() ||
+          failure == std::errc::invalid_argument) {
+        return "'" + word + "' is not a number";
+      }
+      if (failure == std::errc::result_out_of_range || value < 1 || value > kMostJobs)
+        return word + " is not from 1 to " + std::to_string(kMostJobs);
+      return {};
+    },
+    "N");
+
 void add_set_options(CLI::App& command, SetChoice& choice) {
   choice.layout = std::string(all_layouts().front()->name);
   choice.jobs = default_jobs();
@@ -115,7 +136,7 @@ void add_set_options(CLI::App& command, SetChoice& choice) {
                      "just these tests, each made alone from its checkpoint: numbers and "
                      "ranges such as 57, 5,17-20 or 60-72");
   command.add_option("--jobs", choice.jobs, "tests made at once, each in a process of its own")
-      ->check(CLI::Range(1, 4096))
+      ->check(kJobCount)
       ->capture_default_str();
 }
 

@@ -16,6 +16,10 @@
 // Refuses a path option given as the empty word, which names no file.
 extern const CLI::Validator kPath;
 
+// A count of tests at once (--jobs): a whole number from 1 to 4096, a word
+// that is no number said to be none.
+extern const CLI::Validator kJobCount;
+
 // words joined as a sentence lists them, last_joint before the last: "a, b
 // or c".
 std::string listed(const std::vector<std::string>& words, const char* last_joint);

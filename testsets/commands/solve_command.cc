@@ -15,7 +15,15 @@ struct SolveWords {
   SolveOptions options;
 };
 
+// What --help ends with: the exit statuses, and what becomes of what is there.
+constexpr const char* kFooter =
+    "Exit status: 0 when every file is answered; 1 when one cannot be read or its reading stops "
+    "(where it stopped is shown); 2 on bad usage.\n"
+    "With --out FILE, an existing FILE is replaced only once every file is answered; otherwise it "
+    "is left as it was.";
+
 std::function<int()> declare(CLI::App& app) {
+  app.footer(kFooter);
   auto words = std::make_shared<SolveWords>();
   app.add_option("PROGRAM", words->program, program_names_help())->required();
   app.add_option("FILE", words->options.files, "test input files, answered in order")->required();

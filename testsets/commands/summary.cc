@@ -29,16 +29,20 @@ void print_text(const std::vector<SetSummary>& summaries) {
   }
 }
 
+// A row per test ("test" rows, the number in the test column) and the set's
+// total ("total", the test column empty), so that every column holds one
+// kind of value.
 void print_csv(const std::vector<SetSummary>& summaries) {
-  std::printf("program,test,instances,input_bytes,answer_bytes,smallest_n,largest_n,yes,no\n");
+  std::printf("program,row,test,instances,input_bytes,answer_bytes,smallest_n,largest_n,yes,no\n");
   for (const SetSummary& summary : summaries) {
-    auto print = [&](const std::string& test, const TestFigures& f) {
-      std::printf("%s,%s,%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",%u,%u,%" PRIu64 ",%" PRIu64 "\n",
-                  summary.program.c_str(), test.c_str(), f.instances, f.input_bytes, f.answer_bytes,
-                  f.smallest_n, f.largest_n, f.yes, f.no);
+    auto print = [&](const char* row, const std::string& test, const TestFigures& f) {
+      std::printf("%s,%s,%s,%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",%u,%u,%" PRIu64 ",%" PRIu64 "\n",
+                  summary.program.c_str(), row, test.c_str(), f.instances, f.input_bytes,
+                  f.answer_bytes, f.smallest_n, f.largest_n, f.yes, f.no);
     };
-    for (const TestFigures& figures : summary.tests) print(std::to_string(figures.test), figures);
-    print("total", summary.total);
+    for (const TestFigures& figures : summary.tests)
+      print("test", std::to_string(figures.test), figures);
+    print("total", "", summary.total);
   }
 }
 

@@ -26,7 +26,14 @@ int run(SummaryWords& words) {
   return run_summary(words.options);
 }
 
+// What --help ends with: the exit statuses, and what becomes of what is there.
+constexpr const char* kFooter =
+    "Exit status: 0 when the figures are shown; 1 when a set could not be made or the image "
+    "could not be written; 2 on bad usage.\n"
+    "With --svg FILE, an existing FILE is replaced only once the image is complete.";
+
 std::function<int()> declare(CLI::App& app) {
+  app.footer(kFooter);
   auto words = std::make_shared<SummaryWords>();
   app.add_option("PROGRAM", words->programs,
                  program_names_help() + "; all four when none is named");

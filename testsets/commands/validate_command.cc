@@ -14,7 +14,13 @@ struct ValidateWords {
   ValidateOptions options;
 };
 
+// What --help ends with: the exit statuses, and what becomes of what is there.
+constexpr const char* kFooter =
+    "Exit status: 0 when every file is valid; 1 when one is not or cannot be read; 2 on bad "
+    "usage. No file is written.";
+
 std::function<int()> declare(CLI::App& app) {
+  app.footer(kFooter);
   auto words = std::make_shared<ValidateWords>();
   app.add_option("PROGRAM", words->program, program_names_help())->required();
   app.add_option("FILE", words->options.files, "test input files")->required();

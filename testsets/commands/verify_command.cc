@@ -28,7 +28,15 @@ int run(const VerifyWords& words) {
   return run_verify(options);
 }
 
+// What --help ends with: the exit statuses, and what becomes of what is there.
+constexpr const char* kFooter =
+    "Exit status: 0 when every file matches; 1 when a file differs or is missing, or a set could "
+    "not be made; 2 on bad usage.\n"
+    "Nothing in DIR is written: each test is made in a private folder under TMPDIR and removed "
+    "once compared.";
+
 std::function<int()> declare(CLI::App& app) {
+  app.footer(kFooter);
   auto words = std::make_shared<VerifyWords>();
   add_set_options(app, words->set);
   app.add_option("--dir", words->folder, "folder the packages stand in")
