@@ -79,7 +79,7 @@ const std::vector<BrokenFile>& broken_files() {
       {"tree", crlf({"3", "1", "1"}), 4, 1,
        "the file ends after 2 instances; the count line gives 3"},
       {"tree", crlf({"1", "1", "1"}), 3, 1, "a line after the 1 instance the count line gives"},
-      {"tree", crlf({"1", "1", ""}), 3, 1, "a line after the 1 instances"},
+      {"tree", crlf({"1", "1", ""}), 3, 1, "a line after the 1 instance the count"},
       {"tea", crlf({"2", "1 1", "", "1 1"}), 3, 1, "empty line where instance 2 belongs"},
   };
   return cases;
