@@ -128,4 +128,18 @@ TEST(JudgeWrong, EachWrongSolutionFailsAtLeastOneTest) {
   }
 }
 
+// The samples in judge/ are what make_sample writes from the random source.
+TEST(JudgeSample, IsWhatTheProgramsGeneratorsAndSolverMake) {
+  for (const char* program : kProgramNames) {
+    TempFolder folder;
+    const ProgramRun run = run_command({MAKE_SAMPLE, program}, folder.path());
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+    const std::filesystem::path kept = std::filesystem::path(JUDGE_SOURCE_DIR) / program;
+    EXPECT_EQ(read_file(folder / "sample.in"), read_file(kept / "sample.in")) << program;
+    EXPECT_EQ(read_file(folder / "sample.ans"), read_file(kept / "sample.ans")) << program;
+    const ProgramRun valid = run_on(judge_program(program, "validator"), kept / "sample.in", false);
+    EXPECT_EQ(valid.exit_status, 42) << program << ": " << valid.standard_error;
+  }
+}
+
 }  // namespace
