@@ -82,11 +82,13 @@ TEST_F(GenerateCommand, EveryLayoutAndLineEndHoldsTheMappedFiles) {
     LineEnds ends;
   };
   const Form forms[] = {
-      {"plain", "lf", LineEnds::kLf},      {"kattis", nullptr, LineEnds::kLf},
-      {"kattis", "crlf", LineEnds::kCrLf}, {"polygon", nullptr, LineEnds::kCrLf},
-      {"polygon", "lf", LineEnds::kLf},    {"cms", nullptr, LineEnds::kCrLf},
-      {"cms", "lf", LineEnds::kLf},        {"hackerrank", "crlf", LineEnds::kCrLf},
-      {"hackerrank", "lf", LineEnds::kLf},
+      {"plain", "lf", LineEnds::kLf},
+      {"kattis", nullptr, LineEnds::kLf},
+      {"kattis-2025-09", nullptr, LineEnds::kLf},
+      {"polygon", nullptr, LineEnds::kLf},
+      {"polygon", "crlf", LineEnds::kCrLf},
+      {"cms", nullptr, LineEnds::kLf},
+      {"cms", "crlf", LineEnds::kCrLf},
   };
   for (const Form& form : forms) {
     SCOPED_TRACE(std::string(form.layout) + " " + (form.eol ? form.eol : "default"));
@@ -105,26 +107,54 @@ TEST_F(GenerateCommand, EveryLayoutAndLineEndHoldsTheMappedFiles) {
   }
 }
 
-TEST_F(GenerateCommand, ZipHoldsThePackageAndNothingElse) {
-  TempFolder out;
-  ASSERT_EQ(run_tool("generate tree --zip --layout kattis --out " + out.path().string()).status, 0);
-  EXPECT_EQ(files_under(out.path()).size(), 1u);  // the archive alone
-  int error = 0;
-  zip_t* archive = zip_open((out / "tree.zip").c_str(), ZIP_RDONLY, &error);
-  ASSERT_NE(archive, nullptr);
+// The files of an archive, by the names it stores them under.
+std::map<std::string, std::string> archived_files(const fs::path& path) {
   std::map<std::string, std::string> stored;
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  EXPECT_NE(archive, nullptr) << path;
+  if (archive == nullptr) return stored;
   for (zip_int64_t k = 0; k < zip_get_num_entries(archive, 0); ++k) {
     zip_stat_t stat;
-    ASSERT_EQ(zip_stat_index(archive, static_cast<zip_uint64_t>(k), 0, &stat), 0);
+    EXPECT_EQ(zip_stat_index(archive, static_cast<zip_uint64_t>(k), 0, &stat), 0);
     std::string bytes(stat.size, '\0');
     zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(k), 0);
-    ASSERT_NE(file, nullptr);
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr) continue;
     EXPECT_EQ(zip_fread(file, bytes.data(), bytes.size()), static_cast<zip_int64_t>(bytes.size()));
     zip_fclose(file);
     stored[stat.name] = bytes;
   }
   zip_close(archive);
-  EXPECT_TRUE(stored == expected_package("kattis", LineEnds::kLf, "tree"));
+  return stored;
+}
+
+// The kattis archive holds the problem's folder, as that format's rule asks;
+// domjudge's holds problem.yaml at its root; hackerrank's holds files and no
+// folder.
+TEST_F(GenerateCommand, ZipHoldsThePackageAndNothingElse) {
+  struct Archive {
+    const char* layout;
+    const char* option;
+    const char* folder;  // what every name starts with
+  };
+  const Archive archives[] = {{"kattis", " --zip", "tree/"},
+                              {"domjudge", "", ""},
+                              {"hackerrank", "", ""},
+                              {"cms", " --zip", ""}};
+  for (const Archive& shape : archives) {
+    SCOPED_TRACE(shape.layout);
+    TempFolder out;
+    ASSERT_EQ(run_tool("generate tree --layout " + std::string(shape.layout) + shape.option +
+                       " --out " + out.path().string())
+                  .status,
+              0);
+    EXPECT_EQ(files_under(out.path()).size(), 1u);  // the archive alone
+    std::map<std::string, std::string> expected;
+    for (auto& [path, bytes] : expected_package(shape.layout, LineEnds::kLf, "tree"))
+      expected[shape.folder + path] = bytes;
+    EXPECT_TRUE(archived_files(out / "tree.zip") == expected);
+  }
 }
 
 TEST_F(GenerateCommand, ChosenTestsReplaceTheirFilesAndKeepTheRest) {
@@ -146,18 +176,35 @@ TEST_F(GenerateCommand, ChosenTestsReplaceTheirFilesAndKeepTheRest) {
   EXPECT_EQ(run_tool("verify wheel --tests 5,57 --dir " + out.path().string()).status, 0);
 }
 
-TEST(GeneratePackage, ReplacesAnEarlierPackageWhole) {
+// A package folder is the setter's too: a second generate keeps their own
+// files and their version of a default byte for byte, and rewrites the
+// defaults only when forced.
+TEST(GeneratePackage, KeepsTheSettersOwnFiles) {
   TempFolder out;
-  fs::create_directories(out / "tea" / "data");
-  write_file(out / "tea" / "data" / "old.txt", "old\n");
-  const ToolRun run = run_tool("generate tea --layout kattis --out " + out.path().string());
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_FALSE(fs::exists(out / "tea" / "data" / "old.txt"));
+  const std::string to = " --out " + out.path().string();
+  ASSERT_EQ(run_tool("generate tea --layout kattis" + to).status, 0);
+  const fs::path tea = out / "tea";
+  const std::string default_yaml = read_file(tea / "problem.yaml");
+  write_file(tea / "problem.yaml", "name: Sums\nlicense: cc0\n");
+  fs::create_directories(tea / "notes" / ".git");
+  write_file(tea / "notes" / "todo.txt", "ask about n = 1\r\n");
+  write_file(tea / "data" / "secret" / "01.ans", "damaged\n");
+  const ToolRun again = run_tool("generate tea --layout kattis" + to);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read_file(tea / "problem.yaml"), "name: Sums\nlicense: cc0\n");
+  EXPECT_EQ(read_file(tea / "notes" / "todo.txt"), "ask about n = 1\r\n");
+  EXPECT_TRUE(fs::is_directory(tea / "notes" / ".git"));
+  EXPECT_NE(read_file(tea / "data" / "secret" / "01.ans"), "damaged\n");  // the tool's file
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(out.path()))
     names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"tea"});  // no temporary left beside it
-  EXPECT_EQ(run_tool("verify tea --layout kattis --dir " + out.path().string()).status, 0);
+  const ToolRun verified = run_tool("verify tea --layout kattis --dir " + out.path().string());
+  EXPECT_EQ(verified.status, 0) << verified.out;
+  EXPECT_NE(verified.out.find("todo.txt: extra"), std::string::npos) << verified.out;
+  ASSERT_EQ(run_tool("generate tea --layout kattis --force-defaults" + to).status, 0);
+  EXPECT_EQ(read_file(tea / "problem.yaml"), default_yaml);
+  EXPECT_EQ(read_file(tea / "notes" / "todo.txt"), "ask about n = 1\r\n");
 }
 
 TEST(GeneratePackage, KattisDescriptionsTellWhatEachTestHolds) {

@@ -99,4 +99,17 @@ TEST_F(VerifyCommand, PassesOnTheSetsOfAllFour) {
   }
 }
 
+// A file shaped as a test no test of the set names is an error of verify: a
+// judge would take it for a test.
+TEST(VerifyPackage, RefusesATestShapedFileNoTestNames) {
+  TempFolder out;
+  ASSERT_EQ(run_tool("generate tea --layout kattis --out " + out.path().string()).status, 0);
+  write_file(out / "tea" / "data" / "secret" / "73.in", "1\n1 1\n");
+  const ToolRun run = run_tool("verify tea --layout kattis --dir " + out.path().string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("73.in: a test's file, but no test of the set names it"),
+            std::string::npos)
+      << run.out;
+}
+
 }  // namespace

@@ -27,7 +27,12 @@ bool prepare_package(const PackageForm& form, const ProblemFacts& problem, const
     }
   }
   for (const PackageFile& file : form.layout->package_files(problem, form)) {
-    if (!write_whole_file(package.staging() + "/" + file.path, file.content, error)) return false;
+    const std::string path = package.staging() + "/" + file.path;
+    // A default the package holds already is the setter's, kept as it is.
+    std::error_code ignored;
+    if (file.is_default && !form.metadata.force_defaults && std::filesystem::exists(path, ignored))
+      continue;
+    if (!write_whole_file(path, file.content, error)) return false;
   }
   return true;
 }
@@ -47,8 +52,10 @@ bool write_test_notes(const PackageForm& form, const ProblemFacts& problem, int 
 bool begin_package(const GenerateOptions& options, const ProblemFacts& problem, Package& package,
                    std::string* error) {
   if (!package.begin(error)) return false;
-  // None of the paths written may be a link to a file of the destination.
-  if (options.tests.size() != kTestCount &&
+  // A folder package keeps every file of the destination it does not write:
+  // the tests not remade, and the setter's own files and defaults. None of
+  // the paths written may be a link to a file of the destination.
+  if (!options.form.zip &&
       !package.keep_other_files(paths_written(options.form, problem, options.tests), error)) {
     return false;
   }

@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testsets generate [PROGRAM ...] [--out DIR] [--layout LAYOUT] [--eol crlf|lf] [--zip] "
-    "[--tests LIST] [--jobs N] [--no-sync]";
+    "[--tests LIST] [--jobs N] [--no-sync] [--time-limit SECONDS] [--memory-limit MIB] "
+    "[--license LICENSE] [--author NAME] [--source SOURCE] [--force-defaults]";
 
 struct GenerateWords {
   SetChoice set;
@@ -54,6 +55,8 @@ std::function<int()> declare(CLI::App& app) {
   app.add_flag("--zip", words->zip, "write each package as DIR/PROGRAM.zip");
   app.add_flag("--no-sync", words->no_sync,
                "for scratch use: do not sync the package to the disk before its move");
+  app.add_flag("--force-defaults", words->set.metadata.force_defaults,
+               "rewrite the defaults a package holds already (problem.yaml, the statement)");
   return [words] { return run(*words); };
 }
 

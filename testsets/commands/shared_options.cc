@@ -51,6 +51,14 @@ std::optional<PackageForm> chosen_form(const SetChoice& choice, bool zip, const 
   form.line_ends = choice.line_ends.empty() ? form.layout->default_line_ends
                                             : *line_ends_named(choice.line_ends);
   form.zip = zip || form.layout->always_archived;
+  form.metadata = choice.metadata;
+  if (license_needs_owner(form.metadata.license) && form.metadata.author.empty() &&
+      form.metadata.source.empty()) {
+    report_usage_error("--license " + form.metadata.license +
+                           ": a rights owner is needed, given by --author or --source",
+                       usage);
+    return std::nullopt;
+  }
   if (form.line_ends == LineEnds::kCrLf && !form.layout->takes_crlf) {
     report_usage_error(
         "--eol crlf: the " + std::string(form.layout->name) + " layout takes LF line ends only",
@@ -122,6 +130,32 @@ const CLI::Validator kJobCount(
     },
     "N");
 
+namespace {
+
+// The options of what a package's own files say of the problem.
+void add_metadata_options(CLI::App& command, PackageMetadata& metadata) {
+  command
+      .add_option("--time-limit", metadata.time_limit,
+                  "the time limit in seconds a package states (rounded up to whole seconds); "
+                  "by default the accepted solution's slowest test times ten, at least 1")
+      ->check(CLI::Range(0.001, 3600.0));
+  command.add_option("--memory-limit", metadata.memory_limit, "the memory limit in MiB")
+      ->check(CLI::Range(1, 1 << 20))
+      ->capture_default_str();
+  command
+      .add_option("--license", metadata.license,
+                  "the problem's license: unknown, public domain, cc0, cc by, cc by-sa, "
+                  "educational or permission")
+      ->check([](const std::string& license) {
+        return is_known_license(license) ? std::string() : "unknown license '" + license + "'";
+      })
+      ->capture_default_str();
+  command.add_option("--author", metadata.author, "the problem's author, as credited");
+  command.add_option("--source", metadata.source, "where the problem was first used");
+}
+
+}  // namespace
+
 void add_set_options(CLI::App& command, SetChoice& choice) {
   choice.layout = std::string(all_layouts().front()->name);
   choice.jobs = default_jobs();
@@ -138,6 +172,7 @@ void add_set_options(CLI::App& command, SetChoice& choice) {
   command.add_option("--jobs", choice.jobs, "tests made at once, each in a process of its own")
       ->check(kJobCount)
       ->capture_default_str();
+  add_metadata_options(command, choice.metadata);
 }
 
 std::optional<ChosenSet> chosen_set(const SetChoice& choice, bool zip, const char* usage) {

@@ -43,6 +43,7 @@ struct SetChoice {
   std::string line_ends;             // empty: the layout's default
   std::optional<std::string> tests;  // none: all
   int jobs = 1;
+  PackageMetadata metadata;  // --time-limit, --memory-limit, --license, --author, --source
 };
 
 // What they choose.

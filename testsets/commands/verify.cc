@@ -32,7 +32,21 @@ struct ProgramFindings {
   int differing = 0;
   int missing = 0;
   std::vector<std::string> extra;
+  // Extra files shaped as a test's file (data/secret/73.in): an error, as a
+  // judge would take them for tests.
+  std::vector<std::string> extra_tests;
 };
+
+// A file that must be there, whatever it holds.
+FileDifference presence_of(const std::string& path) {
+  FileDifference difference;
+  std::error_code failure;
+  if (!fs::is_regular_file(path, failure)) {
+    difference.kind = FileDifference::Kind::kMissing;
+    difference.error = failure ? failure.message() : "not a file";
+  }
+  return difference;
+}
 
 // Counts the difference and shows it in lines.
 void record(ProgramFindings& findings, std::vector<std::string>& lines, const std::string& path,
@@ -84,23 +98,42 @@ void check_test(const PackageForm& form, const ProblemFacts& problem, int test,
   }
 }
 
+// The paths the layout would give tests beyond the set's (0 and 73 ... 999).
+std::set<std::string> test_shaped_paths(const PackageForm& form, const ProblemFacts& problem) {
+  std::set<std::string> paths;
+  for (int test = 0; test <= 999; ++test) {
+    if (test >= 1 && test <= kTestCount) continue;
+    for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
+      paths.insert(form.layout->test_path(problem, test, kind));
+      paths.insert(program_file_name(problem.name, test, kind));
+    }
+  }
+  return paths;
+}
+
 // Files under the package that no test or layout file names.
 void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
                       ProgramFindings& findings) {
   const std::vector<std::string> paths = package_paths(form, problem);
   const std::set<std::string> named(paths.begin(), paths.end());
+  const std::set<std::string> test_shaped = test_shaped_paths(form, problem);
   std::error_code failure;
   fs::recursive_directory_iterator walk(findings.package, failure), end;
   for (; !failure && walk != end; walk.increment(failure)) {
     if (walk->is_directory(failure)) continue;
     const std::string relative = fs::relative(walk->path(), findings.package, failure).string();
-    if (named.count(relative) == 0) findings.extra.push_back(walk->path().string());
+    if (named.count(relative) != 0) continue;
+    if (test_shaped.count(relative) != 0) {
+      findings.extra_tests.push_back(walk->path().string());
+    } else {
+      findings.extra.push_back(walk->path().string());
+    }
   }
 }
 
 // unmade: the sets that could not be made, whose files were not compared.
 void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
-  int files = 0, matching = 0, differing = 0, missing = 0, extra = 0;
+  int files = 0, matching = 0, differing = 0, missing = 0, extra = 0, extra_tests = 0;
   for (const ProgramFindings& findings : all) {
     if (!findings.package_missing.empty()) {
       std::printf("%s: missing (%s): all %d of its files\n", findings.package.c_str(),
@@ -110,6 +143,8 @@ void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
     for (const auto& [test, lines] : findings.test_lines) {
       for (const std::string& line : lines) std::printf("%s\n", line.c_str());
     }
+    for (const std::string& path : findings.extra_tests)
+      std::printf("%s: a test's file, but no test of the set names it\n", path.c_str());
     for (const std::string& path : findings.extra)
       std::printf("%s: extra, no test names it\n", path.c_str());
     files += findings.files;
@@ -117,13 +152,16 @@ void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
     differing += findings.differing;
     missing += findings.missing;
     extra += static_cast<int>(findings.extra.size());
+    extra_tests += static_cast<int>(findings.extra_tests.size());
   }
   const std::string not_made =
       unmade == 0
           ? ""
           : "; " + std::to_string(unmade) + (unmade == 1 ? " set" : " sets") + " could not be made";
-  std::printf("verify: %d files: %d match, %d differ, %d missing; %d extra%s\n", files, matching,
-              differing, missing, extra, not_made.c_str());
+  const std::string test_shaped =
+      extra_tests == 0 ? "" : ", " + std::to_string(extra_tests) + " shaped as tests";
+  std::printf("verify: %d files: %d match, %d differ, %d missing; %d extra%s%s\n", files,
+              matching, differing, missing, extra, test_shaped.c_str(), not_made.c_str());
 }
 
 // Begins the findings of program, whose set is made in folder: where its
@@ -140,7 +178,10 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
   for (const PackageFile& file :
        options.form.layout->package_files(facts_of(program), options.form)) {
     const std::string found = findings.package + "/" + file.path;
-    record(findings, findings.lines, found, compare_with_text(file.content, found));
+    // A default may be the setter's own: only its presence is the tool's.
+    const FileDifference difference =
+        file.is_default ? presence_of(found) : compare_with_text(file.content, found);
+    record(findings, findings.lines, found, difference);
   }
   return findings;
 }
@@ -189,7 +230,8 @@ int run_verify(const VerifyOptions& options) {
   }
   print_findings(findings, unmade);
   for (const ProgramFindings& program : findings) {
-    if (program.differing != 0 || program.missing != 0) failed = true;
+    if (program.differing != 0 || program.missing != 0 || !program.extra_tests.empty())
+      failed = true;
   }
   return failed ? 1 : 0;
 }

@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf] "
-    "[--tests LIST] [--jobs N]";
+    "[--tests LIST] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB] [--license LICENSE] "
+    "[--author NAME] [--source SOURCE]";
 
 struct VerifyWords {
   SetChoice set;

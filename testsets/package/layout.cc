@@ -9,11 +9,13 @@ namespace {
 // The table, the default first: a new layout is its file, its declaration
 // in layouts/layouts.h and its line here.
 constexpr std::array kLayouts{
-    &kPlainLayout,       // the programs' own files
-    &kKattisLayout,      // data/secret/NN.in, .ans and .desc
-    &kPolygonLayout,     // tests/NN and NN.a
-    &kCmsLayout,         // input/inputN.txt, output/outputN.txt
-    &kHackerrankLayout,  // input/inputNN.txt, output/outputNN.txt
+    &kPlainLayout,         // the programs' own files
+    &kKattisLayout,        // data/secret/NN.in, .ans and .desc, with the judge's own files
+    &kKattis202509Layout,  // the same in the 2025-09 version, NN.yaml
+    &kDomjudgeLayout,      // the kattis package zipped with problem.yaml at its root
+    &kPolygonLayout,       // problem.xml, tests/NN and NN.a
+    &kCmsLayout,           // task.yaml, input/inputN.txt, output/outputN.txt
+    &kHackerrankLayout,    // a flat zip of input000.txt and output000.txt ...
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testsets/package/line_ends.h"
+#include "testsets/package/problem_metadata.h"
 #include "testsets/sets/program_files.h"
 #include "testsets/sets/test_figures.h"
 
@@ -24,7 +25,8 @@ struct Layout;
 struct PackageForm {
   const Layout* layout = nullptr;  // set before any use
   LineEnds line_ends = LineEnds::kCrLf;
-  bool zip = false;  // written as an archive (always, for a layout that says so)
+  bool zip = false;          // written as an archive (always, for a layout that says so)
+  PackageMetadata metadata = {};  // what the layout's own files say of the problem
 };
 
 // What the files a layout adds tell of the problem whose package they are
@@ -38,6 +40,10 @@ struct ProblemFacts {
 struct PackageFile {
   std::string path;  // relative to the package's folder
   std::string content;
+  // A default a setter may make their own (problem.yaml, the statement):
+  // written only where the package has none, unless the user forces it.
+  bool is_default = false;
+  bool text = true;  // false for bytes that no line-end conversion touches
 };
 
 // What stands at the root of a package's archive: the package's files

@@ -48,6 +48,7 @@ std::set<std::string> paths_written(const PackageForm& form, const ProblemFacts&
                                     const std::vector<int>& tests) {
   std::set<std::string> paths;
   for (const PackageFile& file : form.layout->package_files(problem, form)) {
+    if (file.is_default && !form.metadata.force_defaults) continue;  // kept when there
     paths.insert(file.path);
   }
   for (const int test : tests) {

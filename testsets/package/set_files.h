@@ -19,7 +19,8 @@ ProblemFacts facts_of(const ProblemProfile& program);
 std::vector<std::string> package_paths(const PackageForm& form, const ProblemFacts& problem);
 
 // Every path a package of the tests may write to while it is made: the
-// layout's files and the tests', and the program's own names the tests are
+// layout's files (a default only when the user forces the defaults) and the
+// tests', and the program's own names the tests are
 // written under first.
 std::set<std::string> paths_written(const PackageForm& form, const ProblemFacts& problem,
                                     const std::vector<int>& tests);

@@ -1,5 +1,9 @@
-// cms: the tests as input/inputN.txt and output/outputN.txt, numbered from 0
-// and not padded, as that format's loader reads them.
+// cms: the Italian format of CMS's loader: task.yaml (the name and title, the
+// test count, no tokens, the limits, standard input and output), the tests
+// as input/inputN.txt and output/outputN.txt, numbered from 0 and not padded.
+// LF by default.
+#include "common/test_set.h"
+#include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
 
 namespace {
@@ -8,10 +12,32 @@ std::string test_path(const ProblemFacts&, int test, FileKind kind) {
   return input_output_path(std::to_string(test - 1), kind);
 }
 
+std::string task_yaml(const ProblemFacts& problem, const PackageForm& form) {
+  return "name: " + std::string(problem.name) + "\n" +
+         "title: " + yaml_quoted(problem_title(problem.name)) + "\n" +
+         "n_input: " + std::to_string(kTestCount) + "\n" +
+         "score_mode: max\n"
+         "token_mode: disabled\n"
+         "time_limit: " +
+         std::to_string(time_limit_seconds(form.metadata, problem.name)) + ".0\n" +
+         "memory_limit: " + std::to_string(form.metadata.memory_limit) + "\n" +
+         "infile: \"\"\n"
+         "outfile: \"\"\n"
+         "primary_language: en\n";
+}
+
+std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
+  std::vector<PackageFile> files = {{"task.yaml", task_yaml(problem, form)}};
+  give_line_ends(files, form);
+  return files;
+}
+
 }  // namespace
 
 constexpr Layout kCmsLayout{
     .name = "cms",
+    .default_line_ends = LineEnds::kLf,
     .folders = kInputOutputFolders,
     .test_path = test_path,
+    .package_files = package_files,
 };

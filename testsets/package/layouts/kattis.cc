@@ -1,18 +1,38 @@
-// kattis: the tests under data/secret as NN.in and NN.ans, each with its
-// one-line description in NN.desc, and the problem's name in problem.yaml.
-// LF by default: its checkers warn on any CR.
+// kattis: the Kattis problem package format, legacy version: problem.yaml,
+// the statement in problem_statement/problem.en.tex, the sample under
+// data/sample, the tests under data/secret as NN.in and NN.ans, each with its
+// one-line description in NN.desc, the input validator under
+// input_validators/ and the solutions under submissions/. LF only: the
+// format's checkers refuse any CR.
+#include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
 
-namespace {
+constexpr std::string_view kKattisFolderNames[] = {"data",
+                                                   "data/sample",
+                                                   "data/secret",
+                                                   "problem_statement",
+                                                   "input_validators",
+                                                   "submissions",
+                                                   "submissions/accepted",
+                                                   "submissions/wrong_answer"};
+const std::span<const std::string_view> kKattisFolders = kKattisFolderNames;
 
-constexpr std::string_view kFolders[] = {"data", "data/secret"};
+namespace {
 
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
   return "data/secret/" + zero_padded(test, 2) + (kind == FileKind::kInput ? ".in" : ".ans");
 }
 
-std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm&) {
-  return {{"problem.yaml", "name: " + std::string(problem.name) + "\n"}};
+std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
+  std::vector<PackageFile> files = {
+      {"problem.yaml", kattis_problem_yaml(problem, form, KattisVersion::kLegacy), true},
+      {"problem_statement/problem.en.tex", statement_latex(problem.name, StatementStyle::kSections),
+       true}};
+  append_files(files, sample_files(problem.name, "data/sample/01.in", "data/sample/01.ans"));
+  append_files(
+      files, judge_program_files(problem.name, "input_validators/validator.cpp",
+                                 "submissions/accepted/accepted.cpp", "submissions/wrong_answer"));
+  return files;
 }
 
 std::vector<std::string> test_note_paths(int test) {
@@ -27,8 +47,11 @@ std::vector<std::string> test_notes(const ProblemFacts& problem, const TestFigur
 
 constexpr Layout kKattisLayout{
     .name = "kattis",
+    .note = "the Kattis format, legacy version",
     .default_line_ends = LineEnds::kLf,
-    .folders = kFolders,
+    .takes_crlf = false,
+    .folders = kKattisFolderNames,
+    .archive_root = ArchiveRoot::kPackageFolder,
     .test_path = test_path,
     .package_files = package_files,
     .test_note_paths = test_note_paths,

@@ -9,6 +9,10 @@
 
 extern const Layout kPlainLayout;
 extern const Layout kKattisLayout;
+extern const Layout kKattis202509Layout;
+extern const Layout kDomjudgeLayout;
+// The folders of a kattis package, which a domjudge package has too.
+extern const std::span<const std::string_view> kKattisFolders;
 extern const Layout kPolygonLayout;
 extern const Layout kCmsLayout;
 extern const Layout kHackerrankLayout;

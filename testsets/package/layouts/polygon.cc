@@ -1,18 +1,124 @@
-// polygon: the tests under tests/ as NN and NN.a.
+// polygon: a Polygon package: problem.xml (the name, standard input and
+// output, the testset with its limits, count and path patterns, the
+// statement, the validator and the solutions with their tags), the tests
+// under tests/ as NN and NN.a, the statement with its sample under
+// statements/english/. LF by default, as a Linux package; --eol crlf makes
+// the Windows one.
+#include "common/test_set.h"
+#include "testsets/package/judge_files.h"
+#include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
 
 namespace {
 
-constexpr std::string_view kFolders[] = {"tests"};
+constexpr std::string_view kFolders[] = {"tests", "statements", "statements/english", "files",
+                                         "solutions"};
 
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
   return "tests/" + zero_padded(test, 2) + (kind == FileKind::kInput ? "" : ".a");
+}
+
+std::string xml_escaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string source_line(const std::string& path) {
+  return "<source path=\"" + path + "\" type=\"cpp.g++17\"/>";
+}
+
+std::string solutions_xml(std::string_view program) {
+  std::string xml =
+      "      <solution tag=\"main\">" + source_line("solutions/accepted.cpp") + "</solution>\n";
+  for (const JudgeFile* wrong : wrong_solutions(program)) {
+    xml += "      <solution tag=\"wrong-answer\">" +
+           source_line("solutions/" + std::string(wrong->name)) + "</solution>\n";
+  }
+  return xml;
+}
+
+std::string problem_xml(const ProblemFacts& problem, const PackageForm& form) {
+  const std::string name(problem.name);
+  const int time_ms = 1000 * time_limit_seconds(form.metadata, problem.name);
+  const long long memory_bytes = static_cast<long long>(form.metadata.memory_limit) << 20;
+  return "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\n"
+         "<problem revision=\"1\" short-name=\"" +
+         name +
+         "\">\n"
+         "  <names>\n"
+         "    <name language=\"english\" value=\"" +
+         xml_escaped(problem_title(problem.name)) +
+         "\"/>\n"
+         "  </names>\n"
+         "  <statements>\n"
+         "    <statement charset=\"UTF-8\" language=\"english\" path=\"statements/english/"
+         "problem.tex\" type=\"application/x-tex\"/>\n"
+         "  </statements>\n"
+         "  <judging input-file=\"\" output-file=\"\">\n"
+         "    <testset name=\"tests\">\n"
+         "      <time-limit>" +
+         std::to_string(time_ms) +
+         "</time-limit>\n"
+         "      <memory-limit>" +
+         std::to_string(memory_bytes) +
+         "</memory-limit>\n"
+         "      <test-count>" +
+         std::to_string(kTestCount) +
+         "</test-count>\n"
+         "      <input-path-pattern>tests/%02d</input-path-pattern>\n"
+         "      <answer-path-pattern>tests/%02d.a</answer-path-pattern>\n"
+         "    </testset>\n"
+         "  </judging>\n"
+         "  <assets>\n"
+         "    <validators>\n"
+         "      <validator>" +
+         source_line("files/validator.cpp") +
+         "</validator>\n"
+         "    </validators>\n"
+         "    <solutions>\n" +
+         solutions_xml(problem.name) +
+         "    </solutions>\n"
+         "  </assets>\n"
+         "</problem>\n";
+}
+
+std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
+  std::vector<PackageFile> files = {
+      {"problem.xml", problem_xml(problem, form)},
+      {"statements/english/problem.tex", statement_latex(problem.name, StatementStyle::kSections),
+       true}};
+  append_files(files, sample_files(problem.name, "statements/english/example.01",
+                                   "statements/english/example.01.a"));
+  append_files(files, judge_program_files(problem.name, "files/validator.cpp",
+                                          "solutions/accepted.cpp", "solutions"));
+  give_line_ends(files, form);
+  return files;
 }
 
 }  // namespace
 
 constexpr Layout kPolygonLayout{
     .name = "polygon",
+    .default_line_ends = LineEnds::kLf,
     .folders = kFolders,
     .test_path = test_path,
+    .package_files = package_files,
 };

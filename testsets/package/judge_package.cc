@@ -1,0 +1,96 @@
+#include "testsets/package/judge_package.h"
+
+#include "testsets/package/judge_files.h"
+#include "testsets/package/problem_metadata.h"
+
+namespace {
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// The section of the statement that starts with \section*{name} turned into
+// the environment of that name, ending where the next section starts or the
+// text ends.
+void section_to_environment(std::string& text, std::string_view name) {
+  const std::string heading = "\\section*{" + std::string(name) + "}";
+  const std::size_t start = text.find(heading);
+  if (start == std::string::npos) return;
+  std::size_t end = text.find("\\section*{", start + heading.size());
+  if (end == std::string::npos) end = text.size();
+  while (end > start && text[end - 1] == '\n') --end;
+  text.insert(end, "\n\\end{" + std::string(name) + "}");
+  text.replace(start, heading.size(), "\\begin{" + std::string(name) + "}");
+}
+
+std::string credits_lines(const PackageMetadata& metadata, KattisVersion version) {
+  std::string lines;
+  if (!metadata.author.empty()) {
+    lines += version == KattisVersion::kLegacy
+                 ? "author: " + yaml_quoted(metadata.author) + "\n"
+                 : "credits:\n  authors: " + yaml_quoted(metadata.author) + "\n";
+  }
+  if (!metadata.source.empty()) lines += "source: " + yaml_quoted(metadata.source) + "\n";
+  return lines;
+}
+
+}  // namespace
+
+std::string statement_latex(std::string_view program, StatementStyle style) {
+  std::string text(judge_text(program, "statement.tex"));
+  if (style == StatementStyle::kEnvironments) {
+    section_to_environment(text, "Input");
+    section_to_environment(text, "Output");
+  }
+  return text;
+}
+
+std::vector<PackageFile> sample_files(std::string_view program, const std::string& input_path,
+                                      const std::string& answer_path) {
+  return {{input_path, std::string(judge_text(program, "sample.in"))},
+          {answer_path, std::string(judge_text(program, "sample.ans"))}};
+}
+
+std::vector<PackageFile> judge_program_files(std::string_view program,
+                                             const std::string& validator_path,
+                                             const std::string& accepted_path,
+                                             const std::string& wrong_folder) {
+  std::vector<PackageFile> files = {
+      {validator_path, std::string(judge_text(program, "validator.cpp"))},
+      {accepted_path, std::string(judge_text(program, "accepted.cpp"))}};
+  for (const JudgeFile* wrong : wrong_solutions(program)) {
+    files.push_back({wrong_folder + "/" + std::string(wrong->name), std::string(wrong->text)});
+  }
+  return files;
+}
+
+std::string kattis_problem_yaml(const ProblemFacts& problem, const PackageForm& form,
+                                KattisVersion version) {
+  const PackageMetadata& metadata = form.metadata;
+  std::string yaml;
+  if (version == KattisVersion::k2025_09) yaml += "problem_format_version: 2025-09\n";
+  yaml += "name: " + yaml_quoted(problem_title(problem.name)) + "\n";
+  yaml += "uuid: " + std::string(problem_metadata(problem.name).uuid) + "\n";
+  yaml += "license: " + metadata.license + "\n";
+  yaml += credits_lines(metadata, version);
+  yaml += "limits:\n";
+  if (version == KattisVersion::k2025_09)
+    yaml += "  time_limit: " + std::to_string(time_limit_seconds(metadata, problem.name)) + "\n";
+  yaml += "  memory: " + std::to_string(metadata.memory_limit) + "\n";
+  return yaml;
+}
+
+void give_line_ends(std::vector<PackageFile>& files, const PackageForm& form) {
+  if (form.line_ends != LineEnds::kCrLf) return;
+  for (PackageFile& file : files) {
+    if (!file.text) continue;
+    replace_all(file.content, "\n", "\r\n");
+  }
+}
+
+void append_files(std::vector<PackageFile>& files, std::vector<PackageFile> more) {
+  for (PackageFile& file : more) files.push_back(std::move(file));
+}

@@ -1,0 +1,37 @@
+// The problem's own files as the judges' formats hold them, for the layouts
+// to place: the statement, the sample, the input validator and the
+// solutions, and each format's metadata built from the same facts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testsets/package/layout.h"
+
+// The statement in LaTeX: its sections as \section*{Input} (the legacy Kattis
+// format) or as the Input and Output environments (its 2025-09 version).
+enum class StatementStyle { kSections, kEnvironments };
+std::string statement_latex(std::string_view program, StatementStyle style);
+
+// The sample's input and answers at these paths.
+std::vector<PackageFile> sample_files(std::string_view program, const std::string& input_path,
+                                      const std::string& answer_path);
+
+// The input validator at validator_path, the accepted solution at
+// accepted_path and each wrong solution in wrong_folder under its own name.
+std::vector<PackageFile> judge_program_files(std::string_view program,
+                                             const std::string& validator_path,
+                                             const std::string& accepted_path,
+                                             const std::string& wrong_folder);
+
+// The Kattis format's problem.yaml, legacy or version 2025-09.
+enum class KattisVersion { kLegacy, k2025_09 };
+std::string kattis_problem_yaml(const ProblemFacts& problem, const PackageForm& form,
+                                KattisVersion version);
+
+// Every file of files given the form's line ends (they are written with LF).
+void give_line_ends(std::vector<PackageFile>& files, const PackageForm& form);
+
+// files with more appended.
+void append_files(std::vector<PackageFile>& files, std::vector<PackageFile> more);

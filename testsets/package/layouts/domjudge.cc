@@ -1,0 +1,43 @@
+// domjudge: the kattis package as DOMjudge imports it, a zip whose root holds
+// problem.yaml and data/, with domjudge-problem.ini giving the name and the
+// time limit, which the legacy problem.yaml has no field for. LF only.
+#include "testsets/package/judge_package.h"
+#include "testsets/package/layouts/layouts.h"
+
+namespace {
+
+std::string test_path(const ProblemFacts& problem, int test, FileKind kind) {
+  return kKattisLayout.test_path(problem, test, kind);
+}
+
+std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
+  std::vector<PackageFile> files = kKattisLayout.package_files(problem, form);
+  files.push_back({"domjudge-problem.ini",
+                   "name = " + yaml_quoted(problem_title(problem.name)) + "\ntimelimit = " +
+                       std::to_string(time_limit_seconds(form.metadata, problem.name)) + "\n",
+                   true});
+  return files;
+}
+
+std::vector<std::string> test_note_paths(int test) { return kKattisLayout.test_note_paths(test); }
+
+std::vector<std::string> test_notes(const ProblemFacts& problem, const TestFigures& figures) {
+  return kKattisLayout.test_notes(problem, figures);
+}
+
+}  // namespace
+
+// Not constexpr: its folders are the kattis layout's, defined in that file.
+const Layout kDomjudgeLayout{
+    .name = "domjudge",
+    .note = "the kattis package zipped as DOMjudge imports it",
+    .default_line_ends = LineEnds::kLf,
+    .takes_crlf = false,
+    .folders = kKattisFolders,
+    .archive_root = ArchiveRoot::kContents,
+    .always_archived = true,
+    .test_path = test_path,
+    .package_files = package_files,
+    .test_note_paths = test_note_paths,
+    .test_notes = test_notes,
+};

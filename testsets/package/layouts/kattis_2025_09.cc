@@ -1,0 +1,57 @@
+// kattis-2025-09: the Kattis problem package format, version 2025-09: as the
+// legacy version, with problem_format_version, the time limit and the
+// credits in problem.yaml, the statement in statement/problem.en.tex (its
+// sections as the Input and Output environments), and each test's
+// description in NN.yaml. LF only.
+#include "testsets/package/judge_package.h"
+#include "testsets/package/layouts/layouts.h"
+
+namespace {
+
+constexpr std::string_view kFolders[] = {"data",
+                                         "data/sample",
+                                         "data/secret",
+                                         "statement",
+                                         "input_validators",
+                                         "submissions",
+                                         "submissions/accepted",
+                                         "submissions/wrong_answer"};
+
+std::string test_path(const ProblemFacts&, int test, FileKind kind) {
+  return "data/secret/" + zero_padded(test, 2) + (kind == FileKind::kInput ? ".in" : ".ans");
+}
+
+std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
+  std::vector<PackageFile> files = {
+      {"problem.yaml", kattis_problem_yaml(problem, form, KattisVersion::k2025_09), true},
+      {"statement/problem.en.tex", statement_latex(problem.name, StatementStyle::kEnvironments),
+       true}};
+  append_files(files, sample_files(problem.name, "data/sample/01.in", "data/sample/01.ans"));
+  append_files(
+      files, judge_program_files(problem.name, "input_validators/validator.cpp",
+                                 "submissions/accepted/accepted.cpp", "submissions/wrong_answer"));
+  return files;
+}
+
+std::vector<std::string> test_note_paths(int test) {
+  return {"data/secret/" + zero_padded(test, 2) + ".yaml"};
+}
+
+std::vector<std::string> test_notes(const ProblemFacts& problem, const TestFigures& figures) {
+  return {"description: " + yaml_quoted(test_description(problem.name, figures)) + "\n"};
+}
+
+}  // namespace
+
+constexpr Layout kKattis202509Layout{
+    .name = "kattis-2025-09",
+    .note = "the Kattis format, version 2025-09",
+    .default_line_ends = LineEnds::kLf,
+    .takes_crlf = false,
+    .folders = kFolders,
+    .archive_root = ArchiveRoot::kPackageFolder,
+    .test_path = test_path,
+    .package_files = package_files,
+    .test_note_paths = test_note_paths,
+    .test_notes = test_notes,
+};
