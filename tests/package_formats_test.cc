@@ -1,0 +1,118 @@
+// Each layout's own files hold what its judge's format requires: the paths,
+// and in the metadata files the fields each format's documentation names,
+// with the user's limits, license and credits where the format has them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testsets/package/layout.h"
+#include "testsets/package/problem_metadata.h"
+
+namespace {
+
+std::map<std::string, std::string> files_of(const char* layout, const PackageMetadata& metadata,
+                                            LineEnds ends = LineEnds::kLf) {
+  PackageForm form{layout_named(layout), ends};
+  form.metadata = metadata;
+  std::map<std::string, std::string> files;
+  for (const PackageFile& file : form.layout->package_files(ProblemFacts{"tea"}, form))
+    files[file.path] = file.content;
+  return files;
+}
+
+struct Required {
+  const char* layout;
+  const char* path;
+  std::vector<const char*> parts;  // each in the file's text
+};
+
+TEST(PackageFormats, EachLayoutsFilesHoldTheFieldsItsFormatRequires) {
+  PackageMetadata metadata;
+  metadata.time_limit = 2.5;
+  metadata.memory_limit = 512;
+  metadata.license = "cc by";
+  metadata.author = "A. Setter";
+  metadata.source = "Practice \"Round\" 1";
+  const std::string uuid(problem_metadata("tea").uuid);
+  const Required required[] = {
+      {"kattis",
+       "problem.yaml",
+       {"name: \"Tree Degree Sums\"\n", "uuid: ", "license: cc by\n", "author: \"A. Setter\"\n",
+        "source: \"Practice \\\"Round\\\" 1\"\n", "limits:\n  memory: 512\n"}},
+      {"kattis",
+       "problem_statement/problem.en.tex",
+       {"\\problemname{Tree Degree Sums}", "\\section*{Input}", "\\section*{Output}"}},
+      {"kattis", "data/sample/01.in", {"5\n"}},
+      {"kattis", "data/sample/01.ans", {"YES\n"}},
+      {"kattis", "input_validators/validator.cpp", {"int main()", "return 42;"}},
+      {"kattis", "submissions/accepted/accepted.cpp", {"int main()"}},
+      {"kattis", "submissions/wrong_answer/wrong_even_sum.cpp", {"int main()"}},
+      {"kattis-2025-09",
+       "problem.yaml",
+       {"problem_format_version: 2025-09\n", "name: \"Tree Degree Sums\"\n", "uuid: ",
+        "credits:\n  authors: \"A. Setter\"\n", "limits:\n  time_limit: 3\n  memory: 512\n"}},
+      {"kattis-2025-09",
+       "statement/problem.en.tex",
+       {"\\begin{Input}", "\\end{Input}", "\\begin{Output}", "\\end{Output}"}},
+      {"domjudge", "problem.yaml", {"uuid: "}},
+      {"domjudge", "domjudge-problem.ini", {"name = \"Tree Degree Sums\"\n", "timelimit = 3\n"}},
+      {"polygon",
+       "problem.xml",
+       {"<name language=\"english\" value=\"Tree Degree Sums\"/>", "input-file=\"\"",
+        "output-file=\"\"", "<testset name=\"tests\">", "<time-limit>3000</time-limit>",
+        "<memory-limit>536870912</memory-limit>", "<test-count>72</test-count>",
+        "<input-path-pattern>tests/%02d</input-path-pattern>",
+        "<answer-path-pattern>tests/%02d.a</answer-path-pattern>",
+        "<solution tag=\"main\"><source path=\"solutions/accepted.cpp\"",
+        "<solution tag=\"wrong-answer\">", "path=\"files/validator.cpp\""}},
+      {"polygon", "statements/english/problem.tex", {"\\problemname{Tree Degree Sums}"}},
+      {"cms",
+       "task.yaml",
+       {"name: tea\n", "title: \"Tree Degree Sums\"\n", "n_input: 72\n", "token_mode: disabled\n",
+        "time_limit: 3.0\n", "memory_limit: 512\n", "infile: \"\"\n", "outfile: \"\"\n"}},
+  };
+  std::map<std::string, std::map<std::string, std::string>> by_layout;
+  for (const Required& need : required) {
+    SCOPED_TRACE(std::string(need.layout) + " " + need.path);
+    auto& files = by_layout[need.layout];
+    if (files.empty()) files = files_of(need.layout, metadata);
+    ASSERT_EQ(files.count(need.path), 1u);
+    const std::string& text = files[need.path];
+    for (const char* part : need.parts) EXPECT_NE(text.find(part), std::string::npos) << part;
+    if (std::string(need.path) == "problem.yaml") EXPECT_NE(text.find(uuid), std::string::npos);
+  }
+}
+
+// The defaults where the user gives nothing: license unknown and no credits,
+// 256 MiB, and the time limit from the accepted solution's timing, whole
+// seconds and at least one.
+TEST(PackageFormats, DefaultsAreHonest) {
+  const auto files = files_of("kattis-2025-09", {});
+  const std::string& yaml = files.at("problem.yaml");
+  EXPECT_NE(yaml.find("license: unknown\n"), std::string::npos);
+  EXPECT_EQ(yaml.find("credits"), std::string::npos);
+  EXPECT_EQ(yaml.find("source"), std::string::npos);
+  EXPECT_NE(yaml.find("  memory: 256\n"), std::string::npos);
+  EXPECT_NE(yaml.find("  time_limit: 1\n"), std::string::npos);
+  EXPECT_GE(time_limit_seconds({}, "wheel"), 1);
+}
+
+// The same files every run (the uuid too), and each with the package's line
+// ends.
+TEST(PackageFormats, FilesAreTheSameEveryRunWithThePackagesLineEnds) {
+  EXPECT_EQ(files_of("polygon", {}), files_of("polygon", {}));
+  for (const auto& [path, text] : files_of("polygon", {}, LineEnds::kCrLf)) {
+    const std::size_t lf = std::count(text.begin(), text.end(), '\n');
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')), lf) << path;
+  }
+  for (const char* layout : {"kattis", "kattis-2025-09", "domjudge", "cms"}) {
+    for (const auto& [path, text] : files_of(layout, {})) {
+      EXPECT_EQ(text.find('\r'), std::string::npos) << layout << " " << path;
+    }
+  }
+}
+
+}  // namespace
