@@ -81,8 +81,12 @@ TEST(PackageFormats, EachLayoutsFilesHoldTheFieldsItsFormatRequires) {
     if (files.empty()) files = files_of(need.layout, metadata);
     ASSERT_EQ(files.count(need.path), 1u);
     const std::string& text = files[need.path];
-    for (const char* part : need.parts) EXPECT_NE(text.find(part), std::string::npos) << part;
-    if (std::string(need.path) == "problem.yaml") EXPECT_NE(text.find(uuid), std::string::npos);
+    for (const char* part : need.parts) {
+      EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+    if (std::string(need.path) == "problem.yaml") {
+      EXPECT_NE(text.find(uuid), std::string::npos);
+    }
   }
 }
 
