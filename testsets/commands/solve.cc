@@ -1,23 +1,39 @@
 #include "testsets/commands/solve.h"
 
 #include <cassert>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "common/answers.h"
 #include "common/run_time_error.h"
 #include "common/text_file.h"
+#include "testsets/host/file.h"
 #include "testsets/host/replacing.h"
 #include "testsets/host/whole_file.h"
+#include "testsets/inputs/problem_formats.h"
 #include "testsets/inputs/stop_position.h"
+#include "testsets/sets/run_time_words.h"
 
 namespace {
 
 TextFile solve_input;
 TextFile answers_out;
+
+// One file to answer, read whole when its turn comes (standard input at
+// the start).
+struct SolveInput {
+  std::string shown;  // its name in messages
+  std::string path;   // where the frame opens it
+  bool remove_once_open = false;
+  std::string_view bytes;
+};
 
 // The token as it can stand in a line of text: a byte that is no printable
 // character (a NUL would end the line's text) shown as \xNN.
@@ -36,15 +52,15 @@ std::string printable(const std::string& token) {
   return shown;
 }
 
-void report_stop(const std::string& path, std::uint64_t offset, std::uint16_t code) {
-  std::string error;
-  const std::optional<StopPosition> found =
-      code == kInvalidNumericFormat ? stop_position(path, offset, &error) : std::nullopt;
-  if (!found) {
-    std::fprintf(stderr, "%s: reading stopped with run-time error %u\n", path.c_str(), code);
+// Where the reading of input stopped, in words: the line, column and token
+// where a number could not be read, else what failed.
+void report_stop(const SolveInput& input, std::uint64_t offset, std::uint16_t code) {
+  if (code != kInvalidNumericFormat) {
+    std::fprintf(stderr, "%s: reading stopped: %s\n", input.shown.c_str(),
+                 run_time_error_words(code).c_str());
     return;
   }
-  const StopPosition& stop = *found;
+  const StopPosition stop = stop_position_in(input.bytes, offset);
   // A token is quoted up to a length that fits a line.
   constexpr std::size_t kQuotedLength = 20;
   static_assert(kQuotedLength < StopPosition::kTokenKept);
@@ -53,16 +69,34 @@ void report_stop(const std::string& path, std::uint64_t offset, std::uint16_t co
                                  : printable(stop.token.substr(0, kQuotedLength)) + "...";
   const std::string what = stop.token.empty() ? "a number is missing at the end of the file"
                                               : "invalid number '" + quoted + "'";
-  std::fprintf(stderr, "%s:%llu:%llu: %s (run-time error %u)\n", path.c_str(),
+  std::fprintf(stderr, "%s:%llu:%llu: %s\n", input.shown.c_str(),
                static_cast<unsigned long long>(stop.line),
-               static_cast<unsigned long long>(stop.column), what.c_str(), code);
+               static_cast<unsigned long long>(stop.column), what.c_str());
 }
 
-// Answers one file into answers; false after reporting where it stopped.
-bool answer_file(const std::string& path, TextFile& answers, DecideInstance decide) {
+// The instances of input as the frame answers them (answers.h), each answer
+// line ended as eol asks.
+void answer_instances_ending(TextFile& input, TextFile& answers, DecideInstance decide,
+                             AnswerEnds eol) {
+  if (eol == AnswerEnds::kCrLf) {
+    answer_instances(input, answers, decide);  // the program's own bytes
+    return;
+  }
+  const std::uint16_t count = read_instance_count(input);
+  for (std::uint32_t k = 1; k <= count; ++k) {
+    write_str(answers, decide(input) == Answer::kYes ? "YES\n" : "NO\n");
+    finish_write(answers);
+    finish_instance_line(input);
+  }
+}
+
+// Answers one input into answers; false after reporting where it stopped.
+bool answer_file(const SolveInput& input, TextFile& answers, const SolveOptions& options) {
   try {
-    open_test_input(solve_input, path);
-    answer_instances(solve_input, answers, decide);
+    open_test_input(solve_input, input.path);
+    // A copy of standard input is read through its handle alone.
+    if (input.remove_once_open) remove_file(input.path);
+    answer_instances_ending(solve_input, answers, options.program->decide_instance, options.eol);
     close_test_input(solve_input);
     return true;
   } catch (const StoppedRun& stopped) {
@@ -70,7 +104,7 @@ bool answer_file(const std::string& path, TextFile& answers, DecideInstance deci
         solve_input.mode == FileMode::kInput ? read_offset(solve_input) : 0;
     if (solve_input.mode != FileMode::kClosed) close_file(solve_input);
     io_result = 0;
-    report_stop(path, offset, stopped.code);
+    report_stop(input, offset, stopped.code);
     return false;
   }
 }
@@ -93,9 +127,9 @@ bool open_answers(ReplacingFile* out_file, TextFile& answers) {
     }
     return true;
   } catch (const StoppedRun& stopped) {
-    std::fprintf(stderr, "%s: cannot be written (run-time error %u)\n",
+    std::fprintf(stderr, "%s: cannot be written: %s\n",
                  out_file != nullptr ? out_file->destination().c_str() : "standard output",
-                 stopped.code);
+                 run_time_error_words(stopped.code).c_str());
     return false;
   }
 }
@@ -111,7 +145,8 @@ bool finish_answers(ReplacingFile* out_file, TextFile& answers) {
     }
     io_check();
   } catch (const StoppedRun& stopped) {
-    std::fprintf(stderr, "%s: cannot be written (run-time error %u)\n", shown, stopped.code);
+    std::fprintf(stderr, "%s: cannot be written: %s\n", shown,
+                 run_time_error_words(stopped.code).c_str());
     return false;
   }
   std::string error;
@@ -122,34 +157,131 @@ bool finish_answers(ReplacingFile* out_file, TextFile& answers) {
   return true;
 }
 
+// Makes ready the input named (standard input for "-", read whole and
+// copied into a file of the run's own that goes once it is open): false
+// after reporting that it cannot be read.
+bool prepare_input(const std::string& name, WholeFile& standard_input, PrivateFolder& copies,
+                   SolveInput& input) {
+  input.shown = name == "-" ? "standard input" : name;
+  input.path = name;
+  std::string error;
+  bool ready = false;
+  if (name == "-") {
+    ready = standard_input.read("/dev/stdin", &error) &&
+            copies.create_temporary("testsets-solve.", &error);
+    input.path = copies.path() + "/standard-input";
+    input.remove_once_open = true;
+    input.bytes = standard_input.bytes();
+    ready = ready && write_whole_file(input.path, input.bytes, &error);
+  } else {
+    ready = can_read(name, &error);
+  }
+  if (!ready) std::fprintf(stderr, "%s: cannot be read: %s\n", input.shown.c_str(), error.c_str());
+  return ready;
+}
+
+// The input's bytes, read whole into file where they are not held already.
+bool load_input(SolveInput& input, WholeFile& file) {
+  if (input.remove_once_open) return true;
+  std::string error;
+  if (!file.read(input.path, &error)) {
+    std::fprintf(stderr, "%s: cannot be read: %s\n", input.shown.c_str(), error.c_str());
+    return false;
+  }
+  input.bytes = file.bytes();
+  return true;
+}
+
+// The answer file's name for an input in a folder of answers: NAME.oNN for
+// a program's NAME.iNN, X.ans for X.in, and the input's name with .ans
+// added otherwise ("standard-input.ans" for "-").
+std::string answer_name_for(const std::string& input) {
+  if (input == "-") return "standard-input.ans";
+  std::string name = std::filesystem::path(input).filename().string();
+  const std::size_t dot = name.rfind('.');
+  const std::string suffix = dot == std::string::npos ? "" : name.substr(dot);
+  if (suffix.size() == 4 && suffix[1] == 'i' &&
+      std::isdigit(static_cast<unsigned char>(suffix[2])) &&
+      std::isdigit(static_cast<unsigned char>(suffix[3]))) {
+    name[dot + 1] = 'o';
+    return name;
+  }
+  if (suffix == ".in") return name.substr(0, dot) + ".ans";
+  return name + ".ans";
+}
+
+// Says that input is not valid for the problem, at its first fault: an
+// error under --strict (the file is not answered), else a warning after its
+// answers (the program's reading of it). A reading that stops says enough.
+void report_fault(const SolveInput& input, const FormatFault& fault, const SolveOptions& options) {
+  std::fprintf(stderr, "%s:%llu:%llu: %s%s (not valid for %s%s)\n", input.shown.c_str(),
+               static_cast<unsigned long long>(fault.line),
+               static_cast<unsigned long long>(fault.column),
+               options.strict ? "" : "warning: ", fault.what.c_str(),
+               std::string(options.program->name).c_str(),
+               options.strict ? ": not answered" : "; answered as the program reads it");
+}
+
+// Checks and answers one input; false after reporting what stopped it.
+bool check_and_answer(const SolveInput& input, TextFile& answers, const InputFormat& format,
+                      const SolveOptions& options) {
+  const std::optional<FormatFault> fault = check_input_format(input.bytes, format);
+  if (fault && options.strict) {
+    report_fault(input, *fault, options);
+    return false;
+  }
+  if (!answer_file(input, answers, options)) return false;
+  if (fault) report_fault(input, *fault, options);
+  return true;
+}
+
+// Answers the inputs in order into out_file, or standard output when it is
+// nullptr; false after reporting what stopped it.
+bool answer_into(ReplacingFile* out_file, const std::vector<SolveInput*>& inputs,
+                 const InputFormat& format, const SolveOptions& options) {
+  TextFile& answers = out_file != nullptr ? answers_out : standard_output;
+  bool answered = open_answers(out_file, answers);
+  WholeFile file;
+  for (std::size_t k = 0; answered && k < inputs.size(); ++k) {
+    answered =
+        load_input(*inputs[k], file) && check_and_answer(*inputs[k], answers, format, options);
+  }
+  // The answers to standard output stand even when a later file failed.
+  if (answered || out_file == nullptr) answered = finish_answers(out_file, answers) && answered;
+  if (out_file != nullptr && answers_out.mode != FileMode::kClosed) close_file(answers_out);
+  io_result = 0;
+  return answered;
+}
+
 }  // namespace
 
 int run_solve(const SolveOptions& options) {
   assert(options.program != nullptr);
+  const InputFormat* format = input_format_of(options.program->name);
+  assert(format != nullptr);  // every program has one
   // Every file is looked at first, so that a mistyped name costs no answers.
-  bool all_readable = true;
-  for (const std::string& path : options.files) {
-    std::string error;
-    if (!can_read(path, &error)) {
-      std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), error.c_str());
-      all_readable = false;
-    }
+  std::vector<SolveInput> inputs(options.files.size());
+  WholeFile standard_input;
+  PrivateFolder copies;
+  bool all_ready = true;
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    all_ready = prepare_input(options.files[k], standard_input, copies, inputs[k]) && all_ready;
   }
-  if (!all_readable) return 1;
-
+  if (!all_ready) return 1;
   const ScopedRunTimeErrorTrap trap;
+  bool answered = true;
+  if (!options.out_folder.empty()) {
+    for (std::size_t k = 0; answered && k < inputs.size(); ++k) {
+      ReplacingFile out_file(options.out_folder + "/" + answer_name_for(options.files[k]));
+      answered = answer_into(&out_file, {&inputs[k]}, *format, options);
+    }
+    return answered ? 0 : 1;
+  }
   // The answers are made in this process, with no place to stop: a signal
   // ends the run at once, and the file it was writing goes with it.
   std::unique_ptr<ReplacingFile> out_file;
   if (!options.out_file.empty()) out_file = std::make_unique<ReplacingFile>(options.out_file);
-  TextFile& answers = out_file ? answers_out : standard_output;
-  bool answered = open_answers(out_file.get(), answers);
-  for (std::size_t k = 0; answered && k < options.files.size(); ++k) {
-    answered = answer_file(options.files[k], answers, options.program->decide_instance);
-  }
-  // The answers to standard output stand even when a later file failed.
-  if (answered || !out_file) answered = finish_answers(out_file.get(), answers) && answered;
-  if (out_file && answers_out.mode != FileMode::kClosed) close_file(answers_out);
-  io_result = 0;
-  return answered ? 0 : 1;
+  std::vector<SolveInput*> all;
+  for (SolveInput& input : inputs) all.push_back(&input);
+  return answer_into(out_file.get(), all, *format, options) ? 0 : 1;
 }

@@ -15,9 +15,11 @@ int run_validate(const ValidateOptions& options) {
   assert(format != nullptr);  // every program has one
   WholeFile file;
   int status = 0;
-  for (const std::string& path : options.files) {
+  for (const std::string& name : options.files) {
+    // "-" is standard input.
+    const std::string path = name == "-" ? "standard input" : name;
     std::string error;
-    if (!file.read(path, &error)) {
+    if (!file.read(name == "-" ? "/dev/stdin" : name, &error)) {
       std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), error.c_str());
       status = 1;
       continue;

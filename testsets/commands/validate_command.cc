@@ -23,7 +23,8 @@ std::function<int()> declare(CLI::App& app) {
   app.footer(kFooter);
   auto words = std::make_shared<ValidateWords>();
   app.add_option("PROGRAM", words->program, program_names_help())->required();
-  app.add_option("FILE", words->options.files, "test input files")->required();
+  app.add_option("FILE", words->options.files, "test input files; - for standard input")
+      ->required();
   return [words] {
     words->options.program = named_program(words->program, kUsage);
     if (words->options.program == nullptr) return 2;

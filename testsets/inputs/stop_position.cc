@@ -83,3 +83,9 @@ std::optional<StopPosition> stop_position(const std::string& path, std::uint64_t
   }
   return scan.position();
 }
+
+StopPosition stop_position_in(std::string_view bytes, std::uint64_t offset) {
+  StopScan scan;
+  scan.take(bytes.data(), static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes.size())));
+  return scan.position();
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct StopPosition {
   // The token's first bytes kept, enough to show it cut with a mark.
@@ -26,3 +27,6 @@ struct StopPosition {
 // cannot be read.
 std::optional<StopPosition> stop_position(const std::string& path, std::uint64_t offset,
                                           std::string* error);
+
+// The same in bytes held in memory: the file's whole text.
+StopPosition stop_position_in(std::string_view bytes, std::uint64_t offset);
