@@ -79,6 +79,7 @@ TestVerdict decide_verdict(const RunFigures& figures, const Limits& limits,
   if (figures.exit_status != 0)
     return set(Verdict::kRunTimeError, "exit status " + std::to_string(figures.exit_status));
   const TokenCheck check = check_tokens(expected, output);
+  result.instance = check.instance;
   if (!check.same) return set(Verdict::kWrongAnswer, describe(check));
   return result;
 }

@@ -6,6 +6,7 @@
 // signal, or an exit status other than 0), then WA or AC from the tokens.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ struct TestVerdict {
   // What is wrong, in one line: "instance 5: expected YES, found NO",
   // "SIGSEGV", "exit status 3", "CPU 2.01 s", "wall clock 3.1 s".
   std::string detail;
+  std::size_t instance = 0;  // WA: the first instance whose answer differs
   double cpu_seconds = 0;
   double wall_seconds = 0;
   std::uint64_t peak_bytes = 0;
