@@ -20,6 +20,7 @@ extern const Command kSolveCommand;
 extern const Command kCheckpointsCommand;
 extern const Command kSummaryCommand;
 extern const Command kRunCommand;
+extern const Command kStressCommand;
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr std::array kCommands{
     &kCheckpointsCommand,  // the checkpoint table remade
     &kSummaryCommand,      // what the sets hold
     &kRunCommand,          // a solution judged
+    &kStressCommand,       // a solution stressed on fresh instances
 };
 
 // "usage: testsets generate|verify|... ... (testsets --help for more)"

@@ -1,0 +1,172 @@
+// testsets stress: fresh instances drawn alike on a seed and within the
+// input format, shrinking that keeps to the format, and the built tool
+// finding, shrinking and writing a failing instance.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/judging/solutions.h"
+#include "tests/test_support.h"
+#include "testsets/inputs/input_format.h"
+#include "testsets/inputs/problem_formats.h"
+#include "testsets/judging/fresh_instances.h"
+#include "testsets/judging/instance.h"
+#include "testsets/judging/instance_shrinker.h"
+#include "testsets/sets/programs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder) {
+  words.insert(words.begin(), TESTSETS_PATH);
+  return run_command(words, folder);
+}
+
+// The first fault of text as a test file of program, or "" when it is valid.
+std::string format_fault(std::string_view program, const std::string& text) {
+  std::string padded = text + std::string(kFormatScanPadding, '\0');
+  const auto fault =
+      check_input_format(std::string_view(padded.data(), text.size()), *input_format_of(program));
+  return fault ? std::to_string(fault->line) + ":" + std::to_string(fault->column) + ": " +
+                     fault->what
+               : std::string();
+}
+
+// The batches fresh instances of program make on seed, as files' texts.
+std::vector<std::string> batches(const ProblemProfile& program, std::uint32_t seed,
+                                 std::uint32_t max_n, const fs::path& folder) {
+  FreshInstances fresh(program, seed, max_n);
+  std::vector<std::string> texts;
+  for (int k = 0; k < 12; ++k) {
+    std::string error;
+    const fs::path path = folder / ("batch" + std::to_string(k));
+    EXPECT_TRUE(fresh.write_next(path.string(), 40, &error)) << error;
+    texts.push_back(read_file(path));
+  }
+  return texts;
+}
+
+TEST(FreshInstances, SameSeedSameInstancesEachWithinTheFormatAndMaxN) {
+  TempFolder folder;
+  for (const ProblemProfile* program : all_programs()) {
+    SCOPED_TRACE(program->name);
+    const InputFormat::Shape shape = input_format_of(program->name)->shape;
+    const std::vector<std::string> first = batches(*program, 42, 30, folder.path());
+    EXPECT_EQ(batches(*program, 42, 30, folder.path()), first);
+    EXPECT_NE(batches(*program, 43, 30, folder.path()), first);
+    std::uint32_t smallest = 1000, largest = 0;
+    for (const std::string& text : first) {
+      EXPECT_EQ(format_fault(program->name, text), "");
+      for (const std::string_view line : instance_lines(text)) {
+        const std::uint32_t size = instance_size(instance_from_line(line), shape);
+        smallest = std::min(smallest, size);
+        largest = std::max(largest, size);
+      }
+    }
+    EXPECT_LE(smallest, 4u);  // small sizes first
+    EXPECT_LE(largest, 30u);
+    EXPECT_GT(largest, 12u);  // then the plan's
+  }
+}
+
+TEST(InstanceShrinker, EveryCandidateIsSmallerAndWithinTheFormat) {
+  const struct {
+    const char* program;
+    const char* line;
+  } kCases[] = {
+      {"wheel", "5 1 2 2 3 3 4 4 1 5 1 5 2 5 3 5 4"},
+      {"kestrin", "4 1 1 2 3 3 2 4 1"},
+      {"tree", "6 1 2 2 3 3 1 4 4 5 6"},
+      {"tea", "5 1 1 3 7 1"},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.program);
+    const Instance instance = instance_from_line(test_case.line);
+    const InputFormat& format = *input_format_of(test_case.program);
+    const std::vector<Instance> candidates = shrink_candidates(instance, format);
+    EXPECT_FALSE(candidates.empty());
+    for (const Instance& candidate : candidates) {
+      EXPECT_EQ(format_fault(test_case.program, test_file_text({candidate})), "")
+          << instance_line(candidate);
+      EXPECT_LE(instance_size(candidate, format.shape), instance_size(instance, format.shape));
+      EXPECT_NE(candidate.numbers, instance.numbers);
+    }
+  }
+}
+
+TEST(StressCommand, WrongSolutionIsShrunkAndWrittenAsAValidTest) {
+  TempFolder folder;
+  const fs::path wrong = write_solution(folder / "wrong.py", kWrongTea);
+  const ProgramRun run = run_tool(
+      {"stress", "tea", wrong.string(), "--seed", "7", "--out", "small.in"}, folder.path());
+  EXPECT_EQ(run.exit_status, 1) << run.standard_error;
+  EXPECT_EQ(run.standard_output.find("stress: tea, seed 7\n"), 0u) << run.standard_output;
+  EXPECT_NE(run.standard_output.find("  expected: YES\n  found:    NO\n"), std::string::npos)
+      << run.standard_output;
+  const std::vector<std::string> lines = read_lines(folder / "small.in");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "1");
+  EXPECT_LE(instance_from_line(lines[1]).numbers.size(), 8u) << lines[1];
+  EXPECT_EQ(read_file(folder / "small.ans"), "YES\r\n");
+  EXPECT_EQ(run_tool({"validate", "tea", "small.in"}, folder.path()).exit_status, 0);
+  // The same seed, the same instances and the same finding.
+  const std::string written = read_file(folder / "small.in");
+  EXPECT_EQ(
+      run_tool({"stress", "tea", wrong.string(), "--seed", "7", "--out", "small.in"}, folder.path())
+          .standard_output,
+      run.standard_output);
+  EXPECT_EQ(read_file(folder / "small.in"), written);
+}
+
+TEST(StressCommand, AlwaysYesAndCrashingSolutionsFailOnAHandfulOfVertices) {
+  TempFolder folder;
+  const fs::path yes = write_solution(folder / "yes.py", kAlwaysYes);
+  const fs::path crashing = write_solution(folder / "crashing.cpp", kCrashing);
+  for (const char* program : {"wheel", "tree"}) {
+    for (const fs::path& solution : {yes, crashing}) {
+      SCOPED_TRACE(std::string(program) + " " + solution.filename().string());
+      const ProgramRun run =
+          run_tool({"stress", program, solution.string(), "--seed", "11"}, folder.path());
+      EXPECT_EQ(run.exit_status, 1) << run.standard_error;
+      const std::string written = std::string(program) + "-failing.in";
+      EXPECT_EQ(run_tool({"validate", program, written}, folder.path()).exit_status, 0);
+      const std::vector<std::string> lines = read_lines(folder / written);
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_LE(instance_from_line(lines[1]).numbers[0], 4u) << lines[1];
+      if (solution == crashing) {
+        EXPECT_NE(run.standard_output.find("(RTE: SIGSEGV)"), std::string::npos)
+            << run.standard_output;
+      }
+    }
+  }
+}
+
+TEST(StressCommand, RightSolutionRunsItsWholeCount) {
+  TempFolder folder;
+  const std::string right = std::string(REFERENCE_SOLUTION_DIR) + "/reference_kestrin";
+  const ProgramRun run =
+      run_tool({"stress", "kestrin", right, "--instances", "250", "--seed", "1"}, folder.path());
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_NE(run.standard_output.find("stress: 250 instances, every answer as the reference "
+                                     "solver's (seed 1)\n"),
+            std::string::npos)
+      << run.standard_output;
+  EXPECT_FALSE(fs::exists(folder / "kestrin-failing.in"));
+}
+
+TEST(StressCommand, BadUsageIsRefused) {
+  TempFolder folder;
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"stress", "spoke", "x.py"},
+                                                {"stress", "tea", "x.py", "--instances", "0"},
+                                                {"stress", "tea", "x.py", "--max-n", "0"},
+                                                {"stress", "tea", "x.py", "--seed", "-1"}}) {
+    const ProgramRun run = run_tool(words, folder.path());
+    EXPECT_EQ(run.exit_status, 2) << words[3 % words.size()];
+    EXPECT_EQ(run.standard_error.find("testsets: "), 0u) << run.standard_error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// testsets stress PROGRAM SOLUTION: fresh random instances of the problem,
+// small ones first, each answered by the reference solver and by the
+// solution; the first where they differ (or the solution fails) is shrunk
+// and written with its expected answer beside it. Exit 0 after the count
+// (or the time) with no difference, 1 when one is found, 2 on bad usage.
+#include "testsets/commands/command.h"
+
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "testsets/commands/report.h"
+#include "testsets/host/interruption.h"
+#include "testsets/inputs/problem_formats.h"
+#include "testsets/judging/private_folder.h"
+#include "testsets/judging/solution.h"
+#include "testsets/judging/stress.h"
+#include "testsets/judging/text_files.h"
+#include "testsets/sets/programs.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: testsets stress PROGRAM SOLUTION [--seed S] [--instances N] [--time SECONDS] "
+    "[--out FILE] [--max-n N] [--time-limit SECONDS] [--memory-limit MIB]";
+
+struct StressChoice {
+  std::string program;
+  std::string solution;
+  std::optional<std::uint32_t> seed;
+  long instances = 1000;
+  double seconds = 0;
+  std::string out_file;
+  std::optional<std::uint32_t> max_n;
+  double time_limit = 2.0;
+  int memory_limit = 256;
+};
+
+// A seed from the clock and the process, when the user gives none.
+std::uint32_t fresh_seed() {
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return static_cast<std::uint32_t>(ticks ^ (ticks >> 32) ^ (::getpid() * 2654435761u));
+}
+
+// FILE.ans beside FILE.in (or FILE + ".ans").
+std::string answer_path_for(const std::string& input) {
+  const std::string suffix = ".in";
+  if (input.size() > suffix.size() && input.compare(input.size() - 3, 3, suffix) == 0)
+    return input.substr(0, input.size() - 3) + ".ans";
+  return input + ".ans";
+}
+
+// Writes text beside path, then moves it there.
+bool replace_file(const std::string& path, const std::string& text, std::string* error) {
+  const std::string beside = path + ".partial-" + std::to_string(::getpid());
+  if (!write_text_file(beside, text, error)) return false;
+  std::error_code failure;
+  std::filesystem::rename(beside, path, failure);
+  if (!failure) return true;
+  std::filesystem::remove(beside, failure);
+  *error = path + ": cannot be written: " + failure.message();
+  return false;
+}
+
+std::string first_line(const std::string& text) {
+  const std::size_t start = text.find_first_not_of(" \r\n\t");
+  if (start == std::string::npos) return "(nothing)";
+  const std::size_t end = text.find_first_of("\r\n", start);
+  const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+  return line.size() > 60 ? line.substr(0, 60) + "..." : line;
+}
+
+int report_failure(const StressChoice& choice, const StressOutcome& outcome,
+                   InputFormat::Shape shape) {
+  const std::string in_file =
+      choice.out_file.empty() ? choice.program + "-failing.in" : choice.out_file;
+  const std::string answer_file = answer_path_for(in_file);
+  const std::string line = instance_line(outcome.smallest);
+  std::printf("stress: instance %ld fails (n %u); shrunk in %d steps to n %u\n", outcome.failing_at,
+              instance_size(outcome.first, shape), outcome.shrink_steps,
+              instance_size(outcome.smallest, shape));
+  std::printf("  instance: %s\n",
+              line.size() > 200 ? (line.substr(0, 200) + "...").c_str() : line.c_str());
+  std::printf("  expected: %s\n", first_line(outcome.expected).c_str());
+  std::printf("  found:    %s", first_line(outcome.found).c_str());
+  if (outcome.verdict.verdict != Verdict::kWrongAnswer)
+    std::printf(" (%s: %s)", verdict_name(outcome.verdict.verdict), outcome.verdict.detail.c_str());
+  std::printf("\n");
+  std::string error;
+  if (!replace_file(in_file, test_file_text({outcome.smallest}), &error) ||
+      !replace_file(answer_file, outcome.expected, &error)) {
+    report_error(error);
+    return 1;
+  }
+  std::printf("  written:  %s, %s\n", in_file.c_str(), answer_file.c_str());
+  std::fflush(stdout);
+  return 1;
+}
+
+int run(const StressChoice& choice) {
+  StressRequest request;
+  request.program = program_named(choice.program);
+  if (request.program == nullptr)
+    return report_usage_error("unknown program '" + choice.program + "'", kUsage);
+  const InputFormat* format = input_format_of(request.program->name);
+  request.seed = choice.seed ? *choice.seed : fresh_seed();
+  request.instances = choice.instances;
+  request.seconds = choice.seconds;
+  request.max_n =
+      std::min<std::uint32_t>(choice.max_n.value_or(format->max_size), format->max_size);
+  request.limits.time_seconds = choice.time_limit;
+  request.limits.memory_bytes = static_cast<std::uint64_t>(choice.memory_limit) << 20;
+  defer_interruptions();
+  PrivateFolder work("testsets-stress");
+  if (work.path().empty()) {
+    report_error(work.error());
+    return 1;
+  }
+  request.work_folder = work.path();
+  std::string error;
+  if (!prepare_solution(choice.solution, work.path(), &request.solution, &error)) {
+    report_error(error);
+    return 1;
+  }
+  std::printf("stress: %s, seed %u\n", choice.program.c_str(), request.seed);
+  std::fflush(stdout);
+  StressOutcome outcome;
+  if (!run_stress(request, &outcome, &error)) {
+    if (!error.empty()) report_error(error);
+    return 1;
+  }
+  if (outcome.failed) return report_failure(choice, outcome, format->shape);
+  std::printf("stress: %ld instances, every answer as the reference solver's (seed %u)\n",
+              outcome.tried, request.seed);
+  return 0;
+}
+
+std::function<int()> declare(CLI::App& app) {
+  auto choice = std::make_shared<StressChoice>();
+  app.add_option("PROGRAM", choice->program, "wheel, kestrin, tree or tea")->required();
+  app.add_option("SOLUTION", choice->solution, std::string("the solution: ") + kSolutionKinds)
+      ->required();
+  app.add_option("--seed", choice->seed,
+                 "seed of the random source (0 ... 4294967295); printed, so a run can be "
+                 "repeated. Default: from the clock");
+  app.add_option("--instances", choice->instances, "instances to try")
+      ->check(CLI::Range(1L, 1000000000L))
+      ->capture_default_str();
+  app.add_option("--time", choice->seconds, "stop after this many seconds instead")
+      ->check(CLI::Range(0.001, 1e6));
+  app.add_option("--out", choice->out_file,
+                 "where the failing instance goes (its answer beside, .in turned into .ans). "
+                 "Default: PROGRAM-failing.in");
+  app.add_option("--max-n", choice->max_n, "draw no instance larger than this")
+      ->check(CLI::Range(1, 1000));
+  app.add_option("--time-limit", choice->time_limit, "CPU seconds a run of the solution may take")
+      ->check(CLI::Range(0.01, 3600.0))
+      ->capture_default_str();
+  app.add_option("--memory-limit", choice->memory_limit, "MiB a run of the solution may take")
+      ->check(CLI::Range(8, 1 << 20))
+      ->capture_default_str();
+  return [choice] { return run(*choice); };
+}
+
+}  // namespace
+
+const Command kStressCommand{"stress",
+                             "Stress a solution against the reference solver on fresh random "
+                             "instances, small ones first; shrink and write the first that fails",
+                             kUsage, declare};
