@@ -31,10 +31,6 @@ ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder) {
   return run_command(words, folder);
 }
 
-std::string reference_solution(const std::string& program) {
-  return std::string(REFERENCE_SOLUTION_DIR) + "/reference_" + program;
-}
-
 // Whether a process of this machine has text in its command line.
 bool process_naming(const std::string& text) {
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
@@ -51,8 +47,10 @@ TEST(RunCommand, RightSolutionsAreAcceptedOnEveryTest) {
   TempFolder folder;
   for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
     SCOPED_TRACE(program);
-    const ProgramRun run =
-        run_tool({"run", program, reference_solution(program), "--tests", "1,2,72"}, folder.path());
+    std::string skip_reason;
+    const std::string right = reference_solution(program, &skip_reason);
+    if (right.empty()) GTEST_SKIP() << skip_reason;
+    const ProgramRun run = run_tool({"run", program, right, "--tests", "1,2,72"}, folder.path());
     EXPECT_EQ(run.exit_status, 0) << run.standard_error;
     const std::vector<std::string> lines = split_lines(run.standard_output);
     ASSERT_EQ(run.standard_output.find("test 1: AC"), 0u) << run.standard_output;
@@ -133,7 +131,7 @@ TEST(RunCommand, ReadsTheTestsOfAPackage) {
   const ProgramRun made = run_tool(
       {"generate", "tea", "--tests", "1-2", "--layout", "kattis", "--out", "sets"}, folder.path());
   ASSERT_EQ(made.exit_status, 0) << made.standard_error;
-  const std::string right = reference_solution("tea");
+  const std::string right = write_solution(folder / "right.py", kRightTea).string();
   const ProgramRun run =
       run_tool({"run", "tea", right, "--dir", "sets", "--layout", "kattis", "--tests", "1-2"},
                folder.path());

@@ -52,6 +52,11 @@ int main() {
 constexpr const char* kEndlessWriter =
     "import sys\nwhile True:\n    sys.stdout.write('YES\\n' * 10000)\n";
 
+// The path of the program's own solver built as a solution, or empty when
+// it cannot run under the host's limits (a sanitized build with no cgroup);
+// skip_reason then says why.
+std::string reference_solution(const std::string& program, std::string* skip_reason);
+
 // Writes content to path, executable when asked; returns path.
 std::filesystem::path write_solution(const std::filesystem::path& path, const std::string& content,
                                      bool executable = false);

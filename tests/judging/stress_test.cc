@@ -146,7 +146,9 @@ TEST(StressCommand, AlwaysYesAndCrashingSolutionsFailOnAHandfulOfVertices) {
 
 TEST(StressCommand, RightSolutionRunsItsWholeCount) {
   TempFolder folder;
-  const std::string right = std::string(REFERENCE_SOLUTION_DIR) + "/reference_kestrin";
+  std::string skip_reason;
+  const std::string right = reference_solution("kestrin", &skip_reason);
+  if (right.empty()) GTEST_SKIP() << skip_reason;
   const ProgramRun run =
       run_tool({"stress", "kestrin", right, "--instances", "250", "--seed", "1"}, folder.path());
   EXPECT_EQ(run.exit_status, 0) << run.standard_error;

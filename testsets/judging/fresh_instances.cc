@@ -117,7 +117,8 @@ void FreshInstances::draw_one() {
   kind_ = 0;
   if (++small_round_ < kSmallRounds) return;
   small_round_ = 0;
-  ++small_size_;
+  // Where the plans' sizes are all out of bounds, the small sizes go round.
+  if (++small_size_ > small_last_ && max_n_ <= kSmallLargest) small_size_ = draws.smallest;
 }
 
 bool FreshInstances::write_next(const std::string& path, int count, std::string* error) {

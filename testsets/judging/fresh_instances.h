@@ -3,7 +3,8 @@
 // every time): first every size from the smallest the problem's writers
 // take up to a dozen, several of each kind its plan builds; then instances
 // as the plan draws them for its tests, test after test, their kinds and
-// sizes its own. None larger than max_n is kept.
+// sizes its own. None larger than max_n is kept; with max_n a dozen or
+// less, the small sizes go round again instead.
 #pragma once
 
 #include <cstdint>
