@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -68,29 +69,58 @@ bool package_tests(const RunChoice& choice, const std::vector<int>& numbers,
   return true;
 }
 
-// The tests made from their checkpoints into folder; false after reporting
-// a failure (or a signal, said by interruption()).
-bool made_tests(const ProblemProfile& program, const std::vector<int>& numbers,
-                const std::string& folder, int jobs, std::vector<TestCase>* tests) {
+// Judges the tests of the package in --dir.
+bool judge_package(const RunChoice& choice, const std::vector<int>& numbers,
+                   const Solution& solution, RunReport& report, const std::string& work_folder) {
+  std::vector<TestCase> tests;
+  if (!package_tests(choice, numbers, &tests)) return false;
+  std::string error;
+  if (judge_tests(solution, report.limits, tests, choice.jobs, work_folder, &report.verdicts,
+                  &error))
+    return true;
+  if (!error.empty()) report_error(error);
+  return false;
+}
+
+// The files the tests will be made as in folder.
+std::vector<TestCase> tests_made_in(const ProblemProfile& program, const std::vector<int>& numbers,
+                                    const std::string& folder) {
+  const std::string name(program.name);
+  std::vector<TestCase> tests;
+  for (const int test : numbers) {
+    const std::string suffix = test_suffix_for(static_cast<std::uint16_t>(test));
+    tests.push_back(
+        {test, folder + "/" + name + suffix, folder + "/" + answer_file_name(name, suffix)});
+  }
+  return tests;
+}
+
+// Makes the tests from their checkpoints into folder, each judged as soon
+// as it is made while the others are being made; false after reporting a
+// failure (or a signal, said by interruption()).
+bool judge_as_made(const ProblemProfile& program, const std::vector<int>& numbers,
+                   const std::string& folder, const Solution& solution, RunReport& report, int jobs,
+                   const std::string& work_folder) {
   std::error_code failure;
   std::filesystem::create_directory(folder, failure);
+  TestJudge judge(solution, report.limits, tests_made_in(program, numbers, folder), jobs,
+                  work_folder);
   const std::vector<TestsOutcome> outcomes =
-      make_tests({{&program, folder, numbers}}, jobs, [](std::size_t, int) { return true; });
+      make_tests({{&program, folder, numbers}}, jobs, [&](std::size_t, int test) {
+        const auto at = std::lower_bound(numbers.begin(), numbers.end(), test);
+        judge.ready(static_cast<std::size_t>(at - numbers.begin()));
+        return true;
+      });
+  std::string error;
+  const bool judged = judge.finish(&report.verdicts, &error);
   if (interruption() != 0) return false;
   if (!outcomes[0].complete) {
     report_error(std::string(program.name) + ": test " + std::to_string(outcomes[0].failed_test) +
                  " could not be made: " + outcomes[0].failure);
     return false;
   }
-  const std::string name(program.name);
-  for (const int test : numbers) {
-    const std::string input =
-        folder + "/" + name + test_suffix_for(static_cast<std::uint16_t>(test));
-    tests->push_back(
-        {test, input,
-         folder + "/" + answer_file_name(name, test_suffix_for(static_cast<std::uint16_t>(test)))});
-  }
-  return true;
+  if (!judged) report_error(error);
+  return judged;
 }
 
 // In words, for the report: what isolates the runs on this host.
@@ -125,19 +155,13 @@ int run(const RunChoice& choice) {
     report_error(error);
     return 1;
   }
-  std::vector<TestCase> tests;
-  const bool have_tests =
-      choice.folder ? package_tests(choice, numbers, &tests)
-                    : made_tests(*program, numbers, work.path() + "/sets", choice.jobs, &tests);
-  if (!have_tests) return 1;
   RunReport report{choice.program, choice.solution, {}, isolation_words(), {}};
   report.limits.time_seconds = choice.time_limit;
   report.limits.memory_bytes = static_cast<std::uint64_t>(choice.memory_limit) << 20;
-  if (!judge_tests(solution, report.limits, tests, choice.jobs, work.path(), &report.verdicts,
-                   &error)) {
-    if (!error.empty()) report_error(error);
+  if (!(choice.folder ? judge_package(choice, numbers, solution, report, work.path())
+                      : judge_as_made(*program, numbers, work.path() + "/sets", solution, report,
+                                      choice.jobs, work.path())))
     return 1;
-  }
   const std::string text = choice.format == "json" ? json_report(report) : text_report(report);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);

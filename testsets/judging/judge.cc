@@ -1,6 +1,7 @@
 #include "testsets/judging/judge.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cassert>
 #include <mutex>
 #include <thread>
 
@@ -55,34 +56,85 @@ bool judge_one(const Solution& solution, Limits limits, const std::string& input
   return true;
 }
 
+TestJudge::TestJudge(const Solution& solution, const Limits& limits, std::vector<TestCase> tests,
+                     int jobs, std::string work_folder)
+    : solution_(solution),
+      limits_(limits),
+      tests_(std::move(tests)),
+      work_folder_(std::move(work_folder)),
+      verdicts_(tests_.size()) {
+  const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(tests_.size())));
+  for (int k = 0; k < threads; ++k) workers_.emplace_back([this] { work(); });
+}
+
+TestJudge::~TestJudge() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    closed_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
+}
+
+void TestJudge::ready(std::size_t index) {
+  assert(index < tests_.size());
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    queue_.push_back(index);
+  }
+  wake_.notify_one();
+}
+
+void TestJudge::work() {
+  WholeFile answers;
+  for (;;) {
+    std::size_t k;
+    {
+      std::unique_lock<std::mutex> hold(lock_);
+      wake_.wait(hold, [this] { return stopped_ || closed_ || !queue_.empty(); });
+      if (stopped_ || queue_.empty()) return;
+      k = queue_.front();
+      queue_.pop_front();
+    }
+    std::string failure;
+    const bool read = answers.read(tests_[k].answer_path, &failure);
+    TestVerdict verdict;
+    const bool judged =
+        read && judge_one(solution_, limits_, tests_[k].input_path, std::string(answers.bytes()),
+                          work_folder_, &verdict, nullptr, &failure);
+    std::lock_guard<std::mutex> hold(lock_);
+    if (judged) {
+      verdict.test = tests_[k].test;
+      verdicts_[k] = verdict;
+      ++judged_;
+      continue;
+    }
+    if (!stopped_ && interruption() == 0)
+      error_ = read ? failure : tests_[k].answer_path + ": cannot be read: " + failure;
+    stopped_ = true;
+    wake_.notify_all();
+  }
+}
+
+bool TestJudge::finish(std::vector<TestVerdict>* verdicts, std::string* error) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    closed_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+  *error = interruption() != 0 ? std::string() : error_;
+  if (stopped_ || interruption() != 0 || judged_ != tests_.size()) return false;
+  *verdicts = std::move(verdicts_);
+  return true;
+}
+
 bool judge_tests(const Solution& solution, const Limits& limits, const std::vector<TestCase>& tests,
                  int jobs, const std::string& work_folder, std::vector<TestVerdict>* verdicts,
                  std::string* error) {
-  verdicts->assign(tests.size(), TestVerdict{});
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> stop{false};
-  std::mutex failure_lock;
-  auto work = [&] {
-    WholeFile answers;
-    for (std::size_t k; !stop && (k = next.fetch_add(1)) < tests.size();) {
-      std::string failure;
-      const bool read = answers.read(tests[k].answer_path, &failure);
-      if (read && judge_one(solution, limits, tests[k].input_path, std::string(answers.bytes()),
-                            work_folder, &(*verdicts)[k], nullptr, &failure)) {
-        (*verdicts)[k].test = tests[k].test;
-        continue;
-      }
-      std::lock_guard<std::mutex> hold(failure_lock);
-      if (!stop.exchange(true) && interruption() == 0) {
-        *error = read ? failure : tests[k].answer_path + ": cannot be read: " + failure;
-      }
-    }
-  };
-  const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(tests.size())));
-  std::vector<std::thread> workers;
-  for (int k = 1; k < threads; ++k) workers.emplace_back(work);
-  work();
-  for (std::thread& worker : workers) worker.join();
-  if (interruption() != 0) error->clear();
-  return !stop;
+  TestJudge judge(solution, limits, tests, jobs, work_folder);
+  for (std::size_t k = 0; k < tests.size(); ++k) judge.ready(k);
+  return judge.finish(verdicts, error);
 }

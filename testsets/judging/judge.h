@@ -4,7 +4,12 @@
 // order.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testsets/judging/limits.h"
@@ -27,6 +32,43 @@ std::uint64_t output_bound(std::uint64_t answer_bytes);
 bool judge_one(const Solution& solution, Limits limits, const std::string& input_path,
                const std::string& expected, const std::string& work_folder, TestVerdict* verdict,
                std::string* output, std::string* error);
+
+// Judges tests as they are handed over (their files complete), at most
+// jobs at once, on threads of its own: the tests can be judged while others
+// are still being made. The verdicts come back in the tests' order.
+class TestJudge {
+ public:
+  TestJudge(const Solution& solution, const Limits& limits, std::vector<TestCase> tests, int jobs,
+            std::string work_folder);
+  ~TestJudge();
+  TestJudge(const TestJudge&) = delete;
+  TestJudge& operator=(const TestJudge&) = delete;
+
+  // The test of that index in the list is ready to be judged.
+  void ready(std::size_t index);
+  // Waits until every test handed over is judged, and hands the rest back
+  // unjudged; false with error on the first test that could not be run, or
+  // when a signal to the tool stopped the work (error empty then), or when
+  // a test was never handed over.
+  bool finish(std::vector<TestVerdict>* verdicts, std::string* error);
+
+ private:
+  void work();
+
+  const Solution& solution_;
+  const Limits limits_;
+  const std::vector<TestCase> tests_;
+  const std::string work_folder_;
+  std::vector<TestVerdict> verdicts_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<std::size_t> queue_;
+  std::size_t judged_ = 0;
+  bool closed_ = false;
+  bool stopped_ = false;
+  std::string error_;
+  std::vector<std::thread> workers_;
+};
 
 // Judges every test, at most jobs at once; verdicts in the tests' order.
 // False with error on the first test that could not be run, or when a
