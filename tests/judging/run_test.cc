@@ -201,6 +201,9 @@ class RunLimits : public ::testing::TestWithParam<bool> {};
 TEST_P(RunLimits, EachFaultGetsItsVerdict) {
   const bool isolated = GetParam();
   disable_isolation(!isolated, !isolated);
+  // Started from the launcher, as the tool starts them, the solutions' peaks
+  // are their own, not this test's.
+  ::setenv("TESTSETS_LAUNCHER", TESTSETS_LAUNCHER_PATH, 1);
   TempFolder folder;
   const fs::path input = folder / "tea.in";
   write_file(input, "2\r\n1 1\r\n2 2 2 1\r\n");

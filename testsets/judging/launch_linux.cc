@@ -13,11 +13,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
 
 #include "testsets/host/interruption.h"
+#include "testsets/host/posix_calls.h"
 #include "testsets/judging/launch.h"
 #include "testsets/judging/memory_cgroup.h"
 
@@ -110,22 +113,71 @@ Isolation probe_isolation() {
   return found;
 }
 
+// The descriptor the launcher is given its report's pipe on.
+constexpr int kReportDescriptor = 3;
+
+// The launcher (launcher_main.cc): TESTSETS_LAUNCHER, else the one beside
+// the tool; empty when there is none, and solutions start from the tool.
+const std::string& launcher_path() {
+  static const std::string path = [] {
+    const char* named = std::getenv("TESTSETS_LAUNCHER");
+    if (named != nullptr && *named != '\0') return std::string(named);
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return std::string();
+    std::string beside(self, static_cast<std::size_t>(length));
+    beside = beside.substr(0, beside.rfind('/') + 1) + "testsets-launcher";
+    return ::access(beside.c_str(), X_OK) == 0 ? beside : std::string();
+  }();
+  return path;
+}
+
+// The launcher's report of its child: wait status, CPU time, peak.
+struct LauncherReport {
+  int status = 0;
+  rusage usage{};
+};
+
+// Reads the launcher's one line from fd; false when it wrote none (it was
+// killed first).
+bool read_report(int fd, LauncherReport* report) {
+  char line[128];
+  ssize_t length;
+  while ((length = ::read(fd, line, sizeof line - 1)) < 0 && errno == EINTR) {
+  }
+  if (length <= 0) return false;
+  line[length] = '\0';
+  long long user = 0, system = 0;
+  long maxrss = 0;
+  if (std::sscanf(line, "%d %lld %lld %ld", &report->status, &user, &system, &maxrss) != 4)
+    return false;
+  report->usage.ru_utime = {static_cast<time_t>(user / 1000000),
+                            static_cast<suseconds_t>(user % 1000000)};
+  report->usage.ru_stime = {static_cast<time_t>(system / 1000000),
+                            static_cast<suseconds_t>(system % 1000000)};
+  report->usage.ru_maxrss = maxrss;
+  return true;
+}
+
 // What the child needs, made before the fork: after it only
 // async-signal-safe calls are made.
 struct Prepared {
   std::vector<std::string> words;
   std::vector<char*> argv;
+  bool sandboxed = false;
   int input = -1;
   int output = -1;
   int null = -1;
   int cgroup_procs = -1;
+  int report[2] = {-1, -1};  // the launcher's report: read end, write end
   std::string folder;
   rlimit cpu{}, address{}, file_size{}, core{0, 0};
   bool limit_address = true;
 };
 
 void close_prepared(Prepared& prepared) {
-  for (int* fd : {&prepared.input, &prepared.output, &prepared.null, &prepared.cgroup_procs}) {
+  for (int* fd : {&prepared.input, &prepared.output, &prepared.null, &prepared.cgroup_procs,
+                  &prepared.report[1]}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
   }
@@ -152,6 +204,12 @@ void join_cgroup(int fd) {
   if (::dup2(prepared.input, 0) < 0 || ::dup2(prepared.output, 1) < 0 ||
       ::dup2(prepared.null, 2) < 0)
     ::_exit(126);
+  // The launcher writes its report to descriptor 3.
+  if (prepared.report[1] == kReportDescriptor) {
+    ::fcntl(kReportDescriptor, F_SETFD, 0);
+  } else if (prepared.report[1] >= 0 && ::dup2(prepared.report[1], kReportDescriptor) < 0) {
+    ::_exit(126);
+  }
   if (!prepared.folder.empty() && ::chdir(prepared.folder.c_str()) != 0) ::_exit(126);
   ::setrlimit(RLIMIT_CPU, &prepared.cpu);
   ::setrlimit(RLIMIT_FSIZE, &prepared.file_size);
@@ -163,7 +221,19 @@ void join_cgroup(int fd) {
 
 bool prepare(const Launch& launch, const Isolation& isolation, bool use_cgroup,
              const MemoryCgroup& cgroup, Prepared& prepared, std::string* error) {
-  if (isolation.sandbox && !sandbox_disabled) prepared.words = sandbox_words(bwrap_path(), launch);
+  const std::string& launcher = launcher_path();
+  if (!launcher.empty()) {
+    prepared.words = {launcher, std::to_string(kReportDescriptor)};
+    if (!open_pipe(prepared.report, true)) {
+      *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+      return false;
+    }
+  }
+  prepared.sandboxed = isolation.sandbox && !sandbox_disabled;
+  if (prepared.sandboxed) {
+    const std::vector<std::string> words = sandbox_words(bwrap_path(), launch);
+    prepared.words.insert(prepared.words.end(), words.begin(), words.end());
+  }
   prepared.words.insert(prepared.words.end(), launch.command.begin(), launch.command.end());
   for (std::string& word : prepared.words) prepared.argv.push_back(word.data());
   prepared.argv.push_back(nullptr);
@@ -176,11 +246,11 @@ bool prepare(const Launch& launch, const Isolation& isolation, bool use_cgroup,
       (use_cgroup && prepared.cgroup_procs < 0)) {
     *error = std::string("cannot open the run's files: ") + std::strerror(errno);
     close_prepared(prepared);
+    if (prepared.report[0] >= 0) ::close(prepared.report[0]);
     return false;
   }
   // With the sandbox, bwrap takes the solution to its folder.
-  prepared.folder =
-      prepared.words.size() > launch.command.size() ? std::string() : launch.scratch_folder;
+  prepared.folder = prepared.sandboxed ? std::string() : launch.scratch_folder;
   const auto seconds = static_cast<rlim_t>(std::ceil(launch.limits.time_seconds));
   prepared.cpu = {seconds + 1, seconds + 2};
   prepared.file_size = {launch.limits.output_bytes + 1, launch.limits.output_bytes + 1};
@@ -279,11 +349,15 @@ RunFigures launch_solution(const Launch& launch, std::string* error) {
   pid_t pid;
   {
     InterruptionsHeld held;
-    pid = ::fork();
+    // vfork: the child borrows this process's memory until its exec, so it
+    // copies no page tables and, above all, its peak resident set starts
+    // from its own pages, not from the tool's. It makes system calls only.
+    pid = ::vfork();
     if (pid == 0) become_solution(prepared, held);
   }
   close_prepared(prepared);
   if (pid < 0) {
+    if (prepared.report[0] >= 0) ::close(prepared.report[0]);
     *error = std::string("cannot start the solution: ") + std::strerror(errno);
     return figures;
   }
@@ -300,10 +374,20 @@ RunFigures launch_solution(const Launch& launch, std::string* error) {
   // Whatever it started and left behind goes with it.
   ::kill(-pid, SIGKILL);
   if (use_cgroup) cgroup.kill_all();
-  const bool sandboxed = prepared.words.size() > launch.command.size();
-  record_end(status, usage, sandboxed, figures);
+  LauncherReport report;
+  if (prepared.report[0] >= 0) {
+    if (read_report(prepared.report[0], &report)) {
+      status = report.status;
+      usage = report.usage;
+    }
+    ::close(prepared.report[0]);
+  }
+  record_end(status, usage, prepared.sandboxed, figures);
+  // The cgroup measures every process of the solution from nothing; the
+  // wait's peak starts from the tool's own resident set, which the kernel
+  // counts into a child's until its exec.
   if (use_cgroup) {
-    figures.peak_bytes = std::max(figures.peak_bytes, cgroup.peak_bytes());
+    figures.peak_bytes = cgroup.peak_bytes();
     figures.memory_limit_hit = cgroup.limit_hit();
   }
   struct stat written;
