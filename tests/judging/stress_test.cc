@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "judge/input_format.h"
+#include "tests/file_contents.h"
 #include "tests/judging/solutions.h"
-#include "tests/test_support.h"
-#include "testsets/inputs/input_format.h"
+#include "tests/program_run.h"
+#include "tests/temp_folder.h"
 #include "testsets/inputs/problem_formats.h"
 #include "testsets/judging/fresh_instances.h"
 #include "testsets/judging/instance.h"
@@ -21,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder) {
-  words.insert(words.begin(), TESTSETS_PATH);
+  words.insert(words.begin(), PROGRAM_TESTSETS);
   return run_command(words, folder);
 }
 

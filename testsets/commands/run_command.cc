@@ -3,7 +3,7 @@
 // temporary folder) or read from a package with --dir; one verdict a test,
 // then the summary. Exit 0 when every test is AC, 1 otherwise, 2 on bad
 // usage.
-#include "testsets/commands/run_command.h"
+#include "testsets/commands/command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -207,7 +207,8 @@ std::function<int()> declare(CLI::App& app) {
 
 }  // namespace
 
-const Command kRunCommand{"run",
-                          "Judge a solution on the program's tests: a verdict per test (AC, WA, "
-                          "TLE, RTE, MLE, OLE) with its time and memory, then a summary",
-                          kUsage, declare};
+extern const Command kRunCommand{
+    "run",
+    "Judge a solution on the program's tests: a verdict per test (AC, WA, "
+    "TLE, RTE, MLE, OLE) with its time and memory, then a summary",
+    kUsage, declare};

@@ -15,12 +15,12 @@
 #include <string>
 
 #include "testsets/commands/report.h"
+#include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/replacing.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/judging/private_folder.h"
 #include "testsets/judging/solution.h"
 #include "testsets/judging/stress.h"
-#include "testsets/judging/text_files.h"
 #include "testsets/sets/programs.h"
 
 namespace {
@@ -57,13 +57,10 @@ std::string answer_path_for(const std::string& input) {
 
 // Writes text beside path, then moves it there.
 bool replace_file(const std::string& path, const std::string& text, std::string* error) {
-  const std::string beside = path + ".partial-" + std::to_string(::getpid());
-  if (!write_text_file(beside, text, error)) return false;
-  std::error_code failure;
-  std::filesystem::rename(beside, path, failure);
-  if (!failure) return true;
-  std::filesystem::remove(beside, failure);
-  *error = path + ": cannot be written: " + failure.message();
+  ReplacingFile file(path);
+  std::string failure;
+  if (file.begin(&failure) && file.write(text, &failure) && file.commit(&failure)) return true;
+  *error = path + ": cannot be written: " + failure;
   return false;
 }
 
@@ -116,13 +113,13 @@ int run(const StressChoice& choice) {
   request.limits.time_seconds = choice.time_limit;
   request.limits.memory_bytes = static_cast<std::uint64_t>(choice.memory_limit) << 20;
   defer_interruptions();
-  PrivateFolder work("testsets-stress");
-  if (work.path().empty()) {
-    report_error(work.error());
+  PrivateFolder work;
+  std::string error;
+  if (!work.create_temporary("testsets-stress.", &error)) {
+    report_error(error);
     return 1;
   }
   request.work_folder = work.path();
-  std::string error;
   if (!prepare_solution(choice.solution, work.path(), &request.solution, &error)) {
     report_error(error);
     return 1;
@@ -169,7 +166,8 @@ std::function<int()> declare(CLI::App& app) {
 
 }  // namespace
 
-const Command kStressCommand{"stress",
-                             "Stress a solution against the reference solver on fresh random "
-                             "instances, small ones first; shrink and write the first that fails",
-                             kUsage, declare};
+extern const Command kStressCommand{
+    "stress",
+    "Stress a solution against the reference solver on fresh random "
+    "instances, small ones first; shrink and write the first that fails",
+    kUsage, declare};

@@ -1,7 +1,5 @@
 #include "testsets/judging/frame_calls.h"
 
-#include <source_location>
-
 #include "common/answers.h"
 #include "common/run_time_error.h"
 #include "common/text_file.h"
@@ -9,20 +7,13 @@
 
 namespace {
 
-struct StoppedRun {
-  std::uint16_t code;
-};
-
-[[noreturn]] void stop_run(std::uint16_t code, std::source_location) { throw StoppedRun{code}; }
-
 TextFile answers_file;
 TextFile answered_input;
 
 // Runs work with the frame's run-time errors taken back; closes the files
 // it leaves open when one stops it.
 bool in_frame(const std::function<void()>& work, const std::string& path, std::string* error) {
-  const RunTimeErrorTrap previous = run_time_error_trap;
-  run_time_error_trap = stop_run;
+  const ScopedRunTimeErrorTrap trap;
   bool done = true;
   try {
     work();
@@ -34,7 +25,6 @@ bool in_frame(const std::function<void()>& work, const std::string& path, std::s
     *error = path + ": stopped with run-time error " + std::to_string(stopped.code);
     done = false;
   }
-  run_time_error_trap = previous;
   return done;
 }
 
@@ -72,7 +62,7 @@ bool reference_answers(const ProblemProfile& program, const std::string& path,
   if (!answered) return false;
   WholeFile file;
   std::string failure;
-  if (!file.read(answers_path, failure)) {
+  if (!file.read(answers_path, &failure)) {
     *error = answers_path + ": " + failure;
     return false;
   }

@@ -7,11 +7,11 @@
 #include "common/random_source.h"
 #include "kestrin/plan.h"
 #include "tea/plan.h"
+#include "testsets/host/file.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
 #include "testsets/judging/frame_calls.h"
 #include "testsets/judging/instance.h"
-#include "testsets/judging/text_files.h"
 #include "tree/plan.h"
 #include "wheel/plan.h"
 
@@ -75,7 +75,7 @@ bool leave_out_larger(const std::string& path, InputFormat::Shape shape, std::ui
                       std::string* error) {
   WholeFile file;
   std::string failure;
-  if (!file.read(path, failure)) {
+  if (!file.read(path, &failure)) {
     *error = path + ": " + failure;
     return false;
   }
@@ -88,7 +88,7 @@ bool leave_out_larger(const std::string& path, InputFormat::Shape shape, std::ui
     else
       dropped = true;
   }
-  return !dropped || write_text_file(path, test_file_text(kept), error);
+  return !dropped || write_whole_file(path, test_file_text(kept), error);
 }
 
 }  // namespace

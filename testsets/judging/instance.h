@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "testsets/inputs/input_format.h"
+#include "judge/input_format.h"
 
 struct Instance {
   std::vector<std::uint32_t> numbers;

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "testsets/inputs/input_format.h"
+#include "judge/input_format.h"
 #include "testsets/judging/instance.h"
 
 std::vector<Instance> shrink_candidates(const Instance& instance, const InputFormat& format);

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <optional>
 
+#include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
@@ -12,7 +13,6 @@
 #include "testsets/judging/fresh_instances.h"
 #include "testsets/judging/instance_shrinker.h"
 #include "testsets/judging/judge.h"
-#include "testsets/judging/text_files.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ class Stress {
   }
 
   bool try_instances(const std::vector<Instance>& instances, Trial* trial, std::string* error) {
-    return write_text_file(batch_path_, test_file_text(instances), error) && try_file(trial, error);
+    return write_whole_file(batch_path_, test_file_text(instances), error) &&
+           try_file(trial, error);
   }
 
   // The index of the first failing instance, -1 when none fails; nullopt
@@ -117,7 +118,7 @@ class Stress {
       Trial trial;
       if (!fresh.write_next(batch_path_, count, error) || !try_file(&trial, error)) return false;
       WholeFile file;
-      if (!file.read(batch_path_, *error)) return false;
+      if (!file.read(batch_path_, error)) return false;
       std::vector<Instance> instances;
       for (const std::string_view line : instance_lines(file.bytes()))
         instances.push_back(instance_from_line(line));
