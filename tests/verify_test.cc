@@ -3,11 +3,13 @@
 // written into the folder it checks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <string>
 
 #include "tests/file_contents.h"
 #include "tests/plain_sets.h"
+#include "tests/program_run.h"
 #include "tests/temp_folder.h"
 #include "tests/tool_run.h"
 
@@ -110,6 +112,41 @@ TEST(VerifyPackage, RefusesATestShapedFileNoTestNames) {
   EXPECT_NE(run.out.find("73.in: a test's file, but no test of the set names it"),
             std::string::npos)
       << run.out;
+}
+
+// What stands in a file's place that is no file says so in words of its
+// own, and is never read: a FIFO would otherwise hold the run for ever. A
+// symbolic link to a right copy matches, and is not listed as extra.
+TEST_F(VerifyCommand, NamesWhatStandsInAFilesPlace) {
+  TempFolder copy;
+  const fs::path tree = copy / "tree";
+  fs::copy(plain("tree"), tree);
+  fs::permissions(copy.path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(tree, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  fs::remove(tree / "tree.i05");
+  ASSERT_EQ(::mkfifo((tree / "tree.i05").c_str(), 0644), 0);
+  fs::remove(tree / "tree.o06");
+  fs::create_directory(tree / "tree.o06");
+  write_file(tree / "tree.o06" / "inside", "");
+  fs::rename(tree / "tree.i08", copy / "i08");
+  fs::create_symlink(copy / "i08", tree / "tree.i08");
+  fs::permissions(tree / "tree.i07", fs::perms::none);
+  const ToolRun run = run_tool("verify tree --dir " + copy.path().string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, tree.string() + "/tree.i05: a FIFO (named pipe) stands in the file's place\n" +
+                         tree.string() + "/tree.o06: a folder stands in the file's place\n" +
+                         "verify: 144 files: 142 match, 2 differ, 0 missing; 0 extra\n");
+  // Root reads any file: the unreadable one is for another user to meet.
+  RunOptions unprivileged;
+  unprivileged.prefix = unprivileged_prefix();
+  const ProgramRun other =
+      run_command({PROGRAM_TESTSETS, "verify", "tree", "--dir", copy.path().string()}, copy.path(),
+                  unprivileged);
+  EXPECT_NE(
+      other.standard_output.find(tree.string() + "/tree.i07: cannot be read (Permission denied)\n"),
+      std::string::npos)
+      << other.standard_output << other.standard_error;
 }
 
 }  // namespace

@@ -63,6 +63,14 @@ void record(ProgramFindings& findings, std::vector<std::string>& lines, const st
         lines.push_back(path + ": missing (" + difference.error + ")");
       }
       return;
+    case Kind::kUnreadable:
+      ++findings.differing;
+      lines.push_back(path + ": cannot be read (" + difference.error + ")");
+      return;
+    case Kind::kNotAFile:
+      ++findings.differing;
+      lines.push_back(path + ": " + difference.error + " stands in the file's place");
+      return;
     case Kind::kDiffers:
     case Kind::kShorter:
     case Kind::kLonger:
@@ -120,8 +128,13 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
   std::error_code failure;
   fs::recursive_directory_iterator walk(findings.package, failure), end;
   for (; !failure && walk != end; walk.increment(failure)) {
-    if (walk->is_directory(failure)) continue;
-    const std::string relative = fs::relative(walk->path(), findings.package, failure).string();
+    // As the path stands under the package, a symbolic link not resolved.
+    const std::string relative = walk->path().lexically_relative(findings.package).string();
+    if (walk->is_directory(failure)) {
+      // A folder in a file's place is reported as such, not walked.
+      if (named.count(relative) != 0) walk.disable_recursion_pending();
+      continue;
+    }
     if (named.count(relative) != 0) continue;
     if (test_shaped.count(relative) != 0) {
       findings.extra_tests.push_back(walk->path().string());
@@ -160,8 +173,8 @@ void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
           : "; " + std::to_string(unmade) + (unmade == 1 ? " set" : " sets") + " could not be made";
   const std::string test_shaped =
       extra_tests == 0 ? "" : ", " + std::to_string(extra_tests) + " shaped as tests";
-  std::printf("verify: %d files: %d match, %d differ, %d missing; %d extra%s%s\n", files,
-              matching, differing, missing, extra, test_shaped.c_str(), not_made.c_str());
+  std::printf("verify: %d files: %d match, %d differ, %d missing; %d extra%s%s\n", files, matching,
+              differing, missing, extra, test_shaped.c_str(), not_made.c_str());
 }
 
 // Begins the findings of program, whose set is made in folder: where its

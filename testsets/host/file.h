@@ -24,6 +24,16 @@ std::string path_error(const std::string& path, int error_number = errno);
 // The system's message alone: "No such file or directory".
 std::string system_message(int error_number = errno);
 
+// What stands at a path, as a reader of plain files finds it.
+enum class PathKind {
+  kPlainFile,
+  kMissing,     // nothing there (ENOENT, ENOTDIR); errno says which
+  kUnreadable,  // there, but it cannot be opened (EACCES, ...); errno says why
+  kFolder,
+  kFifo,
+  kDevice,  // a character or block device, or a socket
+};
+
 // An open file of the host, closed with the object; movable, not copied.
 class File {
  public:
@@ -41,6 +51,10 @@ class File {
   // Opens path for reading whatever it is: a folder too (to sync it; its
   // reads fail).
   static File open_any(const std::string& path);
+  // Opens path for reading only when it is a plain file (a symbolic link
+  // followed), and sets kind to what stands there. Never waits: a FIFO is
+  // opened without blocking, looked at, and closed again.
+  static File open_plain_to_read(const std::string& path, PathKind* kind);
 
   bool is_open() const { return descriptor_ >= 0; }
   // The size of a plain file, or -1 for anything else (a pipe, a device).

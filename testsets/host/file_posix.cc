@@ -57,6 +57,29 @@ File File::open_any(const std::string& path) {
   return File(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
+File File::open_plain_to_read(const std::string& path, PathKind* kind) {
+  File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!file.is_open()) {
+    *kind = errno == ENOENT || errno == ENOTDIR ? PathKind::kMissing
+            : errno == ENXIO                    ? PathKind::kDevice  // a socket
+                                                : PathKind::kUnreadable;
+    return file;
+  }
+  struct stat status;
+  if (::fstat(file.descriptor_, &status) != 0) {
+    *kind = PathKind::kUnreadable;
+    return File();
+  }
+  *kind = S_ISREG(status.st_mode)    ? PathKind::kPlainFile
+          : S_ISDIR(status.st_mode)  ? PathKind::kFolder
+          : S_ISFIFO(status.st_mode) ? PathKind::kFifo
+                                     : PathKind::kDevice;
+  if (*kind != PathKind::kPlainFile) return File();
+  // A plain file's reads never wait; the flag is cleared all the same.
+  ::fcntl(file.descriptor_, F_SETFL, ::fcntl(file.descriptor_, F_GETFL) & ~O_NONBLOCK);
+  return file;
+}
+
 long long File::plain_size() const {
   struct stat status;
   if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) return -1;

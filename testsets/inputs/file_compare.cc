@@ -20,10 +20,13 @@ constexpr std::size_t kShownBefore = 24;
 // turned into LF on request.
 class ByteSource {
  public:
-  ByteSource(const std::string& path, bool to_lf) : file_(File::open_any(path)), to_lf_(to_lf) {}
+  // A plain file alone is opened: what else stands there is kind's to say.
+  ByteSource(const std::string& path, bool to_lf)
+      : file_(File::open_plain_to_read(path, &kind_)), to_lf_(to_lf) {}
   explicit ByteSource(const std::string* text) : text_(text) {}
 
   bool is_open() const { return text_ != nullptr || file_.is_open(); }
+  PathKind kind() const { return kind_; }
 
   // Fills out with up to size bytes; fewer only at the end (or on a read
   // error, which ends the file where it stopped).
@@ -61,6 +64,7 @@ class ByteSource {
     return true;
   }
 
+  PathKind kind_ = PathKind::kPlainFile;  // set as file_ is opened, so before it
   File file_;
   const std::string* text_ = nullptr;
   std::size_t text_offset_ = 0;
@@ -193,15 +197,35 @@ std::string shown(const LineWindow& window) {
   return text;
 }
 
+// What stands where a file should, when it cannot be read as one; errno is
+// the system's error of the opening.
+FileDifference not_read(PathKind kind) {
+  using Kind = FileDifference::Kind;
+  FileDifference difference;
+  switch (kind) {
+    case PathKind::kMissing:
+    case PathKind::kUnreadable:
+      difference.kind = kind == PathKind::kMissing ? Kind::kMissing : Kind::kUnreadable;
+      difference.error = system_message();
+      break;
+    case PathKind::kFolder:
+    case PathKind::kFifo:
+    case PathKind::kDevice:
+    case PathKind::kPlainFile:
+      difference.kind = Kind::kNotAFile;
+      difference.error = kind == PathKind::kFolder ? "a folder"
+                         : kind == PathKind::kFifo ? "a FIFO (named pipe)"
+                                                   : "a device or socket";
+      break;
+  }
+  return difference;
+}
+
 FileDifference compare(const SourceSpec& expected_spec, const std::string& found) {
   FileDifference difference;
   const SourceSpec found_spec{nullptr, found, false};
   const auto found_source = found_spec.open();
-  if (!found_source->is_open()) {
-    difference.kind = FileDifference::Kind::kMissing;
-    difference.error = system_message();
-    return difference;
-  }
+  if (!found_source->is_open()) return not_read(found_source->kind());
   const auto expected_source = expected_spec.open();
   assert(expected_source->is_open());  // the set just made
   const FirstDifference first = first_difference(*expected_source, *found_source);

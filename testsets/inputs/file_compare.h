@@ -10,7 +10,10 @@
 #include "testsets/package/line_ends.h"
 
 struct FileDifference {
-  enum class Kind { kNone, kMissing, kDiffers, kShorter, kLonger };
+  // kUnreadable: there, but it cannot be opened; kNotAFile: a folder, a
+  // FIFO or a device stands in the file's place (never read, so never
+  // waited on).
+  enum class Kind { kNone, kMissing, kUnreadable, kNotAFile, kDiffers, kShorter, kLonger };
   Kind kind = Kind::kNone;
   std::uint64_t line = 0;    // from 1
   std::uint64_t column = 0;  // from 1, in bytes
@@ -18,7 +21,8 @@ struct FileDifference {
   // width around the column, bytes that do not print shown escaped.
   std::string expected_text;
   std::string found_text;
-  std::string error;  // kMissing: the system's error
+  // kMissing, kUnreadable: the system's error; kNotAFile: what stands there.
+  std::string error;
 };
 
 // Compares the file at expected (read with its CR LF pairs turned into LF
