@@ -110,11 +110,13 @@ TEST(TestList, TakesNumbersAndRangesAndNamesWhatIsWrong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
     std::string error;
-    const auto tests = parse_test_list(c.list, &error);
+    std::vector<int> tests;
+    const bool parsed = parse_test_list(c.list, &tests, &error);
     if (c.tests.empty()) {
-      EXPECT_FALSE(tests.has_value());
+      EXPECT_FALSE(parsed);
       EXPECT_NE(error.find(c.named), std::string::npos) << error;
     } else {
+      EXPECT_TRUE(parsed) << error;
       EXPECT_EQ(tests, c.tests);
     }
   }

@@ -138,9 +138,8 @@ int run(const RunChoice& choice) {
   std::vector<int> numbers = all_tests();
   if (choice.tests) {
     std::string error;
-    const auto parsed = parse_test_list(*choice.tests, &error);
-    if (!parsed) return report_usage_error("--tests: " + error, kUsage);
-    numbers = *parsed;
+    if (!parse_test_list(*choice.tests, &numbers, &error))
+      return report_usage_error("--tests: " + error, kUsage);
   }
   defer_interruptions();
   PrivateFolder work;

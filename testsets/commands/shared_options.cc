@@ -39,9 +39,10 @@ std::string line_ends_help() {
 std::optional<std::vector<int>> chosen_tests(const SetChoice& choice, const char* usage) {
   if (!choice.tests) return all_tests();
   std::string error;
-  auto tests = parse_test_list(*choice.tests, &error);
-  if (!tests) report_usage_error("--tests: " + error, usage);
-  return tests;
+  std::vector<int> tests;
+  if (parse_test_list(*choice.tests, &tests, &error)) return tests;
+  report_usage_error("--tests: " + error, usage);
+  return std::nullopt;
 }
 
 // The package's form; nullopt after reporting line ends the layout refuses.

@@ -60,12 +60,12 @@ class StopScan {
 
 }  // namespace
 
-std::optional<StopPosition> stop_position(const std::string& path, std::uint64_t offset,
-                                          std::string* error) {
+bool stop_position(const std::string& path, std::uint64_t offset, StopPosition* stop,
+                   std::string* error) {
   File file = File::open_to_read(path);
   if (!file.is_open()) {
     *error = system_message();
-    return std::nullopt;
+    return false;
   }
   const auto block = std::make_unique<char[]>(kBlock);
   StopScan scan;
@@ -75,13 +75,14 @@ std::optional<StopPosition> stop_position(const std::string& path, std::uint64_t
         file.read(block.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlock)));
     if (count < 0) {
       *error = system_message();
-      return std::nullopt;
+      return false;
     }
     if (count == 0) break;
     scan.take(block.get(), static_cast<std::size_t>(count));
     left -= static_cast<std::uint64_t>(count);
   }
-  return scan.position();
+  *stop = scan.position();
+  return true;
 }
 
 StopPosition stop_position_in(std::string_view bytes, std::uint64_t offset) {

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +22,10 @@ struct StopPosition {
 // as at its end. The token is the reader's: at most kMaxTokenLength bytes, a
 // longer run cut there; one that is a valid number was read, so what is
 // missing is the number after it, at the end of the file (token empty).
-// Lines end in LF, CR LF or a lone CR. nullopt with error set (the system's message) when the file
-// cannot be read.
-std::optional<StopPosition> stop_position(const std::string& path, std::uint64_t offset,
-                                          std::string* error);
+// Lines end in LF, CR LF or a lone CR. False with error set (the system's
+// message) when the file cannot be read.
+bool stop_position(const std::string& path, std::uint64_t offset, StopPosition* stop,
+                   std::string* error);
 
 // The same in bytes held in memory: the file's whole text.
 StopPosition stop_position_in(std::string_view bytes, std::uint64_t offset);

@@ -8,25 +8,26 @@ namespace {
 
 // A test number: digits only, 1 ... kTestCount. text is the whole item of
 // the list or one end of the range item, which the message then quotes.
-std::optional<int> test_number(std::string_view text, std::string_view item, std::string* error) {
+bool test_number(std::string_view text, std::string_view item, int* number, std::string* error) {
   int value = 0;
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || text[0] == '+' || text[0] == '-' || end != text.data() + text.size() ||
       failure == std::errc::invalid_argument) {
     *error = std::string("'").append(item).append(
         text.size() == item.size() ? "' is not a test number" : "' is not a range of tests");
-    return std::nullopt;
+    return false;
   }
   if (failure == std::errc::result_out_of_range || value < 1 || value > kTestCount) {
     *error = "test " + std::string(text) + " is outside 1-" + std::to_string(kTestCount);
-    return std::nullopt;
+    return false;
   }
-  return value;
+  *number = value;
+  return true;
 }
 
 }  // namespace
 
-std::optional<std::vector<int>> parse_test_list(std::string_view list, std::string* error) {
+bool parse_test_list(std::string_view list, std::vector<int>* tests, std::string* error) {
   std::vector<bool> chosen(kTestCount + 1, false);
   std::size_t start = 0;
   for (;;) {
@@ -34,27 +35,25 @@ std::optional<std::vector<int>> parse_test_list(std::string_view list, std::stri
     const std::string_view item =
         list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
     const std::size_t dash = item.find('-');
-    const auto first = test_number(item.substr(0, dash), item, error);
-    if (!first) return std::nullopt;
-    int last = *first;
+    int first = 0;
+    if (!test_number(item.substr(0, dash), item, &first, error)) return false;
+    int last = first;
     if (dash != std::string_view::npos) {
-      const auto end = test_number(item.substr(dash + 1), item, error);
-      if (!end) return std::nullopt;
-      if (*end < *first) {
+      if (!test_number(item.substr(dash + 1), item, &last, error)) return false;
+      if (last < first) {
         *error = std::string("'").append(item).append("' is not a range: it ends before it starts");
-        return std::nullopt;
+        return false;
       }
-      last = *end;
     }
-    for (int test = *first; test <= last; ++test) chosen[test] = true;
+    for (int test = first; test <= last; ++test) chosen[test] = true;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  std::vector<int> tests;
+  tests->clear();
   for (int test = 1; test <= kTestCount; ++test) {
-    if (chosen[test]) tests.push_back(test);
+    if (chosen[test]) tests->push_back(test);
   }
-  return tests;
+  return true;
 }
 
 std::vector<int> all_tests() {

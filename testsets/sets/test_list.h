@@ -2,15 +2,14 @@
 // numbers and ranges, separated by commas ("57", "5,17-20", "60-72").
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The tests of the list, ascending, each once; nullopt with error set (one
-// line naming the fault) when an item is not a number or a range a-b with
-// a <= b, or names a test outside 1 ... kTestCount.
-std::optional<std::vector<int>> parse_test_list(std::string_view list, std::string* error);
+// Sets tests to the tests of the list, ascending, each once; false with error
+// set (one line naming the fault) when an item is not a number or a range a-b
+// with a <= b, or names a test outside 1 ... kTestCount.
+bool parse_test_list(std::string_view list, std::vector<int>* tests, std::string* error);
 
 // Every test, 1 ... kTestCount.
 std::vector<int> all_tests();
