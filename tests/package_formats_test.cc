@@ -10,6 +10,7 @@
 
 #include "testsets/package/layout.h"
 #include "testsets/package/problem_metadata.h"
+#include "testsets/package/statement_pdf.h"
 
 namespace {
 
@@ -109,14 +110,32 @@ TEST(PackageFormats, DefaultsAreHonest) {
 TEST(PackageFormats, FilesAreTheSameEveryRunWithThePackagesLineEnds) {
   EXPECT_EQ(files_of("polygon", {}), files_of("polygon", {}));
   for (const auto& [path, text] : files_of("polygon", {}, LineEnds::kCrLf)) {
+    if (path.ends_with(".pdf")) continue;  // bytes, not text
     const std::size_t lf = std::count(text.begin(), text.end(), '\n');
     EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')), lf) << path;
   }
   for (const char* layout : {"kattis", "kattis-2025-09", "domjudge", "cms"}) {
     for (const auto& [path, text] : files_of(layout, {})) {
+      if (path.ends_with(".pdf")) continue;
       EXPECT_EQ(text.find('\r'), std::string::npos) << layout << " " << path;
     }
   }
+}
+
+// The statement's PDF, where the format takes one, is made by cairo from the
+// LaTeX text: its few commands read as Pango markup.
+TEST(PackageFormats, StatementPdfIsMadeFromTheLatexText) {
+  for (const auto& [layout, path] : {std::pair{"cms", "statement/statement.pdf"},
+                                     std::pair{"polygon", "statements/.pdf/english/problem.pdf"}}) {
+    const auto files = files_of(layout, {});
+    ASSERT_EQ(files.count(path), 1u) << layout;
+    EXPECT_EQ(files.at(path).substr(0, 5), "%PDF-") << layout;
+  }
+  EXPECT_EQ(statement_markup("\\problemname{A & B}\nSum $d_1 \\le 2(k - 1)$ and\n"
+                             "\\texttt{YES}.\n\n\\section*{Input}\nNumbers.\n"),
+            "<span size=\"xx-large\" weight=\"bold\">A &amp; B</span>\n\nSum "
+            "<i>d</i><sub>1</sub> \u2264 2(<i>k</i> \u2212 1) and <tt>YES</tt>.\n\n"
+            "<span size=\"large\" weight=\"bold\">Input</span>\n\nNumbers.");
 }
 
 }  // namespace

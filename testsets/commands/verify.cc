@@ -191,9 +191,11 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
   for (const PackageFile& file :
        options.form.layout->package_files(facts_of(program), options.form)) {
     const std::string found = findings.package + "/" + file.path;
-    // A default may be the setter's own: only its presence is the tool's.
-    const FileDifference difference =
-        file.is_default ? presence_of(found) : compare_with_text(file.content, found);
+    // A default may be the setter's own, and a file made with the machine's
+    // fonts differs from machine to machine: only their presence is checked.
+    const FileDifference difference = file.is_default || !file.exact
+                                          ? presence_of(found)
+                                          : compare_with_text(file.content, found);
     record(findings, findings.lines, found, difference);
   }
   return findings;

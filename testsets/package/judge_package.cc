@@ -2,6 +2,7 @@
 
 #include "testsets/package/judge_files.h"
 #include "testsets/package/problem_metadata.h"
+#include "testsets/package/statement_pdf.h"
 
 namespace {
 
@@ -65,6 +66,13 @@ std::vector<PackageFile> judge_program_files(std::string_view program,
     files.push_back({wrong_folder + "/" + std::string(wrong->name), std::string(wrong->text)});
   }
   return files;
+}
+
+PackageFile statement_pdf_file(const ProblemFacts& problem, const std::string& path) {
+  PackageFile file{path, statement_pdf(problem.name)};
+  file.text = false;
+  file.exact = false;
+  return file;
 }
 
 std::string kattis_problem_yaml(const ProblemFacts& problem, const PackageForm& form,

@@ -25,6 +25,9 @@ std::vector<PackageFile> judge_program_files(std::string_view program,
                                              const std::string& accepted_path,
                                              const std::string& wrong_folder);
 
+// The statement as a PDF at path.
+PackageFile statement_pdf_file(const ProblemFacts& problem, const std::string& path);
+
 // The Kattis format's problem.yaml, legacy or version 2025-09.
 enum class KattisVersion { kLegacy, k2025_09 };
 std::string kattis_problem_yaml(const ProblemFacts& problem, const PackageForm& form,

@@ -1,12 +1,14 @@
 // cms: the Italian format of CMS's loader: task.yaml (the name and title, the
 // test count, no tokens, the limits, standard input and output), the tests
 // as input/inputN.txt and output/outputN.txt, numbered from 0 and not padded.
-// LF by default.
+// The statement in statement/statement.pdf. LF by default.
 #include "common/test_set.h"
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
 
 namespace {
+
+constexpr std::string_view kCmsFolders[] = {"input", "output", "statement"};
 
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
   return input_output_path(std::to_string(test - 1), kind);
@@ -29,6 +31,7 @@ std::string task_yaml(const ProblemFacts& problem, const PackageForm& form) {
 std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
   std::vector<PackageFile> files = {{"task.yaml", task_yaml(problem, form)}};
   give_line_ends(files, form);
+  files.push_back(statement_pdf_file(problem, "statement/statement.pdf"));
   return files;
 }
 
@@ -37,7 +40,7 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
 constexpr Layout kCmsLayout{
     .name = "cms",
     .default_line_ends = LineEnds::kLf,
-    .folders = kInputOutputFolders,
+    .folders = kCmsFolders,
     .test_path = test_path,
     .package_files = package_files,
 };

@@ -71,6 +71,8 @@ std::string problem_xml(const ProblemFacts& problem, const PackageForm& form) {
          "  <statements>\n"
          "    <statement charset=\"UTF-8\" language=\"english\" path=\"statements/english/"
          "problem.tex\" type=\"application/x-tex\"/>\n"
+         "    <statement language=\"english\" path=\"statements/.pdf/english/problem.pdf\" "
+         "type=\"application/pdf\"/>\n"
          "  </statements>\n"
          "  <judging input-file=\"\" output-file=\"\">\n"
          "    <testset name=\"tests\">\n"
@@ -110,6 +112,7 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
   append_files(files, judge_program_files(problem.name, "files/validator.cpp",
                                           "solutions/accepted.cpp", "solutions"));
   give_line_ends(files, form);
+  files.push_back(statement_pdf_file(problem, "statements/.pdf/english/problem.pdf"));
   return files;
 }
 
