@@ -11,8 +11,8 @@
 namespace {
 
 constexpr ProblemMetadata kProblems[] = {
-    {"wheel", "240b5c9e-09e6-4665-b449-c6a6771a94c0", 0.06},
-    {"kestrin", "558b7ed7-e6e4-40bf-9937-8d9dbda76fa2", 0.06},
+    {"wheel", "240b5c9e-09e6-4665-b449-c6a6771a94c0", 0.07},
+    {"kestrin", "558b7ed7-e6e4-40bf-9937-8d9dbda76fa2", 0.05},
     {"tree", "c94caadf-6437-4d94-bff1-ac49fc2c96a2", 0.02},
     {"tea", "098eb717-8e7a-4429-bbeb-34a75cae3b65", 0.02},
 };
