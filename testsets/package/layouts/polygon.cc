@@ -11,7 +11,12 @@
 
 namespace {
 
-constexpr std::string_view kFolders[] = {"tests", "statements", "statements/english", "files",
+constexpr std::string_view kFolders[] = {"tests",
+                                         "statements",
+                                         "statements/english",
+                                         "statements/.pdf",
+                                         "statements/.pdf/english",
+                                         "files",
                                          "solutions"};
 
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
