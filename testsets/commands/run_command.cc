@@ -4,6 +4,7 @@
 // then the summary. Exit 0 when every test is AC, 1 otherwise, 2 on bad
 // usage.
 #include "testsets/commands/command.h"
+#include "testsets/commands/limit_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -39,8 +40,7 @@ struct RunChoice {
   std::string program;
   std::string solution;
   std::optional<std::string> tests;
-  double time_limit = 2.0;
-  int memory_limit = 256;
+  LimitChoice limits;
   int jobs = default_jobs();
   std::string format = "text";
   std::optional<std::string> folder;
@@ -132,9 +132,8 @@ std::string isolation_words() {
 }
 
 int run(const RunChoice& choice) {
-  const ProblemProfile* program = program_named(choice.program);
-  if (program == nullptr)
-    return report_usage_error("unknown program '" + choice.program + "'", kUsage);
+  const ProblemProfile* program = named_program(choice.program, kUsage);
+  if (program == nullptr) return 2;
   std::vector<int> numbers = all_tests();
   if (choice.tests) {
     std::string error;
@@ -155,8 +154,7 @@ int run(const RunChoice& choice) {
     return 1;
   }
   RunReport report{choice.program, choice.solution, {}, isolation_words(), {}};
-  report.limits.time_seconds = choice.time_limit;
-  report.limits.memory_bytes = static_cast<std::uint64_t>(choice.memory_limit) << 20;
+  report.limits = choice.limits.limits();
   if (!(choice.folder ? judge_package(choice, numbers, solution, report, work.path())
                       : judge_as_made(*program, numbers, work.path() + "/sets", solution, report,
                                       choice.jobs, work.path())))
@@ -178,18 +176,12 @@ std::vector<std::string> layout_names() {
 
 std::function<int()> declare(CLI::App& app) {
   auto choice = std::make_shared<RunChoice>();
-  app.add_option("PROGRAM", choice->program, "wheel, kestrin, tree or tea")->required();
+  app.add_option("PROGRAM", choice->program, program_names_help())->required();
   app.add_option("SOLUTION", choice->solution, std::string("the solution: ") + kSolutionKinds)
       ->required();
   app.add_option("--tests", choice->tests,
                  "just these tests: numbers and ranges such as 57, 5,17-20 or 60-72");
-  app.add_option("--time-limit", choice->time_limit,
-                 "CPU seconds a test may take (the wall clock 1.5 times that and 0.1 s more)")
-      ->check(CLI::Range(0.01, 3600.0))
-      ->capture_default_str();
-  app.add_option("--memory-limit", choice->memory_limit, "MiB of memory a test may take")
-      ->check(CLI::Range(8, 1 << 20))
-      ->capture_default_str();
+  add_limit_options(app, choice->limits, "test");
   app.add_option("--jobs", choice->jobs, "tests run at once")
       ->check(kJobCount)
       ->capture_default_str();

@@ -4,6 +4,8 @@
 // and written with its expected answer beside it. Exit 0 after the count
 // (or the time) with no difference, 1 when one is found, 2 on bad usage.
 #include "testsets/commands/command.h"
+#include "testsets/commands/limit_options.h"
+#include "testsets/commands/shared_options.h"
 
 #include <unistd.h>
 #include <CLI/CLI.hpp>
@@ -37,8 +39,7 @@ struct StressChoice {
   double seconds = 0;
   std::string out_file;
   std::optional<std::uint32_t> max_n;
-  double time_limit = 2.0;
-  int memory_limit = 256;
+  LimitChoice limits;
 };
 
 // A seed from the clock and the process, when the user gives none.
@@ -101,17 +102,15 @@ int report_failure(const StressChoice& choice, const StressOutcome& outcome,
 
 int run(const StressChoice& choice) {
   StressRequest request;
-  request.program = program_named(choice.program);
-  if (request.program == nullptr)
-    return report_usage_error("unknown program '" + choice.program + "'", kUsage);
+  request.program = named_program(choice.program, kUsage);
+  if (request.program == nullptr) return 2;
   const InputFormat* format = input_format_of(request.program->name);
   request.seed = choice.seed ? *choice.seed : fresh_seed();
   request.instances = choice.instances;
   request.seconds = choice.seconds;
   request.max_n =
       std::min<std::uint32_t>(choice.max_n.value_or(format->max_size), format->max_size);
-  request.limits.time_seconds = choice.time_limit;
-  request.limits.memory_bytes = static_cast<std::uint64_t>(choice.memory_limit) << 20;
+  request.limits = choice.limits.limits();
   defer_interruptions();
   PrivateFolder work;
   std::string error;
@@ -139,7 +138,7 @@ int run(const StressChoice& choice) {
 
 std::function<int()> declare(CLI::App& app) {
   auto choice = std::make_shared<StressChoice>();
-  app.add_option("PROGRAM", choice->program, "wheel, kestrin, tree or tea")->required();
+  app.add_option("PROGRAM", choice->program, program_names_help())->required();
   app.add_option("SOLUTION", choice->solution, std::string("the solution: ") + kSolutionKinds)
       ->required();
   app.add_option("--seed", choice->seed,
@@ -155,12 +154,7 @@ std::function<int()> declare(CLI::App& app) {
                  "Default: PROGRAM-failing.in");
   app.add_option("--max-n", choice->max_n, "draw no instance larger than this")
       ->check(CLI::Range(1, 1000));
-  app.add_option("--time-limit", choice->time_limit, "CPU seconds a run of the solution may take")
-      ->check(CLI::Range(0.01, 3600.0))
-      ->capture_default_str();
-  app.add_option("--memory-limit", choice->memory_limit, "MiB a run of the solution may take")
-      ->check(CLI::Range(8, 1 << 20))
-      ->capture_default_str();
+  add_limit_options(app, choice->limits, "run of the solution");
   return [choice] { return run(*choice); };
 }
 

@@ -336,6 +336,54 @@ void disable_isolation(bool sandbox, bool cgroup) {
   cgroup_disabled = cgroup;
 }
 
+namespace {
+
+// Starts the prepared child; its pid, or -1 with error set.
+pid_t start_solution(Prepared& prepared, std::string* error) {
+  pid_t pid;
+  {
+    InterruptionsHeld held;
+    // vfork: the child borrows this process's memory until its exec, so it
+    // copies no page tables. It makes system calls only.
+    pid = ::vfork();
+    if (pid == 0) become_solution(prepared, held);
+  }
+  close_prepared(prepared);
+  if (pid < 0) {
+    if (prepared.report[0] >= 0) ::close(prepared.report[0]);
+    *error = std::string("cannot start the solution: ") + std::strerror(errno);
+  }
+  return pid;
+}
+
+// Collects the ended (or killed) child, kills what it left, and takes its
+// figures: the launcher's report where it wrote one, else the wait's.
+void collect(pid_t pid, Prepared& prepared, const MemoryCgroup* cgroup, RunFigures& figures) {
+  int status = 0;
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  // Whatever it started and left behind goes with it.
+  ::kill(-pid, SIGKILL);
+  if (cgroup != nullptr) cgroup->kill_all();
+  LauncherReport report;
+  if (prepared.report[0] >= 0) {
+    if (read_report(prepared.report[0], &report)) {
+      status = report.status;
+      usage = report.usage;
+    }
+    ::close(prepared.report[0]);
+  }
+  record_end(status, usage, prepared.sandboxed, figures);
+  // The cgroup measures every process of the solution from nothing.
+  if (cgroup != nullptr) {
+    figures.peak_bytes = cgroup->peak_bytes();
+    figures.memory_limit_hit = cgroup->limit_hit();
+  }
+}
+
+}  // namespace
+
 RunFigures launch_solution(const Launch& launch, std::string* error) {
   RunFigures figures;
   const Isolation& isolation = host_isolation();
@@ -346,50 +394,15 @@ RunFigures launch_solution(const Launch& launch, std::string* error) {
   Prepared prepared;
   if (!prepare(launch, isolation, use_cgroup, cgroup, prepared, error)) return figures;
   const double start = now_seconds();
-  pid_t pid;
-  {
-    InterruptionsHeld held;
-    // vfork: the child borrows this process's memory until its exec, so it
-    // copies no page tables and, above all, its peak resident set starts
-    // from its own pages, not from the tool's. It makes system calls only.
-    pid = ::vfork();
-    if (pid == 0) become_solution(prepared, held);
-  }
-  close_prepared(prepared);
-  if (pid < 0) {
-    if (prepared.report[0] >= 0) ::close(prepared.report[0]);
-    *error = std::string("cannot start the solution: ") + std::strerror(errno);
-    return figures;
-  }
+  const pid_t pid = start_solution(prepared, error);
+  if (pid < 0) return figures;
   figures.started = true;
   const WaitEnd end = wait_for(pid, start + launch.limits.wall_seconds());
   if (end != WaitEnd::kEnded) ::kill(-pid, SIGKILL), ::kill(pid, SIGKILL);
   figures.wall_clock_stopped = end == WaitEnd::kWallClock;
   figures.interrupted = end == WaitEnd::kInterrupted;
-  int status = 0;
-  rusage usage{};
-  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
+  collect(pid, prepared, use_cgroup ? &cgroup : nullptr, figures);
   figures.wall_seconds = now_seconds() - start;
-  // Whatever it started and left behind goes with it.
-  ::kill(-pid, SIGKILL);
-  if (use_cgroup) cgroup.kill_all();
-  LauncherReport report;
-  if (prepared.report[0] >= 0) {
-    if (read_report(prepared.report[0], &report)) {
-      status = report.status;
-      usage = report.usage;
-    }
-    ::close(prepared.report[0]);
-  }
-  record_end(status, usage, prepared.sandboxed, figures);
-  // The cgroup measures every process of the solution from nothing; the
-  // wait's peak starts from the tool's own resident set, which the kernel
-  // counts into a child's until its exec.
-  if (use_cgroup) {
-    figures.peak_bytes = cgroup.peak_bytes();
-    figures.memory_limit_hit = cgroup.limit_hit();
-  }
   struct stat written;
   if (::stat(launch.output_path.c_str(), &written) == 0)
     figures.output_bytes = static_cast<std::uint64_t>(written.st_size);
