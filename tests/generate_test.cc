@@ -176,6 +176,45 @@ TEST_F(GenerateCommand, ChosenTestsReplaceTheirFilesAndKeepTheRest) {
   EXPECT_EQ(run_tool("verify wheel --tests 5,57 --dir " + out.path().string()).status, 0);
 }
 
+// A repair keeps the package's other tests, so it must be in their form:
+// another layout or line end is refused in one line, the package unchanged.
+TEST_F(GenerateCommand, RefusesARepairInAnotherFormThanThePackages) {
+  TempFolder out;
+  fs::copy(plain("tree"), out / "tree");
+  const auto before = files_under(out / "tree");
+  const struct {
+    const char* options;
+    const char* said;
+  } refused[] = {
+      {"--tests 7 --layout polygon",
+       "a package in the plain layout (tree.i01): --tests would add tests in the polygon layout "
+       "to it; give --layout plain, or make it whole without --tests\n"},
+      {"--tests 5 --eol lf",
+       "a package in the plain layout (tree.i01), its lines ending in CR LF: --tests would add "
+       "tests with other line ends to it; give --eol crlf, or make it whole without --tests\n"},
+  };
+  for (const auto& repair : refused) {
+    const ToolRun run =
+        run_tool("generate tree " + std::string(repair.options) + " --out " + out.path().string());
+    EXPECT_EQ(run.status, 1) << repair.options;
+    EXPECT_EQ(run.err, "testsets: " + (out / "tree").string() + ": " + repair.said);
+    EXPECT_TRUE(files_under(out / "tree") == before) << repair.options;
+  }
+}
+
+// The package folder is the user's, with the mode any folder of theirs
+// gets, not a temporary's.
+TEST(GeneratePackage, FolderModeIsTheUmasks) {
+  for (const auto& [umask, mode] : {std::pair{"022", fs::perms(0755)}, {"002", fs::perms(0775)}}) {
+    TempFolder out;
+    ASSERT_EQ(run_shell("umask " + std::string(umask) + "; TESTSETS generate tree --out " +
+                        out.path().string())
+                  .status,
+              0);
+    EXPECT_EQ(fs::status(out / "tree").permissions() & fs::perms::all, mode) << umask;
+  }
+}
+
 // A package folder is the setter's too: a second generate keeps their own
 // files and their version of a default byte for byte, and rewrites the
 // defaults only when forced.

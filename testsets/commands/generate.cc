@@ -9,6 +9,7 @@
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/progress.h"
+#include "testsets/package/found_form.h"
 #include "testsets/package/package.h"
 #include "testsets/package/test_notes.h"
 #include "testsets/sets/test_maker.h"
@@ -51,6 +52,12 @@ bool write_test_notes(const PackageForm& form, const ProblemFacts& problem, int 
 
 bool begin_package(const GenerateOptions& options, const ProblemFacts& problem, Package& package,
                    std::string* error) {
+  // A repair keeps the package's other tests: they and the new ones must be
+  // of one layout and one kind of line end.
+  if (!options.form.zip && options.tests.size() != kTestCount &&
+      !repair_fits_package(package.destination(), problem, options.form, error)) {
+    return false;
+  }
   if (!package.begin(error)) return false;
   // A folder package keeps every file of the destination it does not write:
   // the tests not remade, and the setter's own files and defaults. None of

@@ -82,6 +82,10 @@ bool write_whole_file(const std::string& path, std::string_view content, std::st
 // Syncs the file or folder at path (opened for reading), where file_sync().
 bool sync_path(const std::string& path);
 
+// Gives the folder at path the mode mkdir gives a new folder under the
+// process's umask (0777 less it): false with errno set when it cannot.
+bool give_umask_mode(const std::string& path);
+
 // This run's process number: it keeps the temporaries of runs at once apart.
 int process_id();
 

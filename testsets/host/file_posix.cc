@@ -80,6 +80,13 @@ File File::open_plain_to_read(const std::string& path, PathKind* kind) {
   return file;
 }
 
+bool give_umask_mode(const std::string& path) {
+  // The umask is read by setting it, and set back at once.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return ::chmod(path.c_str(), 0777 & ~mask) == 0;
+}
+
 long long File::plain_size() const {
   struct stat status;
   if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) return -1;

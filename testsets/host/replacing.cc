@@ -108,6 +108,12 @@ bool ReplacingFolder::begin(std::string* error) {
     *error = path_error(parent_);
     return false;
   }
+  // The folder is made private, as a temporary; once in place it is the
+  // user's, with the mode mkdir gives under their umask.
+  if (!give_umask_mode(staging_.path())) {
+    *error = path_error(staging_.path());
+    return false;
+  }
   return true;
 }
 
