@@ -149,4 +149,19 @@ TEST_F(VerifyCommand, NamesWhatStandsInAFilesPlace) {
       << other.standard_output << other.standard_error;
 }
 
+TEST(VerifyLineEnds, HintsWhenEveryFileDiffersByItsLineEndsAlone) {
+  TempFolder out;
+  ASSERT_EQ(run_tool("generate tree --eol lf --out " + out.path().string()).status, 0);
+  const ToolRun run = run_tool("verify tree --dir " + out.path().string());
+  EXPECT_EQ(run.status, 1);
+  const std::string hint =
+      "hint: every file that differs matches with --eol lf: its lines end in LF, not CR LF\n";
+  ASSERT_GE(run.out.size(), hint.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - hint.size()), hint);
+  // One file really damaged among them: no hint.
+  write_file(out / "tree" / "tree.i03", "1\n1\n");
+  EXPECT_EQ(run_tool("verify tree --dir " + out.path().string()).out.find("hint:"),
+            std::string::npos);
+}
+
 }  // namespace

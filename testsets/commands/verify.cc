@@ -31,6 +31,8 @@ struct ProgramFindings {
   int matching = 0;
   int differing = 0;
   int missing = 0;
+  // Test files that differ and would match with the other line ends.
+  int differing_by_line_ends_alone = 0;
   std::vector<std::string> extra;
   // Extra files shaped as a test's file (data/secret/73.in): an error, as a
   // judge would take them for tests.
@@ -86,6 +88,16 @@ void record(ProgramFindings& findings, std::vector<std::string>& lines, const st
   lines.push_back("  found:    " + difference.found_text);
 }
 
+bool differs_in_bytes(const FileDifference& difference) {
+  using Kind = FileDifference::Kind;
+  return difference.kind == Kind::kDiffers || difference.kind == Kind::kShorter ||
+         difference.kind == Kind::kLonger;
+}
+
+LineEnds other_line_ends(LineEnds ends) {
+  return ends == LineEnds::kLf ? LineEnds::kCrLf : LineEnds::kLf;
+}
+
 // Compares test's two files, just made in made_in, with the package's (and
 // the layout's notes of it), and removes them.
 void check_test(const PackageForm& form, const ProblemFacts& problem, int test,
@@ -101,7 +113,13 @@ void check_test(const PackageForm& form, const ProblemFacts& problem, int test,
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
     const std::string made = made_in + "/" + program_file_name(problem.name, test, kind);
     const std::string found = findings.package + "/" + form.layout->test_path(problem, test, kind);
-    record(findings, findings.test_lines[test], found, compare_files(made, form.line_ends, found));
+    const FileDifference difference = compare_files(made, form.line_ends, found);
+    record(findings, findings.test_lines[test], found, difference);
+    if (differs_in_bytes(difference) &&
+        compare_files(made, other_line_ends(form.line_ends), found).kind ==
+            FileDifference::Kind::kNone) {
+      ++findings.differing_by_line_ends_alone;
+    }
     remove_file(made);
   }
 }
@@ -142,6 +160,20 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
       findings.extra.push_back(walk->path().string());
     }
   }
+}
+
+// When every file that differs is a test's file that would match with the
+// other line ends, a hint says so: the package was made with them.
+void print_line_ends_hint(const std::vector<ProgramFindings>& all, LineEnds asked) {
+  int differing = 0, by_line_ends = 0;
+  for (const ProgramFindings& findings : all) {
+    differing += findings.differing;
+    by_line_ends += findings.differing_by_line_ends_alone;
+  }
+  if (differing == 0 || by_line_ends != differing) return;
+  const bool lf = asked == LineEnds::kCrLf;
+  std::printf("hint: every file that differs matches with --eol %s: its lines end in %s, not %s\n",
+              lf ? "lf" : "crlf", lf ? "LF" : "CR LF", lf ? "CR LF" : "LF");
 }
 
 // unmade: the sets that could not be made, whose files were not compared.
@@ -244,6 +276,7 @@ int run_verify(const VerifyOptions& options) {
     list_extra_files(options.form, facts_of(*requests[i].program), findings[i]);
   }
   print_findings(findings, unmade);
+  print_line_ends_hint(findings, options.form.line_ends);
   for (const ProgramFindings& program : findings) {
     if (program.differing != 0 || program.missing != 0 || !program.extra_tests.empty())
       failed = true;
