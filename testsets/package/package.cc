@@ -7,9 +7,24 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Where a folder package at folder/name stands: where a symbolic link there
+// leads, as verify follows it, so that the package replaced is the folder
+// itself and the link stays.
+fs::path followed(const std::string& folder, const std::string& name, bool zipped) {
+  const fs::path path = fs::path(folder) / name;
+  std::error_code failure;
+  if (zipped || !fs::is_symlink(path, failure) || !fs::is_directory(path, failure)) return path;
+  const fs::path target = fs::canonical(path, failure);
+  return failure ? path : target;
+}
+
+}  // namespace
+
 Package::Package(std::string folder, std::string name, bool zipped)
-    : folder_(std::move(folder)),
-      name_(std::move(name)),
+    : folder_(followed(folder, name, zipped).parent_path().string()),
+      name_(followed(folder, name, zipped).filename().string()),
       zipped_(zipped),
       staging_(folder_, name_) {}
 
@@ -42,10 +57,13 @@ bool Package::keep_other_files(const std::set<std::string>& replaced, std::strin
   if (!fs::is_directory(target, failure)) return true;
   fs::recursive_directory_iterator walk(target, failure), end;
   for (; !failure && walk != end; walk.increment(failure)) {
-    const fs::path relative = fs::relative(walk->path(), target, failure);
-    if (failure) break;
+    // As the path stands in the package, a symbolic link not resolved.
+    const fs::path relative = walk->path().lexically_relative(target);
     const fs::path kept = fs::path(staging()) / relative;
-    if (walk->is_directory(failure)) {
+    if (walk->is_symlink(failure)) {
+      // A link stays a link, pointing where it pointed.
+      if (replaced.count(relative.string()) == 0) fs::copy_symlink(walk->path(), kept, failure);
+    } else if (walk->is_directory(failure)) {
       fs::create_directories(kept, failure);
     } else if (replaced.count(relative.string()) == 0) {
       // A link, never a copy written in place: the destination's file itself
