@@ -126,6 +126,25 @@ TEST(RunCommand, WritesOutsideTheScratchFolderReachNothing) {
   }
 }
 
+TEST(RunCommand, TheTestsAndTheirAnswersAreOutOfTheSolutionsSight) {
+  if (!host_isolation().sandbox)
+    GTEST_SKIP() << "no sandbox here: " << host_isolation().sandbox_note;
+  // The tool's temporary folder outside /tmp too, where the sandbox's own
+  // /tmp would not hide it.
+  const fs::path temporary = fs::absolute("run-test-tmpdir");
+  fs::create_directories(temporary);
+  TempFolder folder;
+  const fs::path looker = write_solution(
+      folder / "looker.sh", "#!/bin/sh\nls -aR .. | grep -c 'tea\\.[io]01\\|\\.out$'; true\n", true);
+  const ProgramRun run =
+      run_command({"/usr/bin/env", "TMPDIR=" + temporary.string(), PROGRAM_TESTSETS, "run", "tea",
+                   looker.string(), "--tests", "1"},
+                  folder.path());
+  EXPECT_NE(run.standard_output.find("test 1: WA"), std::string::npos) << run.standard_output;
+  EXPECT_NE(run.standard_output.find(", found 0"), std::string::npos) << run.standard_output;
+  fs::remove_all(temporary);
+}
+
 TEST(RunCommand, ReadsTheTestsOfAPackage) {
   TempFolder folder;
   const ProgramRun made = run_tool(

@@ -11,11 +11,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 
@@ -69,14 +71,16 @@ std::vector<std::string> sandbox_words(const std::string& bwrap, const Launch& l
                                  "--unshare-uts",
                                  "--unshare-cgroup-try",
                                  "--die-with-parent"};
+  // The folder the scratch folder stands in holds the run's tests and their
+  // answers: out of sight, wherever TMPDIR puts it.
+  std::error_code failure;
+  const std::string scratch = std::filesystem::absolute(launch.scratch_folder, failure).string();
+  const std::string work = scratch.substr(0, scratch.rfind('/'));
+  if (!work.empty()) words.insert(words.end(), {"--tmpfs", work});
   for (const std::string& file : launch.visible_files) {
     words.insert(words.end(), {"--ro-bind", file, file});
   }
-  if (!launch.scratch_folder.empty()) {
-    words.insert(words.end(), {"--bind", launch.scratch_folder, launch.scratch_folder, "--chdir",
-                               launch.scratch_folder});
-  }
-  words.push_back("--");
+  words.insert(words.end(), {"--bind", scratch, scratch, "--chdir", scratch, "--"});
   return words;
 }
 
@@ -221,7 +225,9 @@ void join_cgroup(int fd) {
 
 bool prepare(const Launch& launch, const Isolation& isolation, bool use_cgroup,
              const MemoryCgroup& cgroup, Prepared& prepared, std::string* error) {
-  const std::string& launcher = launcher_path();
+  // The cgroup measures the peak itself: the launcher is needed only where
+  // the wait's peak is the figure.
+  const std::string launcher = use_cgroup ? std::string() : launcher_path();
   if (!launcher.empty()) {
     prepared.words = {launcher, std::to_string(kReportDescriptor)};
     if (!open_pipe(prepared.report, true)) {
