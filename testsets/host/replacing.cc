@@ -31,7 +31,6 @@ ReplacingFile::ReplacingFile(std::string destination, std::string temporary)
 
 ReplacingFile::~ReplacingFile() {
   if (!pending_) return;
-  file_ = File();
   remove_file(temporary_);
   forget_temporary();
 }
@@ -55,8 +54,8 @@ bool ReplacingFile::begin(std::string* error) {
     return false;
   }
   name_temporary();
-  file_ = File::create(temporary_);
-  if (!file_.is_open()) {
+  File file = File::create(temporary_);
+  if (!file.is_open() || !file.close()) {
     *error = system_message();
     forget_temporary();
     return false;
@@ -66,20 +65,26 @@ bool ReplacingFile::begin(std::string* error) {
 
 bool ReplacingFile::write(std::string_view content, std::string* error) {
   name_temporary();
-  file_ = File::create(temporary_);
-  if (!file_.is_open() || !file_.write(content)) {
+  File file = File::create(temporary_);
+  if (!file.is_open() || !file.write(content) || !file.close()) {
     *error = system_message();
     return false;
   }
   return true;
 }
 
-bool ReplacingFile::commit(std::string* error) {
+bool ReplacingFile::sync_contents(std::string* error) {
   // The writer may have written the temporary by its name alone, or put
   // another file there: the data synced is what stands there now.
-  if (!file_.is_open()) file_ = File::open_any(temporary_);
-  if (!file_.is_open() || !file_.sync() || !file_.close() ||
-      !rename_path(temporary_, destination_)) {
+  File file = File::open_any(temporary_);
+  synced_ = file.is_open() && file.sync() && file.close();
+  if (!synced_) *error = system_message();
+  return synced_;
+}
+
+bool ReplacingFile::commit(std::string* error) {
+  if (!(synced_ || sync_contents(error))) return false;
+  if (!rename_path(temporary_, destination_)) {
     *error = system_message();
     return false;
   }
@@ -117,9 +122,14 @@ bool ReplacingFolder::begin(std::string* error) {
   return true;
 }
 
+bool ReplacingFolder::sync_contents(std::string* error) {
+  synced_ = sync_tree(staging(), error);
+  return synced_;
+}
+
 bool ReplacingFolder::commit(std::string* error) {
   const std::string target = destination();
-  if (!sync_tree(staging(), error) || !put_in_place(staging(), target, error)) return false;
+  if (!(synced_ || sync_contents(error)) || !put_in_place(staging(), target, error)) return false;
   if (!sync_path(parent_)) {
     *error = path_error(parent_);
     return false;

@@ -33,7 +33,11 @@ class ReplacingFile {
   bool begin(std::string* error);
   // Writes content as the whole temporary, begun or not.
   bool write(std::string_view content, std::string* error);
-  // Moves the temporary, as its writer left it, into place.
+  // Syncs the temporary as its writer left it, once it is complete: the
+  // slow part of the commit, which can be taken first.
+  bool sync_contents(std::string* error);
+  // Syncs the temporary (unless sync_contents did), moves it into place and
+  // syncs the folder it stands in.
   bool commit(std::string* error);
 
   const std::string& destination() const { return destination_; }
@@ -45,7 +49,7 @@ class ReplacingFile {
 
   std::string destination_;
   std::string temporary_;
-  File file_;            // the temporary, once written here
+  bool synced_ = false;
   bool pending_ = true;  // the temporary may be there, the object's to remove
 };
 
@@ -65,15 +69,20 @@ class ReplacingFolder {
   const std::string& parent() const { return parent_; }
   std::string destination() const;
 
-  // Syncs every file and folder the staging folder holds, puts it in the
-  // place of the destination (exchanged with a folder that stands there:
-  // file_exchange.h), syncs the parent, then removes the old folder.
+  // Syncs every file and folder the staging folder holds, once nothing more
+  // is written into it: the slow part of the commit, which can be taken
+  // first, while the destination is still untouched.
+  bool sync_contents(std::string* error);
+  // Syncs the staging folder's contents (unless sync_contents did), puts it
+  // in the place of the destination (exchanged with a folder that stands
+  // there: file_exchange.h), syncs the parent, then removes the old folder.
   bool commit(std::string* error);
 
  private:
   std::string parent_;
   std::string name_;
   PrivateFolder staging_;
+  bool synced_ = false;
 };
 
 // Syncs every file and folder under path, and path itself; false with error

@@ -86,8 +86,17 @@ bool Package::keep_other_files(const std::set<std::string>& replaced, std::strin
 bool Package::complete(const std::vector<std::string>& files, const std::string& archive_folder,
                        std::string* error) {
   assert(!staging().empty());
-  return !zipped_ || write_archive(archive_->temporary(), destination(), staging(), files,
-                                   archive_folder, error);
+  // A folder's syncs are taken now, while a signal still leaves every
+  // destination as it was; the move that follows takes no time.
+  if (!zipped_) return staging_.sync_contents(error);
+  if (!write_archive(archive_->temporary(), destination(), staging(), files, archive_folder,
+                     error)) {
+    return false;
+  }
+  std::string why;
+  if (archive_->sync_contents(&why)) return true;
+  *error = destination() + ": " + why;
+  return false;
 }
 
 bool Package::move_into_place(std::string* error) {

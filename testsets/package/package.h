@@ -40,7 +40,7 @@ class Package {
   // files is written (the files are given by their paths inside the staging
   // folder, in the order an archive lists them, and stored under those paths
   // inside archive_folder, or at its root when that is empty); a folder is
-  // complete as it stands. The destination is not touched yet, so that a run
+  // complete once its files are synced. The destination is not touched yet, so that a run
   // stopped now leaves it as it was.
   bool complete(const std::vector<std::string>& files, const std::string& archive_folder,
                 std::string* error);
