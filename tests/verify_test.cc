@@ -164,4 +164,31 @@ TEST(VerifyLineEnds, HintsWhenEveryFileDiffersByItsLineEndsAlone) {
             std::string::npos);
 }
 
+TEST_F(VerifyCommand, GivesEveryFilesResultAsOneJsonDocument) {
+  TempFolder copy;
+  fs::copy(plain("tree"), copy / "tree");
+  std::string text = read_file(copy / "tree" / "tree.i05");
+  text[text.find('\n') + 3] ^= 1;
+  write_file(copy / "tree" / "tree.i05", text);
+  fs::remove(copy / "tree" / "tree.o09");
+  const ToolRun run = run_tool("verify tree --format json --dir " + copy.path().string());
+  EXPECT_EQ(run.status, 1);
+  const std::string tree = (copy / "tree").string();
+  EXPECT_EQ(run.out.rfind("{\"programs\": [\n {\"package\": \"" + tree + "\"", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("{\"path\": \"" + tree +
+                         "/tree.i05\", \"result\": \"differs\", \"line\": 2, \"column\": 3, "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("{\"path\": \"" + tree +
+                         "/tree.o09\", \"result\": \"missing\", "
+                         "\"error\": \"No such file or directory\"}"),
+            std::string::npos);
+  std::size_t results = 0;
+  for (std::size_t at = 0; (at = run.out.find("\"result\": ", at)) != std::string::npos; ++at)
+    ++results;
+  EXPECT_EQ(results, 144u);
+  EXPECT_NE(run.out.find("\"match\": 142, \"differ\": 1, \"missing\": 1}\n]}\n"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "testsets/host/interruption.h"
 #include "testsets/host/progress.h"
 #include "testsets/inputs/file_compare.h"
+#include "testsets/judging/run_report.h"
 #include "testsets/package/test_notes.h"
 #include "testsets/sets/test_maker.h"
 
@@ -37,6 +38,10 @@ struct ProgramFindings {
   // Extra files shaped as a test's file (data/secret/73.in): an error, as a
   // judge would take them for tests.
   std::vector<std::string> extra_tests;
+  // Every file compared and what was found, by test (0: the layout's own
+  // files), for --format json.
+  std::map<int, std::vector<std::pair<std::string, FileDifference>>> results;
+  bool set_made = true;
 };
 
 // A file that must be there, whatever it holds.
@@ -51,9 +56,10 @@ FileDifference presence_of(const std::string& path) {
 }
 
 // Counts the difference and shows it in lines.
-void record(ProgramFindings& findings, std::vector<std::string>& lines, const std::string& path,
-            const FileDifference& difference) {
+void record(ProgramFindings& findings, int test, std::vector<std::string>& lines,
+            const std::string& path, const FileDifference& difference) {
   ++findings.files;
+  findings.results[test].push_back({path, difference});
   using Kind = FileDifference::Kind;
   switch (difference.kind) {
     case Kind::kNone:
@@ -107,14 +113,15 @@ void check_test(const PackageForm& form, const ProblemFacts& problem, int test,
   if (make_test_notes(form, problem, test, made_in, &notes, &error)) {
     for (const PackageFile& note : notes) {
       const std::string found = findings.package + "/" + note.path;
-      record(findings, findings.test_lines[test], found, compare_with_text(note.content, found));
+      record(findings, test, findings.test_lines[test], found,
+             compare_with_text(note.content, found));
     }
   }
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
     const std::string made = made_in + "/" + program_file_name(problem.name, test, kind);
     const std::string found = findings.package + "/" + form.layout->test_path(problem, test, kind);
     const FileDifference difference = compare_files(made, form.line_ends, found);
-    record(findings, findings.test_lines[test], found, difference);
+    record(findings, test, findings.test_lines[test], found, difference);
     if (differs_in_bytes(difference) &&
         compare_files(made, other_line_ends(form.line_ends), found).kind ==
             FileDifference::Kind::kNone) {
@@ -160,6 +167,54 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
       findings.extra.push_back(walk->path().string());
     }
   }
+}
+
+// One file's result as a JSON object.
+std::string json_result(const std::string& path, const FileDifference& difference) {
+  using Kind = FileDifference::Kind;
+  static const char* const kWords[] = {"match",   "missing",    "unreadable",          "not a file",
+                                       "differs", "ends early", "goes on past the end"};
+  static_assert(static_cast<int>(Kind::kLonger) == 6, "a word for each kind");
+  std::string text = "{\"path\": \"" + json_escaped(path) + "\", \"result\": \"" +
+                     kWords[static_cast<int>(difference.kind)] + "\"";
+  if (!difference.error.empty()) text += ", \"error\": \"" + json_escaped(difference.error) + "\"";
+  if (difference.kind >= Kind::kDiffers) {
+    text += ", \"line\": " + std::to_string(difference.line) +
+            ", \"column\": " + std::to_string(difference.column) + ", \"expected\": \"" +
+            json_escaped(difference.expected_text) + "\", \"found\": \"" +
+            json_escaped(difference.found_text) + "\"";
+  }
+  return text + "}";
+}
+
+std::string json_list(const std::vector<std::string>& paths) {
+  std::string text = "[";
+  for (const std::string& path : paths)
+    text += (text.size() > 1 ? ", \"" : "\"") + json_escaped(path) + "\"";
+  return text + "]";
+}
+
+// Every file's result as one JSON document on standard output.
+void print_json(const std::vector<ProgramFindings>& all) {
+  std::printf("{\"programs\": [");
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const ProgramFindings& findings = all[i];
+    std::printf("%s\n {\"package\": \"%s\", \"set_made\": %s, \"files\": [", i ? "," : "",
+                json_escaped(findings.package).c_str(), findings.set_made ? "true" : "false");
+    bool first = true;
+    for (const auto& [test, results] : findings.results) {
+      for (const auto& [path, difference] : results) {
+        std::printf("%s\n  %s", first ? "" : ",", json_result(path, difference).c_str());
+        first = false;
+      }
+    }
+    std::printf(
+        "],\n  \"extra\": %s, \"extra_tests\": %s, \"match\": %d, \"differ\": %d, "
+        "\"missing\": %d}",
+        json_list(findings.extra).c_str(), json_list(findings.extra_tests).c_str(),
+        findings.matching, findings.differing, findings.missing);
+  }
+  std::printf("\n]}\n");
 }
 
 // When every file that differs is a test's file that would match with the
@@ -228,7 +283,7 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
     const FileDifference difference = file.is_default || !file.exact
                                           ? presence_of(found)
                                           : compare_with_text(file.content, found);
-    record(findings, findings.lines, found, difference);
+    record(findings, 0, findings.lines, found, difference);
   }
   return findings;
 }
@@ -268,6 +323,7 @@ int run_verify(const VerifyOptions& options) {
   for (std::size_t i = 0; i < requests.size(); ++i) {
     if (!outcomes[i].complete) {
       ++unmade;
+      findings[i].set_made = false;
       report_error(std::string(requests[i].program->name) + ": the set could not be made in " +
                    requests[i].folder + ": test " + std::to_string(outcomes[i].failed_test) + ": " +
                    outcomes[i].failure);
@@ -275,8 +331,12 @@ int run_verify(const VerifyOptions& options) {
     }
     list_extra_files(options.form, facts_of(*requests[i].program), findings[i]);
   }
-  print_findings(findings, unmade);
-  print_line_ends_hint(findings, options.form.line_ends);
+  if (options.json) {
+    print_json(findings);
+  } else {
+    print_findings(findings, unmade);
+    print_line_ends_hint(findings, options.form.line_ends);
+  }
   for (const ProgramFindings& program : findings) {
     if (program.differing != 0 || program.missing != 0 || !program.extra_tests.empty())
       failed = true;

@@ -16,6 +16,7 @@ struct VerifyOptions {
   PackageForm form;
   std::vector<int> tests;  // the tests to compare, ascending
   int jobs = 1;            // tests made at once
+  bool json = false;       // every file's result as one JSON document
 };
 
 // Returns the exit status: 0 when every file matches, 1 when any differs or

@@ -9,12 +9,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf] "
-    "[--tests LIST] [--jobs N] [--time-limit SECONDS] [--memory-limit MIB] [--license LICENSE] "
+    "[--tests LIST] [--jobs N] [--format text|json] [--time-limit SECONDS] [--memory-limit MIB] "
+    "[--license LICENSE] "
     "[--author NAME] [--source SOURCE]";
 
 struct VerifyWords {
   SetChoice set;
   std::string folder = ".";
+  std::string format = "text";
 };
 
 int run(const VerifyWords& words) {
@@ -26,6 +28,7 @@ int run(const VerifyWords& words) {
   options.form = chosen->form;
   options.tests = std::move(chosen->tests);
   options.jobs = chosen->jobs;
+  options.json = words.format == "json";
   return run_verify(options);
 }
 
@@ -42,6 +45,9 @@ std::function<int()> declare(CLI::App& app) {
   add_set_options(app, words->set);
   app.add_option("--dir", words->folder, "folder the packages stand in")
       ->check(kPath)
+      ->capture_default_str();
+  app.add_option("--format", words->format, "text, or json: every file's result as one document")
+      ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();
   return [words] { return run(*words); };
 }
