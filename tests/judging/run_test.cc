@@ -134,8 +134,9 @@ TEST(RunCommand, TheTestsAndTheirAnswersAreOutOfTheSolutionsSight) {
   const fs::path temporary = fs::absolute("run-test-tmpdir");
   fs::create_directories(temporary);
   TempFolder folder;
-  const fs::path looker = write_solution(
-      folder / "looker.sh", "#!/bin/sh\nls -aR .. | grep -c 'tea\\.[io]01\\|\\.out$'; true\n", true);
+  const fs::path looker =
+      write_solution(folder / "looker.sh",
+                     "#!/bin/sh\nls -aR .. | grep -c 'tea\\.[io]01\\|\\.out$'; true\n", true);
   const ProgramRun run =
       run_command({"/usr/bin/env", "TMPDIR=" + temporary.string(), PROGRAM_TESTSETS, "run", "tea",
                    looker.string(), "--tests", "1"},
@@ -143,6 +144,19 @@ TEST(RunCommand, TheTestsAndTheirAnswersAreOutOfTheSolutionsSight) {
   EXPECT_NE(run.standard_output.find("test 1: WA"), std::string::npos) << run.standard_output;
   EXPECT_NE(run.standard_output.find(", found 0"), std::string::npos) << run.standard_output;
   fs::remove_all(temporary);
+}
+
+TEST(RunCommand, TheSandboxShowsNoProcessOfTheHost) {
+  if (!host_isolation().sandbox)
+    GTEST_SKIP() << "no sandbox here: " << host_isolation().sandbox_note;
+  TempFolder folder;
+  const fs::path counter = write_solution(
+      folder / "counter.sh",
+      "#!/bin/sh\nn=$(ls /proc | grep -c '^[0-9]')\n[ $n -lt 10 ] && echo few || echo many\n",
+      true);
+  const ProgramRun run = run_tool({"run", "tea", counter.string(), "--tests", "1"}, folder.path());
+  EXPECT_NE(run.standard_output.find("expected NO, found few"), std::string::npos)
+      << run.standard_output;
 }
 
 TEST(RunCommand, ReadsTheTestsOfAPackage) {

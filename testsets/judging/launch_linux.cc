@@ -52,9 +52,14 @@ std::string bwrap_path() {
 }
 
 // The words before the solution's own that run it in the sandbox.
-std::vector<std::string> sandbox_words(const std::string& bwrap, const Launch& launch) {
-  // No pid namespace: bwrap's init would keep the solution's CPU time from
-  // this process's wait (the process group and the cgroup end the rest).
+// The words that run launcher (when there is one) and the solution in the
+// sandbox. With the launcher inside, the sandbox has a process namespace of
+// its own: the solution sees and may signal no process of the host, and the
+// launcher, whose wait sees the solution's CPU time, reports it. Without
+// one it shares the host's, since bwrap's own first process would keep that
+// time from this process's wait.
+std::vector<std::string> sandbox_words(const std::string& bwrap, const std::string& launcher,
+                                       const Launch& launch) {
   std::vector<std::string> words{bwrap,
                                  "--ro-bind",
                                  "/",
@@ -80,6 +85,8 @@ std::vector<std::string> sandbox_words(const std::string& bwrap, const Launch& l
   for (const std::string& file : launch.visible_files) {
     words.insert(words.end(), {"--ro-bind", file, file});
   }
+  if (!launcher.empty())
+    words.insert(words.end(), {"--unshare-pid", "--ro-bind", launcher, launcher});
   words.insert(words.end(), {"--bind", scratch, scratch, "--chdir", scratch, "--"});
   return words;
 }
@@ -225,20 +232,15 @@ void join_cgroup(int fd) {
 
 bool prepare(const Launch& launch, const Isolation& isolation, bool use_cgroup,
              const MemoryCgroup& cgroup, Prepared& prepared, std::string* error) {
-  // The cgroup measures the peak itself: the launcher is needed only where
-  // the wait's peak is the figure.
-  const std::string launcher = use_cgroup ? std::string() : launcher_path();
-  if (!launcher.empty()) {
-    prepared.words = {launcher, std::to_string(kReportDescriptor)};
-    if (!open_pipe(prepared.report, true)) {
-      *error = std::string("cannot make a pipe: ") + std::strerror(errno);
-      return false;
-    }
+  const std::string& launcher = launcher_path();
+  if (!launcher.empty() && !open_pipe(prepared.report, true)) {
+    *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
   }
   prepared.sandboxed = isolation.sandbox && !sandbox_disabled;
-  if (prepared.sandboxed) {
-    const std::vector<std::string> words = sandbox_words(bwrap_path(), launch);
-    prepared.words.insert(prepared.words.end(), words.begin(), words.end());
+  if (prepared.sandboxed) prepared.words = sandbox_words(bwrap_path(), launcher, launch);
+  if (!launcher.empty()) {
+    prepared.words.insert(prepared.words.end(), {launcher, std::to_string(kReportDescriptor)});
   }
   prepared.words.insert(prepared.words.end(), launch.command.begin(), launch.command.end());
   for (std::string& word : prepared.words) prepared.argv.push_back(word.data());
