@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,45 @@ enum class LineEnds : std::uint8_t { kUnknown, kCrLf, kLf };
 
 inline unsigned digit_of(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+// The digits that lead the eight bytes at p, taken at once: their count and,
+// for one to seven of them, their value (0 for none or eight).
+struct LeadingDigits {
+  int count;
+  std::uint32_t value;
+};
+
+inline LeadingDigits leading_digits(const char* p) {
+  // The first byte lowest, whatever the machine's byte order (the test of
+  // the order is folded away by the compiler).
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  const std::uint16_t probe = 1;
+  unsigned char low;
+  std::memcpy(&low, &probe, 1);
+  if (low != 1) {
+    std::uint64_t swapped = 0;
+    for (int k = 0; k < 8; ++k) swapped |= ((word >> (8 * k)) & 0xFF) << (8 * (7 - k));
+    word = swapped;
+  }
+  const std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0u, threes = 0x3030303030303030u;
+  const std::uint64_t not_digit =
+      ((word & high_halves) ^ threes) | (((word + 0x0606060606060606u) & high_halves) ^ threes);
+#if defined(__GNUC__)
+  const int count = not_digit == 0 ? 8 : __builtin_ctzll(not_digit) / 8;
+#else
+  int count = 0;
+  for (std::uint64_t rest = not_digit; count < 8 && (rest & 0xFF) == 0; ++count) rest >>= 8;
+#endif
+  if (count == 0 || count == 8) return {count, 0};
+  // The digits moved to the top of the word, zeros before them, then summed
+  // in pairs, fours and eights.
+  std::uint64_t digits = (word - threes) << (64 - 8 * count);
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFu;
+  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFu;
+  digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFu;
+  return {count, static_cast<std::uint32_t>(digits)};
 }
 
 class Scanner {
@@ -194,6 +234,14 @@ class Scanner {
     return number(what, 1, hi, value);
   }
 
+  // The fault of the number after the space at p_, which the fast path
+  // refused as a number in 1 ... hi. Always false.
+  bool fault_after_space(const char* what, std::uint32_t hi) {
+    const bool read = number_after_space(what, hi);
+    assert(!read);  // the fast path refuses no number in range
+    return read && false;
+  }
+
   bool graph_line() {
     std::uint32_t n;
     if (!number("vertex count", 1, format_.max_size, n)) return false;
@@ -201,7 +249,12 @@ class Scanner {
     std::uint32_t endpoints = 0;
     while (*p_ == ' ') {
       const char* const start = p_ + 1;
-      if (!number_after_space("vertex", n)) return false;
+      // Up to eight digits at once; a number that is no vertex of the line
+      // (no digit, a leading zero, out of range: v - 1 wraps for v = 0, and
+      // is more than n for eight digits or more) is read again for its fault.
+      const LeadingDigits digits = leading_digits(start);
+      if (*start == '0' || digits.value - 1 >= n) return fault_after_space("vertex", n);
+      p_ = start + digits.count;
       ++endpoints;
       if (format_.endpoints == EndpointRule::kSpanning && endpoints > need) {
         return fail(start, "more endpoints than the 2(n - 1) = " + std::to_string(need) +
@@ -226,7 +279,10 @@ class Scanner {
     std::uint32_t count = 1;
     while (*p_ == ' ') {
       const char* const start = p_ + 1;
-      if (!number_after_space("value", format_.max_value)) return false;
+      const LeadingDigits digits = leading_digits(start);
+      if (*start == '0' || digits.value - 1 >= format_.max_value)
+        return fault_after_space("value", format_.max_value);
+      p_ = start + digits.count;
       if (++count > format_.max_size) {
         return fail(start, "more than " + std::to_string(format_.max_size) + " values on the line");
       }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "common/test_set.h"
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
@@ -131,17 +132,29 @@ void check_test(const PackageForm& form, const ProblemFacts& problem, int test,
   }
 }
 
-// The paths the layout would give tests beyond the set's (0 and 73 ... 999).
-std::set<std::string> test_shaped_paths(const PackageForm& form, const ProblemFacts& problem) {
-  std::set<std::string> paths;
-  for (int test = 0; test <= 999; ++test) {
-    if (test >= 1 && test <= kTestCount) continue;
-    for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
-      paths.insert(form.layout->test_path(problem, test, kind));
-      paths.insert(program_file_name(problem.name, test, kind));
+// A path with each run of digits as one '#': "data/secret/#.in" for every
+// test's input file of a kattis package, whatever its number.
+std::string shape_of(std::string_view path) {
+  std::string shape;
+  for (std::size_t k = 0; k < path.size(); ++k) {
+    const bool digit = path[k] >= '0' && path[k] <= '9';
+    if (!digit) {
+      shape += path[k];
+    } else if (k == 0 || path[k - 1] < '0' || path[k - 1] > '9') {
+      shape += '#';
     }
   }
-  return paths;
+  return shape;
+}
+
+// The shapes of the paths the layout gives the set's tests.
+std::set<std::string> test_shapes(const PackageForm& form, const ProblemFacts& problem) {
+  std::set<std::string> shapes;
+  for (int test = 1; test <= kTestCount; ++test) {
+    for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer})
+      shapes.insert(shape_of(form.layout->test_path(problem, test, kind)));
+  }
+  return shapes;
 }
 
 // Files under the package that no test or layout file names.
@@ -149,7 +162,7 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
                       ProgramFindings& findings) {
   const std::vector<std::string> paths = package_paths(form, problem);
   const std::set<std::string> named(paths.begin(), paths.end());
-  const std::set<std::string> test_shaped = test_shaped_paths(form, problem);
+  const std::set<std::string> shapes = test_shapes(form, problem);
   std::error_code failure;
   fs::recursive_directory_iterator walk(findings.package, failure), end;
   for (; !failure && walk != end; walk.increment(failure)) {
@@ -161,7 +174,7 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
       continue;
     }
     if (named.count(relative) != 0) continue;
-    if (test_shaped.count(relative) != 0) {
+    if (shapes.count(shape_of(relative)) != 0) {
       findings.extra_tests.push_back(walk->path().string());
     } else {
       findings.extra.push_back(walk->path().string());

@@ -4,10 +4,24 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <mutex>
 #include <vector>
 
 #include "testsets/package/judge_files.h"
 #include "testsets/package/problem_metadata.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESTSETS_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESTSETS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(TESTSETS_ADDRESS_SANITIZER)
+// The fonts' library keeps the configuration it reads once for the whole
+// run, by design; the leak checker is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
 
 namespace {
 
@@ -118,8 +132,10 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 }
 
 // Sets the blocks one below the other, a new page where one does not fit.
-void set_blocks(cairo_t* cairo, const std::vector<std::string>& blocks) {
-  PangoLayout* layout = pango_cairo_create_layout(cairo);
+void set_blocks(cairo_t* cairo, PangoFontMap* fonts, const std::vector<std::string>& blocks) {
+  PangoContext* context = pango_font_map_create_context(fonts);
+  pango_cairo_update_context(cairo, context);
+  PangoLayout* layout = pango_layout_new(context);
   PangoFontDescription* font = pango_font_description_from_string("DejaVu Serif 11");
   pango_layout_set_font_description(layout, font);
   pango_layout_set_width(layout, static_cast<int>((kPageWidth - 2 * kMargin) * PANGO_SCALE));
@@ -140,6 +156,7 @@ void set_blocks(cairo_t* cairo, const std::vector<std::string>& blocks) {
   }
   pango_font_description_free(font);
   g_object_unref(layout);
+  g_object_unref(context);
 }
 
 // The sample's input and answers under their headings, in a fixed font.
@@ -177,6 +194,9 @@ std::string statement_markup(std::string_view latex) {
 }
 
 std::string statement_pdf(std::string_view program) {
+  // One PDF at a time: the fonts' library is set up on first use.
+  static std::mutex one_at_a_time;
+  const std::lock_guard<std::mutex> lock(one_at_a_time);
   std::string pdf;
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(append_bytes, &pdf, kPageWidth, kPageHeight);
@@ -184,12 +204,16 @@ std::string statement_pdf(std::string_view program) {
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "1980-01-01T00:00:00Z");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, problem_title(program).c_str());
   cairo_t* cairo = cairo_create(surface);
-  set_blocks(cairo, blocks_of(statement_markup(judge_text(program, "statement.tex")) +
-                              sample_markup(program)));
+  // A font map of its own, released once the PDF is made.
+  PangoFontMap* fonts = pango_cairo_font_map_new();
+  set_blocks(
+      cairo, fonts,
+      blocks_of(statement_markup(judge_text(program, "statement.tex")) + sample_markup(program)));
   cairo_destroy(cairo);
   cairo_surface_finish(surface);
   const bool failed = cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
+  g_object_unref(fonts);
   if (failed) pdf.clear();
   return pdf;
 }

@@ -11,13 +11,9 @@
 
 namespace {
 
-constexpr std::string_view kFolders[] = {"tests",
-                                         "statements",
-                                         "statements/english",
-                                         "statements/.pdf",
-                                         "statements/.pdf/english",
-                                         "files",
-                                         "solutions"};
+constexpr std::string_view kFolders[] = {
+    "tests", "statements", "statements/english", "statements/.pdf", "statements/.pdf/english",
+    "files", "solutions"};
 
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
   return "tests/" + zero_padded(test, 2) + (kind == FileKind::kInput ? "" : ".a");
