@@ -141,6 +141,25 @@ void XMLCALL character_data(void* data, const XML_Char* text, int length) {
   if (parts.in_title) parts.titles.back().append(text, static_cast<std::size_t>(length));
 }
 
+// The packages already on disk give the figures of the sets made afresh; a
+// file missing from one is named.
+TEST_F(SummaryRun, ReadsThePackagesOfAFolderAsTheSetsMadeAfresh) {
+  ASSERT_EQ(run_->exit_status, 0);
+  TempFolder folder;
+  for (const char* program : kProgramNames) {
+    std::filesystem::create_directory_symlink(generated_set(program), folder / program);
+  }
+  const ProgramRun read =
+      run_command({PROGRAM_TESTSETS, "summary", "--format", "csv", "--dir", folder.path().string()},
+                  folder.path());
+  EXPECT_EQ(read.exit_status, 0) << read.standard_error;
+  EXPECT_TRUE(read.standard_output == run_->standard_output);
+  const ProgramRun polygon = run_command(
+      {PROGRAM_TESTSETS, "summary", "tree", "--dir", ".", "--layout", "polygon"}, folder.path());
+  EXPECT_EQ(polygon.exit_status, 1);
+  EXPECT_EQ(polygon.standard_error, "testsets: ./tree/tests/01: No such file or directory\n");
+}
+
 TEST_F(SummaryRun, ImageIsWellFormedWithOneBarAndOneRangePerTest) {
   ASSERT_EQ(run_->exit_status, 0) << run_->standard_error;
   const std::string svg = read_file(*folder_ / "sets.svg");

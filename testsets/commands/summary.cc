@@ -8,6 +8,7 @@
 #include "testsets/commands/summary_chart.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/replacing.h"
+#include "testsets/sets/package_summary.h"
 #include "testsets/sets/set_summary.h"
 
 namespace {
@@ -86,7 +87,11 @@ int run_summary(const SummaryOptions& options) {
       return 1;
     }
   }
-  if (!summarize_sets(options.programs, summaries, &error) || interruption() != 0) {
+  const bool summarized = options.package_folder.empty()
+                              ? summarize_sets(options.programs, summaries, &error)
+                              : summarize_packages(options.package_folder, *options.layout,
+                                                   options.programs, summaries, &error);
+  if (!summarized || interruption() != 0) {
     // Stopped by a signal: the run's own end says so.
     if (interruption() == 0) report_error(error);
     return 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/test_set.h"
+#include "testsets/package/layout.h"
 
 enum class SummaryFormat { kText, kCsv, kJson };
 
@@ -14,6 +15,10 @@ struct SummaryOptions {
   std::vector<const ProblemProfile*> programs;
   SummaryFormat format = SummaryFormat::kText;
   std::string svg_file;  // empty: no image
+  // Not empty: the packages already in this folder, in layout, are read
+  // instead of the sets being made.
+  std::string package_folder;
+  const Layout* layout = nullptr;
 };
 
 // Makes the sets afresh (nothing is written but the image), prints the

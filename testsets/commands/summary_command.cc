@@ -4,15 +4,24 @@
 #include "testsets/commands/command.h"
 #include "testsets/commands/shared_options.h"
 #include "testsets/commands/summary.h"
+#include "testsets/package/layout.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: testsets summary [PROGRAM ...] [--format text|csv|json] [--svg FILE]";
+    "usage: testsets summary [PROGRAM ...] [--format text|csv|json] [--svg FILE] "
+    "[--dir DIR [--layout LAYOUT]]";
+
+std::vector<std::string> names_of_layouts() {
+  std::vector<std::string> names;
+  for (const Layout* layout : all_layouts()) names.emplace_back(layout->name);
+  return names;
+}
 
 struct SummaryWords {
   std::vector<std::string> programs;
   std::string format = "text";
+  std::string layout = std::string(all_layouts().front()->name);
   SummaryOptions options;
 };
 
@@ -20,6 +29,7 @@ int run(SummaryWords& words) {
   const auto programs = chosen_programs(words.programs, kUsage);
   if (!programs) return 2;
   words.options.programs = *programs;
+  words.options.layout = layout_named(words.layout);
   words.options.format = words.format == "csv"    ? SummaryFormat::kCsv
                          : words.format == "json" ? SummaryFormat::kJson
                                                   : SummaryFormat::kText;
@@ -44,6 +54,14 @@ std::function<int()> declare(CLI::App& app) {
                  "also draw it into this SVG file: per program, the share of YES and the range "
                  "of n per test")
       ->check(kPath);
+  CLI::Option* folder =
+      app.add_option("--dir", words->options.package_folder,
+                     "summarise the packages DIR/PROGRAM already there instead of making the sets")
+          ->check(CLI::ExistingDirectory);
+  app.add_option("--layout", words->layout, "the packages' layout, with --dir")
+      ->check(CLI::IsMember(names_of_layouts()))
+      ->needs(folder)
+      ->capture_default_str();
   return [words] { return run(*words); };
 }
 
