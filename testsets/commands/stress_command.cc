@@ -79,9 +79,9 @@ int report_failure(const StressChoice& choice, const StressOutcome& outcome,
       choice.out_file.empty() ? choice.program + "-failing.in" : choice.out_file;
   const std::string answer_file = answer_path_for(in_file);
   const std::string line = instance_line(outcome.smallest);
-  std::printf("stress: instance %ld fails (n %u); shrunk in %d steps to n %u\n", outcome.failing_at,
-              instance_size(outcome.first, shape), outcome.shrink_steps,
-              instance_size(outcome.smallest, shape));
+  std::printf("stress: instance %ld fails (n %u); shrunk in %d step%s to n %u\n",
+              outcome.failing_at, instance_size(outcome.first, shape), outcome.shrink_steps,
+              outcome.shrink_steps == 1 ? "" : "s", instance_size(outcome.smallest, shape));
   std::printf("  instance: %s\n",
               line.size() > 200 ? (line.substr(0, 200) + "...").c_str() : line.c_str());
   std::printf("  expected: %s\n", first_line(outcome.expected).c_str());
