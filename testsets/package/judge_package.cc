@@ -1,6 +1,7 @@
 #include "testsets/package/judge_package.h"
 
 #include "testsets/package/judge_files.h"
+#include "testsets/package/layouts/layouts.h"
 #include "testsets/package/problem_metadata.h"
 #include "testsets/package/statement_pdf.h"
 
@@ -89,6 +90,26 @@ std::string kattis_problem_yaml(const ProblemFacts& problem, const PackageForm& 
     yaml += "  time_limit: " + std::to_string(time_limit_seconds(metadata, problem.name)) + "\n";
   yaml += "  memory: " + std::to_string(metadata.memory_limit) + "\n";
   return yaml;
+}
+
+std::vector<PackageFile> kattis_files(const ProblemFacts& problem, const PackageForm& form,
+                                      KattisVersion version) {
+  const bool legacy = version == KattisVersion::kLegacy;
+  std::vector<PackageFile> files = {
+      {"problem.yaml", kattis_problem_yaml(problem, form, version), true},
+      {legacy ? "problem_statement/problem.en.tex" : "statement/problem.en.tex",
+       statement_latex(problem.name,
+                       legacy ? StatementStyle::kSections : StatementStyle::kEnvironments),
+       true}};
+  append_files(files, sample_files(problem.name, "data/sample/01.in", "data/sample/01.ans"));
+  append_files(
+      files, judge_program_files(problem.name, "input_validators/validator.cpp",
+                                 "submissions/accepted/accepted.cpp", "submissions/wrong_answer"));
+  return files;
+}
+
+std::string kattis_test_path(int test, FileKind kind) {
+  return "data/secret/" + zero_padded(test, 2) + (kind == FileKind::kInput ? ".in" : ".ans");
 }
 
 void give_line_ends(std::vector<PackageFile>& files, const PackageForm& form) {

@@ -33,6 +33,16 @@ enum class KattisVersion { kLegacy, k2025_09 };
 std::string kattis_problem_yaml(const ProblemFacts& problem, const PackageForm& form,
                                 KattisVersion version);
 
+// The files of a Kattis package beside its tests: problem.yaml, the
+// statement (in problem_statement/ or, for 2025-09, statement/), the sample,
+// the input validator and the submissions.
+std::vector<PackageFile> kattis_files(const ProblemFacts& problem, const PackageForm& form,
+                                      KattisVersion version);
+
+// A Kattis package's secret test file of test and kind: data/secret/NN.in or
+// NN.ans.
+std::string kattis_test_path(int test, FileKind kind);
+
 // Every file of files given the form's line ends (they are written with LF).
 void give_line_ends(std::vector<PackageFile>& files, const PackageForm& form);
 

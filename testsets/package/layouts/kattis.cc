@@ -20,19 +20,11 @@ const std::span<const std::string_view> kKattisFolders = kKattisFolderNames;
 namespace {
 
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
-  return "data/secret/" + zero_padded(test, 2) + (kind == FileKind::kInput ? ".in" : ".ans");
+  return kattis_test_path(test, kind);
 }
 
 std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
-  std::vector<PackageFile> files = {
-      {"problem.yaml", kattis_problem_yaml(problem, form, KattisVersion::kLegacy), true},
-      {"problem_statement/problem.en.tex", statement_latex(problem.name, StatementStyle::kSections),
-       true}};
-  append_files(files, sample_files(problem.name, "data/sample/01.in", "data/sample/01.ans"));
-  append_files(
-      files, judge_program_files(problem.name, "input_validators/validator.cpp",
-                                 "submissions/accepted/accepted.cpp", "submissions/wrong_answer"));
-  return files;
+  return kattis_files(problem, form, KattisVersion::kLegacy);
 }
 
 std::vector<std::string> test_note_paths(int test) {
