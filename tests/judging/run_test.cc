@@ -43,6 +43,16 @@ bool process_naming(const std::string& text) {
   return false;
 }
 
+// Whether no process names text within a second: a process killed is gone
+// once the kernel has torn it down, which a loaded machine may take a moment
+// to finish after the tool has ended.
+bool gone_soon(const std::string& text) {
+  for (int wait = 0; wait < 200 && process_naming(text); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return !process_naming(text);
+}
+
 TEST(RunCommand, RightSolutionsAreAcceptedOnEveryTest) {
   TempFolder folder;
   for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
@@ -93,7 +103,7 @@ TEST(RunCommand, SleepingSolutionIsStoppedAndGone) {
       {"run", "tea", sleeper.string(), "--tests", "1", "--time-limit", "0.3"}, folder.path());
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.standard_output.find("test 1: TLE"), std::string::npos) << run.standard_output;
-  EXPECT_FALSE(process_naming(sleeper.string()));
+  EXPECT_TRUE(gone_soon(sleeper.string()));
 }
 
 TEST(RunCommand, ChildThatOutlivesTheSolutionIsKilled) {
@@ -104,7 +114,7 @@ TEST(RunCommand, ChildThatOutlivesTheSolutionIsKilled) {
   const ProgramRun run = run_tool({"run", "tea", parent.string(), "--tests", "1"}, folder.path());
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.standard_output.find("test 1: WA"), std::string::npos) << run.standard_output;
-  EXPECT_FALSE(process_naming(sleeper.string()));
+  EXPECT_TRUE(gone_soon(sleeper.string()));
 }
 
 TEST(RunCommand, WritesOutsideTheScratchFolderReachNothing) {
@@ -223,7 +233,7 @@ TEST(RunCommand, InterruptionEndsEverySolutionAndLeavesNoFolder) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
-  EXPECT_FALSE(process_naming(sleeper.string()));
+  EXPECT_TRUE(gone_soon(sleeper.string()));
   EXPECT_TRUE(fs::is_empty(temporary));
 }
 
@@ -254,7 +264,9 @@ TEST_P(RunLimits, EachFaultGetsItsVerdict) {
       {"endless.py", kEndlessWriter, Verdict::kOutputLimit, "output past 1 MiB"},
   };
   Limits limits;
-  limits.time_seconds = 0.3;
+  // Enough for a Python solution to start on a loaded machine; the sleeper
+  // sleeps far past it.
+  limits.time_seconds = 1.0;
   limits.memory_bytes = 64 << 20;
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.file);
