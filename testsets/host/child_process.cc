@@ -15,6 +15,7 @@
 #include "common/run_time_error.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/posix_calls.h"
+#include "testsets/host/process_wait.h"
 
 namespace {
 
@@ -134,8 +135,7 @@ std::size_t read_some(int descriptor, char* buffer, std::size_t size) {
 int finish_child(ChildProcess& child, bool stop, int* system_error) {
   if (stop) ::kill(child.pid, SIGKILL);
   int status = 0;
-  while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  wait_for_exit(child.pid, &status);
   *system_error = 0;
   if (::read(child.detail, system_error, sizeof *system_error) != sizeof *system_error) {
     *system_error = 0;

@@ -48,6 +48,9 @@ class File {
   static File open_to_read(const std::string& path);
   // Creates path for writing, emptying a file that is there.
   static File create(const std::string& path);
+  // Opens the file at path for writing as it is: neither created nor
+  // emptied (a device, a control file of the system).
+  static File open_to_write(const std::string& path);
   // Opens path for reading whatever it is: a folder too (to sync it; its
   // reads fail).
   static File open_any(const std::string& path);
@@ -57,6 +60,13 @@ class File {
   static File open_plain_to_read(const std::string& path, PathKind* kind);
 
   bool is_open() const { return descriptor_ >= 0; }
+  // The descriptor is no longer the object's to close: handed on (to a
+  // child, which takes it over at its start). -1 when not open.
+  int release() {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return descriptor;
+  }
   // The size of a plain file, or -1 for anything else (a pipe, a device).
   long long plain_size() const;
 

@@ -53,6 +53,10 @@ File File::create(const std::string& path) {
   return File(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
+File File::open_to_write(const std::string& path) {
+  return File(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+}
+
 File File::open_any(const std::string& path) {
   return File(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }

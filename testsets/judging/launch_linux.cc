@@ -21,8 +21,11 @@
 #include <mutex>
 #include <optional>
 
+#include "testsets/host/child_process.h"
+#include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/posix_calls.h"
+#include "testsets/host/process_wait.h"
 #include "testsets/judging/launch.h"
 #include "testsets/judging/memory_cgroup.h"
 
@@ -100,7 +103,7 @@ Isolation probe_isolation() {
   } else {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      const int null = ::open("/dev/null", O_RDWR);
+      const int null = File::open_to_write("/dev/null").release();
       ::dup2(null, 1);
       ::dup2(null, 2);
       ::execl(bwrap.c_str(), "bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
@@ -110,8 +113,7 @@ Isolation probe_isolation() {
       ::_exit(127);
     }
     int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-        WEXITSTATUS(status) == 0) {
+    if (pid > 0 && wait_for_exit(pid, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
       found.sandbox = true;
       found.sandbox_note = "bwrap (" + bwrap + ")";
     } else {
@@ -153,10 +155,8 @@ struct LauncherReport {
 // killed first).
 bool read_report(int fd, LauncherReport* report) {
   char line[128];
-  ssize_t length;
-  while ((length = ::read(fd, line, sizeof line - 1)) < 0 && errno == EINTR) {
-  }
-  if (length <= 0) return false;
+  const std::size_t length = read_some(fd, line, sizeof line - 1);
+  if (length == 0) return false;
   line[length] = '\0';
   long long user = 0, system = 0;
   long maxrss = 0;
@@ -245,11 +245,10 @@ bool prepare(const Launch& launch, const Isolation& isolation, bool use_cgroup,
   prepared.words.insert(prepared.words.end(), launch.command.begin(), launch.command.end());
   for (std::string& word : prepared.words) prepared.argv.push_back(word.data());
   prepared.argv.push_back(nullptr);
-  prepared.input = ::open(launch.input_path.c_str(), O_RDONLY | O_CLOEXEC);
-  prepared.output =
-      ::open(launch.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  prepared.null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (use_cgroup) prepared.cgroup_procs = ::open(cgroup.procs_path().c_str(), O_WRONLY | O_CLOEXEC);
+  prepared.input = File::open_to_read(launch.input_path).release();
+  prepared.output = File::create(launch.output_path).release();
+  prepared.null = File::open_to_write("/dev/null").release();
+  if (use_cgroup) prepared.cgroup_procs = File::open_to_write(cgroup.procs_path()).release();
   if (prepared.input < 0 || prepared.output < 0 || prepared.null < 0 ||
       (use_cgroup && prepared.cgroup_procs < 0)) {
     *error = std::string("cannot open the run's files: ") + std::strerror(errno);
@@ -303,8 +302,8 @@ WaitEnd wait_for(pid_t pid, double deadline) {
     }
     pollfd watched[2] = {{pidfd, POLLIN, 0}, {interruption_descriptor(), POLLIN, 0}};
     const int timeout = static_cast<int>(std::ceil(left * 1000));
-    const int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
-    if (ready < 0 && errno == EINTR) continue;
+    // A poll a signal cuts short goes round again, with the time left.
+    ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
     if (watched[0].revents != 0) break;
     if (interruption() != 0) {
       end = WaitEnd::kInterrupted;
@@ -369,8 +368,7 @@ pid_t start_solution(Prepared& prepared, std::string* error) {
 void collect(pid_t pid, Prepared& prepared, const MemoryCgroup* cgroup, RunFigures& figures) {
   int status = 0;
   rusage usage{};
-  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
+  wait_for_exit(pid, &status, &usage);
   // Whatever it started and left behind goes with it.
   ::kill(-pid, SIGKILL);
   if (cgroup != nullptr) cgroup->kill_all();

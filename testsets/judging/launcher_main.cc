@@ -10,9 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include "testsets/host/process_wait.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 125;
@@ -26,9 +27,7 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   rusage usage{};
-  while (::wait4(pid, &status, 0, &usage) < 0) {
-    if (errno != EINTR) return 126;
-  }
+  if (!wait_for_exit(pid, &status, &usage)) return 126;
   char line[128];
   const int length = std::snprintf(
       line, sizeof line, "%d %lld %lld %ld\n", status,

@@ -1,6 +1,5 @@
 #include "testsets/judging/memory_cgroup.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "testsets/host/file.h"
 
 namespace {
 
@@ -44,11 +45,8 @@ std::string own_cgroup(bool* unified) {
 }
 
 bool write_text(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool done = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ::close(fd);
-  return done;
+  File file = File::open_to_write(path);
+  return file.is_open() && file.write(text) && file.close();
 }
 
 std::string read_text(const std::string& path) {

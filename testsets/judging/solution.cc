@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "testsets/host/process_wait.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -57,8 +59,7 @@ int run_and_wait(const std::vector<std::string>& words, const std::string& error
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return -1;
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  wait_for_exit(pid, &status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
