@@ -28,7 +28,7 @@ TEST(ToolWords, VersionNamesTheVersionAndTheCommit) {
 
 TEST(ToolWords, EveryCommandsHelpGivesItsExitStatuses) {
   for (const char* command :
-       {"generate", "verify", "validate", "solve", "checkpoints", "summary"}) {
+       {"generate", "verify", "validate", "solve", "checkpoints", "summary", "run", "stress"}) {
     const ProgramRun run = tool({command, "--help"});
     EXPECT_EQ(run.exit_status, 0) << command;
     EXPECT_NE(run.standard_output.find("Exit status: 0 when"), std::string::npos) << command;

@@ -174,7 +174,14 @@ std::vector<std::string> layout_names() {
   return names;
 }
 
+// What --help ends with: the exit statuses, and what becomes of what is there.
+constexpr const char* kFooter =
+    "Exit status: 0 when every test is AC; 1 when a test is not, or the solution or the tests "
+    "cannot be made ready; 2 on bad usage.\n"
+    "Nothing is written outside a private folder under TMPDIR, removed at the end.";
+
 std::function<int()> declare(CLI::App& app) {
+  app.footer(kFooter);
   auto choice = std::make_shared<RunChoice>();
   app.add_option("PROGRAM", choice->program, program_names_help())->required();
   app.add_option("SOLUTION", choice->solution, std::string("the solution: ") + kSolutionKinds)

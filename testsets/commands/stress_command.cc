@@ -136,7 +136,15 @@ int run(const StressChoice& choice) {
   return 0;
 }
 
+// What --help ends with: the exit statuses, and what becomes of what is there.
+constexpr const char* kFooter =
+    "Exit status: 0 when no instance tried tells the solution from the reference solver; 1 when "
+    "one does, or the stress cannot be run; 2 on bad usage.\n"
+    "The failing instance and its answer replace what stands at --out and beside it, each only "
+    "once complete; nothing else is written outside a private folder under TMPDIR.";
+
 std::function<int()> declare(CLI::App& app) {
+  app.footer(kFooter);
   auto choice = std::make_shared<StressChoice>();
   app.add_option("PROGRAM", choice->program, program_names_help())->required();
   app.add_option("SOLUTION", choice->solution, std::string("the solution: ") + kSolutionKinds)
