@@ -23,3 +23,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
+# expat's static archive, so that summary's statically linked tests link it.
+set(EXPAT_LIBRARY /usr/lib/aarch64-linux-gnu/libexpat.a CACHE FILEPATH "expat for AArch64")

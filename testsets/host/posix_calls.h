@@ -6,6 +6,7 @@
 // failure.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 // A pipe whose two ends are closed at exec; nonblocking makes both ends so.
@@ -23,3 +24,7 @@ void make_raw(termios& settings);
 // for the caller to exchange them by renames; any other failure returns false
 // with *supported true.
 bool exchange_atomically(const char* first, const char* second, bool* supported);
+
+// A descriptor that becomes readable when the child process pid ends (a
+// pidfd); -1 where this host has none, for the caller to look by the clock.
+int open_process_descriptor(pid_t pid);

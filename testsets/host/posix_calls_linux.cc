@@ -1,9 +1,10 @@
 // Linux's own calls behind posix_calls.h: pipe2, posix_openpt with
-// O_CLOEXEC, cfmakeraw, and renameat2's RENAME_EXCHANGE (Linux 3.15 on; a
-// file system without it answers EINVAL).
+// O_CLOEXEC, cfmakeraw, renameat2's RENAME_EXCHANGE (Linux 3.15 on; a file
+// system without it answers EINVAL) and pidfd_open (Linux 5.3 on).
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,4 +28,13 @@ bool exchange_atomically(const char* first, const char* second, bool* supported)
   *supported = false;
 #endif
   return false;
+}
+
+int open_process_descriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
 }

@@ -2,7 +2,8 @@
 // none of Linux's own (macOS, the BSDs): close-on-exec and nonblocking set
 // with fcntl after the pipe or the terminal is opened (no other thread of the
 // tool starts a program meanwhile), the raw terminal's flags set one by one,
-// and no atomic exchange of two folders: the caller exchanges them by renames.
+// no atomic exchange of two folders (the caller exchanges them by renames) and
+// no descriptor of a process (the caller looks by the clock).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -56,4 +57,9 @@ bool exchange_atomically(const char*, const char*, bool* supported) {
   *supported = false;
   errno = ENOSYS;
   return false;
+}
+
+int open_process_descriptor(pid_t) {
+  errno = ENOSYS;
+  return -1;
 }

@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -268,19 +267,11 @@ bool prepare(const Launch& launch, const Isolation& isolation, bool use_cgroup,
   return true;
 }
 
-int open_pidfd(pid_t pid) {
-#ifdef SYS_pidfd_open
-  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-#else
-  return -1;
-#endif
-}
-
 // Waits until the child ends, the wall clock runs out or the tool is
 // interrupted; true when the child has ended (not yet collected).
 enum class WaitEnd { kEnded, kWallClock, kInterrupted };
 WaitEnd wait_for(pid_t pid, double deadline) {
-  const int pidfd = open_pidfd(pid);
+  const int pidfd = open_process_descriptor(pid);
   WaitEnd end = WaitEnd::kEnded;
   for (;;) {
     const double left = deadline - now_seconds();
