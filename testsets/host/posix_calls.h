@@ -9,6 +9,8 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <string>
+
 // A pipe whose two ends are closed at exec; nonblocking makes both ends so.
 bool open_pipe(int ends[2], bool nonblocking);
 
@@ -28,3 +30,7 @@ bool exchange_atomically(const char* first, const char* second, bool* supported)
 // A descriptor that becomes readable when the child process pid ends (a
 // pidfd); -1 where this host has none, for the caller to look by the clock.
 int open_process_descriptor(pid_t pid);
+
+// The path of the running program itself; empty where this host cannot say
+// (POSIX has no call for it).
+std::string own_program_path();

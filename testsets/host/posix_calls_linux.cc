@@ -1,6 +1,7 @@
 // Linux's own calls behind posix_calls.h: pipe2, posix_openpt with
 // O_CLOEXEC, cfmakeraw, renameat2's RENAME_EXCHANGE (Linux 3.15 on; a file
-// system without it answers EINVAL) and pidfd_open (Linux 5.3 on).
+// system without it answers EINVAL), pidfd_open (Linux 5.3 on) and the
+// program's own path from /proc/self/exe.
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -37,4 +38,10 @@ int open_process_descriptor(pid_t pid) {
   errno = ENOSYS;
   return -1;
 #endif
+}
+
+std::string own_program_path() {
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }

@@ -3,7 +3,8 @@
 // with fcntl after the pipe or the terminal is opened (no other thread of the
 // tool starts a program meanwhile), the raw terminal's flags set one by one,
 // no atomic exchange of two folders (the caller exchanges them by renames) and
-// no descriptor of a process (the caller looks by the clock).
+// no descriptor of a process (the caller looks by the clock), and no path of
+// the program itself (run starts solutions from the tool, not its launcher).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -63,3 +64,5 @@ int open_process_descriptor(pid_t) {
   errno = ENOSYS;
   return -1;
 }
+
+std::string own_program_path() { return std::string(); }

@@ -134,10 +134,8 @@ const std::string& launcher_path() {
   static const std::string path = [] {
     const char* named = std::getenv("TESTSETS_LAUNCHER");
     if (named != nullptr && *named != '\0') return std::string(named);
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return std::string();
-    std::string beside(self, static_cast<std::size_t>(length));
+    std::string beside = own_program_path();
+    if (beside.empty()) return beside;
     beside = beside.substr(0, beside.rfind('/') + 1) + "testsets-launcher";
     return ::access(beside.c_str(), X_OK) == 0 ? beside : std::string();
   }();
