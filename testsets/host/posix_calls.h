@@ -34,3 +34,7 @@ int open_process_descriptor(pid_t pid);
 // The path of the running program itself; empty where this host cannot say
 // (POSIX has no call for it).
 std::string own_program_path();
+
+// Whether this host has Linux's namespaces, which run's sandbox (bwrap) is
+// made of.
+bool host_has_namespaces();

@@ -45,3 +45,5 @@ std::string own_program_path() {
   const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
   return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }
+
+bool host_has_namespaces() { return true; }

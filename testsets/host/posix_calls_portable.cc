@@ -4,7 +4,8 @@
 // tool starts a program meanwhile), the raw terminal's flags set one by one,
 // no atomic exchange of two folders (the caller exchanges them by renames) and
 // no descriptor of a process (the caller looks by the clock), and no path of
-// the program itself (run starts solutions from the tool, not its launcher).
+// the program itself (run starts solutions from the tool, not its launcher)
+// nor namespaces (run has no sandbox).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -66,3 +67,5 @@ int open_process_descriptor(pid_t) {
 }
 
 std::string own_program_path() { return std::string(); }
+
+bool host_has_namespaces() { return false; }

@@ -96,8 +96,10 @@ std::vector<std::string> sandbox_words(const std::string& bwrap, const std::stri
 // Whether bwrap runs a program here, tried once.
 Isolation probe_isolation() {
   Isolation found;
-  const std::string bwrap = bwrap_path();
-  if (bwrap.empty()) {
+  const std::string bwrap = host_has_namespaces() ? bwrap_path() : std::string();
+  if (!host_has_namespaces()) {
+    found.sandbox_note = "no namespaces on this host for bwrap";
+  } else if (bwrap.empty()) {
     found.sandbox_note = "bwrap is not installed";
   } else {
     const pid_t pid = ::fork();
