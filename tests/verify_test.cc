@@ -2,6 +2,7 @@
 // damage found at its line and column, extra files listed, and nothing
 // written into the folder it checks.
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <sys/stat.h>
 #include <filesystem>
@@ -189,6 +190,83 @@ TEST_F(VerifyCommand, GivesEveryFilesResultAsOneJsonDocument) {
   EXPECT_EQ(results, 144u);
   EXPECT_NE(run.out.find("\"match\": 142, \"differ\": 1, \"missing\": 1}\n]}\n"),
             std::string::npos);
+}
+
+// Rewrites the entry name of the archive at path with one byte of its
+// second line changed, and adds an entry no test names.
+void damage_archive(const fs::path& path, const std::string& name) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), 0, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_stat_t stat;
+  ASSERT_EQ(zip_stat(archive, name.c_str(), 0, &stat), 0) << name;
+  static std::string text;  // libzip reads the buffers at the close
+  text.assign(stat.size, '\0');
+  zip_file_t* entry = zip_fopen(archive, name.c_str(), 0);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_EQ(zip_fread(entry, text.data(), text.size()), static_cast<zip_int64_t>(text.size()));
+  zip_fclose(entry);
+  text[text.find('\n') + 3] ^= 1;
+  zip_source_t* changed = zip_source_buffer(archive, text.data(), text.size(), 0);
+  ASSERT_EQ(zip_file_replace(archive, zip_name_locate(archive, name.c_str(), 0), changed, 0), 0);
+  static const char kNotes[] = "kept by hand\n";
+  zip_source_t* notes = zip_source_buffer(archive, kNotes, sizeof kNotes - 1, 0);
+  ASSERT_GE(zip_file_add(archive, "notes.txt", notes, 0), 0);
+  ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+}
+
+// An archive is read entry by entry where it stands, in a layout with its
+// files at the root and in one with them in the package's folder.
+TEST(VerifyArchive, FindsAByteChangedInsideAnEntry) {
+  const struct {
+    const char* program;
+    const char* layout;
+    const char* entry;  // the test 5 input's
+    const char* summary;
+  } cases[] = {
+      {"tree", "plain", "tree.i05", "verify: 144 files: 144 match, 0 differ, 0 missing; 0 extra\n"},
+      {"tea", "kattis", "tea/data/secret/05.in", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    TempFolder out;
+    const std::string set =
+        std::string(c.program) + " --layout " + c.layout + " --dir " + out.path().string();
+    ASSERT_EQ(run_tool("generate " + std::string(c.program) + " --layout " + c.layout +
+                       " --zip --out " + out.path().string())
+                  .status,
+              0);
+    const ToolRun clean = run_tool("verify --zip " + set);
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    if (c.summary != nullptr) {
+      EXPECT_EQ(clean.out, c.summary);
+    }
+    const fs::path archive = out / (std::string(c.program) + ".zip");
+    damage_archive(archive, c.entry);
+    const auto before = files_under(out.path());
+    const ToolRun damaged = run_tool("verify --zip --tests 4-6 " + set);
+    EXPECT_EQ(damaged.status, 1);
+    const std::string shown = archive.string() + "/" + c.entry;
+    EXPECT_NE(damaged.out.find(shown + ":2:3: differs\n"), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find(archive.string() + "/notes.txt: extra, no test names it\n"),
+              std::string::npos)
+        << damaged.out;
+    EXPECT_TRUE(files_under(out.path()) == before) << "verify wrote beside the archive";
+  }
+}
+
+TEST(VerifyArchive, AMissingArchiveIsOneLine) {
+  TempFolder empty;
+  const ToolRun run = run_tool("verify tea --zip --dir " + empty.path().string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, (empty / "tea.zip").string() +
+                         ": missing (No such file or directory): all 144 of its files\n"
+                         "verify: 144 files: 0 match, 0 differ, 144 missing; 0 extra\n");
+  write_file(empty / "tea.zip", "not an archive\n");
+  EXPECT_EQ(
+      run_tool("verify tea --zip --dir " + empty.path().string())
+          .out.rfind((empty / "tea.zip").string() + ": cannot be read (Not a zip archive)", 0),
+      0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "common/test_set.h"
@@ -13,6 +14,7 @@
 #include "testsets/host/progress.h"
 #include "testsets/inputs/file_compare.h"
 #include "testsets/judging/run_report.h"
+#include "testsets/package/archive_reader.h"
 #include "testsets/package/test_notes.h"
 #include "testsets/sets/test_maker.h"
 
@@ -22,10 +24,15 @@ namespace {
 
 // What verify found for one program.
 struct ProgramFindings {
-  std::string package;  // DIR/PROGRAM
-  // The package folder itself is missing: one line says so, not one a file.
+  std::string package;  // DIR/PROGRAM, or DIR/PROGRAM.zip
+  // The package's archive, open, when it is one; its files stand under
+  // archive_folder ("tree/") inside it.
+  std::unique_ptr<ArchiveReader> archive;
+  std::string archive_folder;
+  // The package itself is missing: one line says so, not one a file.
   std::string package_missing;
-  std::vector<std::string> lines;  // the differences of the layout's own files, as shown
+  bool package_unreadable = false;  // there, but not read as an archive
+  std::vector<std::string> lines;   // the differences of the layout's own files, as shown
   // The differences of each test's files, by test: tests are compared in the
   // order they are made, and shown in test order.
   std::map<int, std::vector<std::string>> test_lines;
@@ -45,13 +52,24 @@ struct ProgramFindings {
   bool set_made = true;
 };
 
+// The package's file at path (relative to its folder) as reports name it:
+// inside an archive, by its entry's name after the archive's path.
+std::string shown_path(const ProgramFindings& findings, const std::string& path) {
+  return findings.package + "/" + findings.archive_folder + path;
+}
+
+// The package's file at path, on disk or in its archive.
+std::unique_ptr<FoundFile> found_file(const ProgramFindings& findings, const std::string& path) {
+  if (findings.archive) return findings.archive->entry(findings.archive_folder + path);
+  return file_on_disk(shown_path(findings, path));
+}
+
 // A file that must be there, whatever it holds.
-FileDifference presence_of(const std::string& path) {
+FileDifference presence_of(const FoundFile& found) {
   FileDifference difference;
-  std::error_code failure;
-  if (!fs::is_regular_file(path, failure)) {
+  if (found.open(&difference) == nullptr) {
     difference.kind = FileDifference::Kind::kMissing;
-    difference.error = failure ? failure.message() : "not a file";
+    if (difference.error.empty()) difference.error = "not a file";
   }
   return difference;
 }
@@ -113,18 +131,18 @@ void check_test(const PackageForm& form, const ProblemFacts& problem, int test,
   std::string error;
   if (make_test_notes(form, problem, test, made_in, &notes, &error)) {
     for (const PackageFile& note : notes) {
-      const std::string found = findings.package + "/" + note.path;
-      record(findings, test, findings.test_lines[test], found,
-             compare_with_text(note.content, found));
+      record(findings, test, findings.test_lines[test], shown_path(findings, note.path),
+             compare_with_text(note.content, *found_file(findings, note.path)));
     }
   }
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
     const std::string made = made_in + "/" + program_file_name(problem.name, test, kind);
-    const std::string found = findings.package + "/" + form.layout->test_path(problem, test, kind);
-    const FileDifference difference = compare_files(made, form.line_ends, found);
-    record(findings, test, findings.test_lines[test], found, difference);
+    const std::string path = form.layout->test_path(problem, test, kind);
+    const std::unique_ptr<FoundFile> found = found_file(findings, path);
+    const FileDifference difference = compare_files(made, form.line_ends, *found);
+    record(findings, test, findings.test_lines[test], shown_path(findings, path), difference);
     if (differs_in_bytes(difference) &&
-        compare_files(made, other_line_ends(form.line_ends), found).kind ==
+        compare_files(made, other_line_ends(form.line_ends), *found).kind ==
             FileDifference::Kind::kNone) {
       ++findings.differing_by_line_ends_alone;
     }
@@ -157,12 +175,31 @@ std::set<std::string> test_shapes(const PackageForm& form, const ProblemFacts& p
   return shapes;
 }
 
+// The archive's entries that no test or layout file names: as extra, or
+// as tests no test of the set names when they stand where tests do.
+void list_extra_entries(const std::set<std::string>& named, const std::set<std::string>& shapes,
+                        ProgramFindings& findings) {
+  const std::string& folder = findings.archive_folder;
+  for (const std::string& name : findings.archive->file_names()) {
+    const bool inside = name.compare(0, folder.size(), folder) == 0;
+    const std::string relative = inside ? name.substr(folder.size()) : std::string();
+    if (inside && named.count(relative) != 0) continue;
+    const std::string shown = findings.package + "/" + name;
+    if (inside && shapes.count(shape_of(relative)) != 0) {
+      findings.extra_tests.push_back(shown);
+    } else {
+      findings.extra.push_back(shown);
+    }
+  }
+}
+
 // Files under the package that no test or layout file names.
 void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
                       ProgramFindings& findings) {
   const std::vector<std::string> paths = package_paths(form, problem);
   const std::set<std::string> named(paths.begin(), paths.end());
   const std::set<std::string> shapes = test_shapes(form, problem);
+  if (findings.archive) return list_extra_entries(named, shapes, findings);
   std::error_code failure;
   fs::recursive_directory_iterator walk(findings.package, failure), end;
   for (; !failure && walk != end; walk.increment(failure)) {
@@ -249,7 +286,8 @@ void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
   int files = 0, matching = 0, differing = 0, missing = 0, extra = 0, extra_tests = 0;
   for (const ProgramFindings& findings : all) {
     if (!findings.package_missing.empty()) {
-      std::printf("%s: missing (%s): all %d of its files\n", findings.package.c_str(),
+      std::printf("%s: %s (%s): all %d of its files\n", findings.package.c_str(),
+                  findings.package_unreadable ? "cannot be read" : "missing",
                   findings.package_missing.c_str(), findings.missing);
     }
     for (const std::string& line : findings.lines) std::printf("%s\n", line.c_str());
@@ -285,18 +323,28 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
   fs::create_directory(folder, failure);
   ProgramFindings findings;
   findings.package = (fs::path(options.folder) / program.name).string();
-  if (!fs::is_directory(findings.package, failure)) {
+  if (options.form.zip) {
+    findings.package += ".zip";
+    findings.archive = std::make_unique<ArchiveReader>();
+    const std::string root = archive_folder(options.form, facts_of(program));
+    findings.archive_folder = root.empty() ? root : root + "/";
+    std::string error;
+    if (!findings.archive->open(findings.package, &error)) {
+      findings.package_missing = error;
+      findings.package_unreadable = fs::exists(findings.package, failure);
+    }
+  } else if (!fs::is_directory(findings.package, failure)) {
     findings.package_missing = failure ? failure.message() : system_message(ENOTDIR);
   }
   for (const PackageFile& file :
        options.form.layout->package_files(facts_of(program), options.form)) {
-    const std::string found = findings.package + "/" + file.path;
+    const std::unique_ptr<FoundFile> found = found_file(findings, file.path);
     // A default may be the setter's own, and a file made with the machine's
     // fonts differs from machine to machine: only their presence is checked.
     const FileDifference difference = file.is_default || !file.exact
-                                          ? presence_of(found)
-                                          : compare_with_text(file.content, found);
-    record(findings, 0, findings.lines, found, difference);
+                                          ? presence_of(*found)
+                                          : compare_with_text(file.content, *found);
+    record(findings, 0, findings.lines, shown_path(findings, file.path), difference);
   }
   return findings;
 }

@@ -1,4 +1,4 @@
-// testsets verify on the command line: the set options and --dir.
+// testsets verify on the command line: the set options, --dir, --zip and --format.
 #include <memory>
 
 #include "testsets/commands/command.h"
@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf] "
-    "[--tests LIST] [--jobs N] [--format text|json] [--time-limit SECONDS] [--memory-limit MIB] "
+    "[--zip] [--tests LIST] [--jobs N] [--format text|json] [--time-limit SECONDS] [--memory-limit "
+    "MIB] "
     "[--license LICENSE] "
     "[--author NAME] [--source SOURCE]";
 
@@ -17,6 +18,7 @@ struct VerifyWords {
   SetChoice set;
   std::string folder = ".";
   std::string format = "text";
+  bool zip = false;
 };
 
 int run(const VerifyWords& words) {
@@ -26,6 +28,9 @@ int run(const VerifyWords& words) {
   options.programs = std::move(chosen->programs);
   options.folder = words.folder;
   options.form = chosen->form;
+  // A layout always archived is verified as an archive when asked: its
+  // files may as well have been unpacked to DIR/PROGRAM.
+  options.form.zip = words.zip;
   options.tests = std::move(chosen->tests);
   options.jobs = chosen->jobs;
   options.json = words.format == "json";
@@ -46,6 +51,8 @@ std::function<int()> declare(CLI::App& app) {
   app.add_option("--dir", words->folder, "folder the packages stand in")
       ->check(kPath)
       ->capture_default_str();
+  app.add_flag("--zip", words->zip,
+               "verify DIR/PROGRAM.zip entry by entry, as generate --zip writes it");
   app.add_option("--format", words->format, "text, or json: every file's result as one document")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();
@@ -54,6 +61,7 @@ std::function<int()> declare(CLI::App& app) {
 
 }  // namespace
 
-extern const Command kVerifyCommand{
-    "verify", "Compare the sets in DIR/PROGRAM with what the generators make, writing nothing",
-    kUsage, declare};
+extern const Command kVerifyCommand{"verify",
+                                    "Compare the sets in DIR/PROGRAM (or DIR/PROGRAM.zip) with "
+                                    "what the generators make, writing nothing",
+                                    kUsage, declare};

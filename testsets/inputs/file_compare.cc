@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "testsets/host/file.h"
 
@@ -16,20 +18,76 @@ constexpr std::size_t kPiece = 1 << 16;
 constexpr std::size_t kShownWidth = 64;
 constexpr std::size_t kShownBefore = 24;
 
-// A file read in pieces, from disk or from memory, with its CR LF pairs
+// What stands where a file should, when it cannot be read as one; errno is
+// the system's error of the opening.
+FileDifference not_read(PathKind kind) {
+  using Kind = FileDifference::Kind;
+  FileDifference difference;
+  switch (kind) {
+    case PathKind::kMissing:
+    case PathKind::kUnreadable:
+      difference.kind = kind == PathKind::kMissing ? Kind::kMissing : Kind::kUnreadable;
+      difference.error = system_message();
+      break;
+    case PathKind::kFolder:
+    case PathKind::kFifo:
+    case PathKind::kDevice:
+    case PathKind::kPlainFile:
+      difference.kind = Kind::kNotAFile;
+      difference.error = kind == PathKind::kFolder ? "a folder"
+                         : kind == PathKind::kFifo ? "a FIFO (named pipe)"
+                                                   : "a device or socket";
+      break;
+  }
+  return difference;
+}
+
+class DiskReader : public ByteReader {
+ public:
+  explicit DiskReader(File file) : file_(std::move(file)) {}
+  std::int64_t read(char* buffer, std::size_t size) override {
+    const ssize_t count = file_.read(buffer, size);
+    if (count < 0) error_ = system_message();
+    return count;
+  }
+  std::string error() const override { return error_; }
+
+ private:
+  File file_;
+  std::string error_;
+};
+
+class DiskFile : public FoundFile {
+ public:
+  explicit DiskFile(std::string path) : path_(std::move(path)) {}
+  // A plain file alone is opened: what else stands there is said instead.
+  std::unique_ptr<ByteReader> open(FileDifference* difference) const override {
+    PathKind kind = PathKind::kPlainFile;
+    File file = File::open_plain_to_read(path_, &kind);
+    if (!file.is_open()) {
+      *difference = not_read(kind);
+      return nullptr;
+    }
+    return std::make_unique<DiskReader>(std::move(file));
+  }
+
+ private:
+  std::string path_;
+};
+
+// A file read in pieces, from a reader or from memory, with its CR LF pairs
 // turned into LF on request.
 class ByteSource {
  public:
-  // A plain file alone is opened: what else stands there is kind's to say.
-  ByteSource(const std::string& path, bool to_lf)
-      : file_(File::open_plain_to_read(path, &kind_)), to_lf_(to_lf) {}
+  ByteSource(std::unique_ptr<ByteReader> reader, bool to_lf)
+      : reader_(std::move(reader)), to_lf_(to_lf) {}
   explicit ByteSource(const std::string* text) : text_(text) {}
 
-  bool is_open() const { return text_ != nullptr || file_.is_open(); }
-  PathKind kind() const { return kind_; }
+  // Why the reading failed, or empty.
+  const std::string& failure() const { return failure_; }
 
   // Fills out with up to size bytes; fewer only at the end (or on a read
-  // error, which ends the file where it stopped).
+  // error, which ends the file where it stopped and is kept as failure).
   std::size_t fill(char* out, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
@@ -53,8 +111,10 @@ class ByteSource {
       text_offset_ += end_;
       return end_ != 0;
     }
+    if (!failure_.empty()) return false;
     char* const raw = to_lf_ ? buffer_.get() + kPiece + 1 : buffer_.get();
-    const ssize_t count = file_.read(raw, kPiece);
+    const std::int64_t count = reader_->read(raw, kPiece);
+    if (count < 0) failure_ = reader_->error();
     if (count <= 0) {
       end_ = to_lf_ ? converter_.finish(buffer_.get()) : 0;
       return end_ != 0;
@@ -64,8 +124,7 @@ class ByteSource {
     return true;
   }
 
-  PathKind kind_ = PathKind::kPlainFile;  // set as file_ is opened, so before it
-  File file_;
+  std::unique_ptr<ByteReader> reader_;
   const std::string* text_ = nullptr;
   std::size_t text_offset_ = 0;
   bool to_lf_ = false;
@@ -73,16 +132,20 @@ class ByteSource {
   std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
+  std::string failure_;
 };
 
 // Opens one side of the comparison afresh.
-struct SourceSpec {
+struct ComparedSide {
   const std::string* text = nullptr;  // the side is this text, or
-  std::string path;                   // the file at path
+  const FoundFile* file = nullptr;    // this file
   bool to_lf = false;
-  std::unique_ptr<ByteSource> open() const {
-    return text != nullptr ? std::make_unique<ByteSource>(text)
-                           : std::make_unique<ByteSource>(path, to_lf);
+  // nullptr with difference set when the file cannot be read.
+  std::unique_ptr<ByteSource> open(FileDifference* difference) const {
+    if (text != nullptr) return std::make_unique<ByteSource>(text);
+    std::unique_ptr<ByteReader> reader = file->open(difference);
+    if (reader == nullptr) return nullptr;
+    return std::make_unique<ByteSource>(std::move(reader), to_lf);
   }
 };
 
@@ -94,9 +157,9 @@ struct FirstDifference {
 };
 
 FirstDifference first_difference(ByteSource& expected, ByteSource& found) {
-  auto pieces = std::make_unique<char[]>(2 * kPiece);
-  char* const a = pieces.get();
-  char* const b = pieces.get() + kPiece;
+  std::vector<char> pieces(2 * kPiece);
+  char* const a = pieces.data();
+  char* const b = pieces.data() + kPiece;
   std::uint64_t offset = 0;
   for (;;) {
     const std::size_t size_a = expected.fill(a, kPiece);
@@ -197,55 +260,58 @@ std::string shown(const LineWindow& window) {
   return text;
 }
 
-// What stands where a file should, when it cannot be read as one; errno is
-// the system's error of the opening.
-FileDifference not_read(PathKind kind) {
-  using Kind = FileDifference::Kind;
-  FileDifference difference;
-  switch (kind) {
-    case PathKind::kMissing:
-    case PathKind::kUnreadable:
-      difference.kind = kind == PathKind::kMissing ? Kind::kMissing : Kind::kUnreadable;
-      difference.error = system_message();
-      break;
-    case PathKind::kFolder:
-    case PathKind::kFifo:
-    case PathKind::kDevice:
-    case PathKind::kPlainFile:
-      difference.kind = Kind::kNotAFile;
-      difference.error = kind == PathKind::kFolder ? "a folder"
-                         : kind == PathKind::kFifo ? "a FIFO (named pipe)"
-                                                   : "a device or socket";
-      break;
-  }
-  return difference;
+// The found side read again from its start, for the window shown: a file
+// that cannot be opened again by now shows nothing.
+std::string shown_again(const ComparedSide& side, std::uint64_t line_start, std::uint64_t column) {
+  FileDifference unused;
+  const std::unique_ptr<ByteSource> source = side.open(&unused);
+  return source == nullptr ? std::string() : shown(window_at(*source, line_start, column));
 }
 
-FileDifference compare(const SourceSpec& expected_spec, const std::string& found) {
+FileDifference compare(const ComparedSide& expected_side, const FoundFile& found) {
   FileDifference difference;
-  const SourceSpec found_spec{nullptr, found, false};
-  const auto found_source = found_spec.open();
-  if (!found_source->is_open()) return not_read(found_source->kind());
-  const auto expected_source = expected_spec.open();
-  assert(expected_source->is_open());  // the set just made
+  const ComparedSide found_side{nullptr, &found, false};
+  const auto found_source = found_side.open(&difference);
+  if (found_source == nullptr) return difference;
+  const auto expected_source = expected_side.open(&difference);
+  assert(expected_source != nullptr);  // the set just made
   const FirstDifference first = first_difference(*expected_source, *found_source);
+  if (!found_source->failure().empty()) {
+    difference.kind = FileDifference::Kind::kUnreadable;
+    difference.error = found_source->failure();
+    return difference;
+  }
   if (first.kind == FileDifference::Kind::kNone) return difference;
   difference.kind = first.kind;
   std::uint64_t line_start = 0;
-  locate(*expected_spec.open(), first.offset, &difference.line, &line_start);
+  locate(*expected_side.open(&difference), first.offset, &difference.line, &line_start);
   difference.column = first.offset - line_start + 1;
-  difference.expected_text = shown(window_at(*expected_spec.open(), line_start, difference.column));
-  difference.found_text = shown(window_at(*found_spec.open(), line_start, difference.column));
+  difference.expected_text = shown_again(expected_side, line_start, difference.column);
+  difference.found_text = shown_again(found_side, line_start, difference.column);
   return difference;
 }
 
 }  // namespace
 
+std::unique_ptr<FoundFile> file_on_disk(const std::string& path) {
+  return std::make_unique<DiskFile>(path);
+}
+
+FileDifference compare_files(const std::string& expected, LineEnds line_ends,
+                             const FoundFile& found) {
+  const DiskFile made(expected);
+  return compare({nullptr, &made, line_ends == LineEnds::kLf}, found);
+}
+
 FileDifference compare_files(const std::string& expected, LineEnds line_ends,
                              const std::string& found) {
-  return compare({nullptr, expected, line_ends == LineEnds::kLf}, found);
+  return compare_files(expected, line_ends, DiskFile(found));
+}
+
+FileDifference compare_with_text(const std::string& expected, const FoundFile& found) {
+  return compare({&expected, nullptr, false}, found);
 }
 
 FileDifference compare_with_text(const std::string& expected, const std::string& found) {
-  return compare({&expected, {}, false}, found);
+  return compare_with_text(expected, DiskFile(found));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "testsets/package/line_ends.h"
@@ -25,10 +26,36 @@ struct FileDifference {
   std::string error;
 };
 
+// One reading of a found file, from its start.
+class ByteReader {
+ public:
+  virtual ~ByteReader() = default;
+  // Reads up to size bytes into buffer, fewer only at the end; -1 when the
+  // reading fails, error() saying why.
+  virtual std::int64_t read(char* buffer, std::size_t size) = 0;
+  virtual std::string error() const = 0;
+};
+
+// A file found in a package, wherever it stands (on disk, inside an
+// archive), read afresh from its start for each pass over it.
+class FoundFile {
+ public:
+  virtual ~FoundFile() = default;
+  // A reading from the start; nullptr when there is nothing to read, with
+  // the kind and error of difference saying what stands in the file's place.
+  virtual std::unique_ptr<ByteReader> open(FileDifference* difference) const = 0;
+};
+
+// The file at path on disk: only a plain file is read.
+std::unique_ptr<FoundFile> file_on_disk(const std::string& path);
+
 // Compares the file at expected (read with its CR LF pairs turned into LF
-// when line_ends asks for it) with the file at found.
+// when line_ends asks for it) with the found file.
+FileDifference compare_files(const std::string& expected, LineEnds line_ends,
+                             const FoundFile& found);
 FileDifference compare_files(const std::string& expected, LineEnds line_ends,
                              const std::string& found);
 
-// Compares the text expected with the file at found.
+// Compares the text expected with the found file.
+FileDifference compare_with_text(const std::string& expected, const FoundFile& found);
 FileDifference compare_with_text(const std::string& expected, const std::string& found);
