@@ -18,6 +18,7 @@
 #include "common/test_set.h"
 #include "testsets/commands/report.h"
 #include "testsets/commands/shared_options.h"
+#include "testsets/commands/solution_choice.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
@@ -140,19 +141,9 @@ int run(const RunChoice& choice) {
     if (!parse_test_list(*choice.tests, &numbers, &error))
       return report_usage_error("--tests: " + error, kUsage);
   }
-  defer_interruptions();
   PrivateFolder work;
-  std::string folder_error;
-  if (!work.create_temporary("testsets-run.", &folder_error)) {
-    report_error(folder_error);
-    return 1;
-  }
   Solution solution;
-  std::string error;
-  if (!prepare_solution(choice.solution, work.path(), &solution, &error)) {
-    report_error(error);
-    return 1;
-  }
+  if (!ready_solution(choice.solution, "testsets-run.", &work, &solution)) return 1;
   RunReport report{choice.program, choice.solution, {}, isolation_words(), {}};
   report.limits = choice.limits.limits();
   if (!(choice.folder ? judge_package(choice, numbers, solution, report, work.path())
@@ -183,9 +174,7 @@ constexpr const char* kFooter =
 std::function<int()> declare(CLI::App& app) {
   app.footer(kFooter);
   auto choice = std::make_shared<RunChoice>();
-  app.add_option("PROGRAM", choice->program, program_names_help())->required();
-  app.add_option("SOLUTION", choice->solution, std::string("the solution: ") + kSolutionKinds)
-      ->required();
+  add_solution_arguments(app, choice->program, choice->solution);
   app.add_option("--tests", choice->tests,
                  "just these tests: numbers and ranges such as 57, 5,17-20 or 60-72");
   add_limit_options(app, choice->limits, "test");

@@ -6,6 +6,7 @@
 #include "testsets/commands/command.h"
 #include "testsets/commands/limit_options.h"
 #include "testsets/commands/shared_options.h"
+#include "testsets/commands/solution_choice.h"
 
 #include <unistd.h>
 #include <CLI/CLI.hpp>
@@ -18,7 +19,6 @@
 
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
-#include "testsets/host/interruption.h"
 #include "testsets/host/replacing.h"
 #include "testsets/inputs/problem_formats.h"
 #include "testsets/judging/solution.h"
@@ -111,21 +111,13 @@ int run(const StressChoice& choice) {
   request.max_n =
       std::min<std::uint32_t>(choice.max_n.value_or(format->max_size), format->max_size);
   request.limits = choice.limits.limits();
-  defer_interruptions();
   PrivateFolder work;
-  std::string error;
-  if (!work.create_temporary("testsets-stress.", &error)) {
-    report_error(error);
-    return 1;
-  }
+  if (!ready_solution(choice.solution, "testsets-stress.", &work, &request.solution)) return 1;
   request.work_folder = work.path();
-  if (!prepare_solution(choice.solution, work.path(), &request.solution, &error)) {
-    report_error(error);
-    return 1;
-  }
   std::printf("stress: %s, seed %u\n", choice.program.c_str(), request.seed);
   std::fflush(stdout);
   StressOutcome outcome;
+  std::string error;
   if (!run_stress(request, &outcome, &error)) {
     if (!error.empty()) report_error(error);
     return 1;
@@ -146,9 +138,7 @@ constexpr const char* kFooter =
 std::function<int()> declare(CLI::App& app) {
   app.footer(kFooter);
   auto choice = std::make_shared<StressChoice>();
-  app.add_option("PROGRAM", choice->program, program_names_help())->required();
-  app.add_option("SOLUTION", choice->solution, std::string("the solution: ") + kSolutionKinds)
-      ->required();
+  add_solution_arguments(app, choice->program, choice->solution);
   app.add_option("--seed", choice->seed,
                  "seed of the random source (0 ... 4294967295); printed, so a run can be "
                  "repeated. Default: from the clock");
