@@ -213,4 +213,34 @@ TEST(SummaryCommand, RefusesBadUsageAndAnImageItCannotWrite) {
   EXPECT_EQ(image.standard_error, "testsets: no/such.svg: No such file or directory\n");
 }
 
+// Hand-made files: their figures counted by hand here, the answers those
+// of the tree rule (a path and a star are trees; two edges twice over four
+// vertices are not).
+TEST(SummaryCommand, GivesTheFiguresOfHandMadeFiles) {
+  TempFolder folder;
+  write_file(folder / "mine.in", "3\r\n3 1 2 2 3\r\n4 1 2 1 3 1 4\r\n4 1 2 3 4 1 2\r\n");
+  write_file(folder / "one.in", "1\r\n2 1 2\r\n");
+  const ProgramRun csv = run_command(
+      {PROGRAM_TESTSETS, "summary", "tree", "mine.in", "one.in", "--format", "csv"}, folder.path());
+  ASSERT_EQ(csv.exit_status, 0) << csv.standard_error;
+  EXPECT_EQ(csv.standard_output,
+            "program,row,file,instances,input_bytes,answer_bytes,smallest_n,largest_n,yes,no\n"
+            "tree,file,mine.in,3,44,14,3,4,2,1\n"
+            "tree,file,one.in,1,10,5,2,2,1,0\n"
+            "tree,total,,4,54,19,2,4,3,1\n");
+  const ProgramRun text =
+      run_command({PROGRAM_TESTSETS, "summary", "tree", "one.in"}, folder.path());
+  EXPECT_EQ(text.exit_status, 0);
+  EXPECT_NE(text.standard_output.find("one.in          1           10            5          2"),
+            std::string::npos)
+      << text.standard_output;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2)
+      << "nothing written beside the files";
+  const ProgramRun missing =
+      run_command({PROGRAM_TESTSETS, "summary", "tree", "mine.in", "none.in"}, folder.path());
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_EQ(missing.standard_output, "");
+  EXPECT_EQ(missing.standard_error, "none.in: cannot be read: No such file or directory\n");
+}
+
 }  // namespace

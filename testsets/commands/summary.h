@@ -19,10 +19,12 @@ struct SummaryOptions {
   // instead of the sets being made.
   std::string package_folder;
   const Layout* layout = nullptr;
+  // Not empty: these hand-made input files of the one program, answered
+  // by its reference solver, are summarised instead.
+  std::vector<std::string> files;
 };
 
-// Makes the sets afresh (nothing is written but the image), prints the
-// figures on standard output and writes the image, which replaces svg_file
-// only once complete. Returns 0, or 1 after a one-line report on standard
-// error.
+// Makes the sets afresh, or reads the packages or files (nothing is written but the image), prints
+// the figures on standard output and writes the image, which replaces svg_file only once complete.
+// Returns 0, or 1 after a one-line report on standard error.
 int run_summary(const SummaryOptions& options);

@@ -1,16 +1,20 @@
-// testsets summary on the command line: the programs, --format and --svg.
+// testsets summary on the command line: the programs (or one program and
+// hand-made files), --format, --svg and --dir.
 #include <memory>
 
 #include "testsets/commands/command.h"
+#include "testsets/commands/report.h"
 #include "testsets/commands/shared_options.h"
 #include "testsets/commands/summary.h"
 #include "testsets/package/layout.h"
+#include "testsets/sets/programs.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: testsets summary [PROGRAM ...] [--format text|csv|json] [--svg FILE] "
-    "[--dir DIR [--layout LAYOUT]]";
+    "[--dir DIR [--layout LAYOUT]]\n"
+    "       testsets summary PROGRAM FILE ... [--format text|csv|json]";
 
 std::vector<std::string> names_of_layouts() {
   std::vector<std::string> names;
@@ -25,14 +29,35 @@ struct SummaryWords {
   SummaryOptions options;
 };
 
+// Words after the first that name no program are hand-made files of the
+// first: "summary tree mine.in".
+bool names_files(const std::vector<std::string>& words) {
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    if (program_named(words[k]) == nullptr) return true;
+  }
+  return false;
+}
+
+int run_on_files(SummaryWords& words) {
+  const ProblemProfile* program = named_program(words.programs.front(), kUsage);
+  if (program == nullptr) return 2;
+  if (!words.options.svg_file.empty() || !words.options.package_folder.empty()) {
+    return report_usage_error("--svg and --dir cannot go with FILE arguments", kUsage);
+  }
+  words.options.programs = {program};
+  words.options.files.assign(words.programs.begin() + 1, words.programs.end());
+  return run_summary(words.options);
+}
+
 int run(SummaryWords& words) {
+  words.options.format = words.format == "csv"    ? SummaryFormat::kCsv
+                         : words.format == "json" ? SummaryFormat::kJson
+                                                  : SummaryFormat::kText;
+  if (names_files(words.programs)) return run_on_files(words);
   const auto programs = chosen_programs(words.programs, kUsage);
   if (!programs) return 2;
   words.options.programs = *programs;
   words.options.layout = layout_named(words.layout);
-  words.options.format = words.format == "csv"    ? SummaryFormat::kCsv
-                         : words.format == "json" ? SummaryFormat::kJson
-                                                  : SummaryFormat::kText;
   return run_summary(words.options);
 }
 
@@ -46,7 +71,10 @@ std::function<int()> declare(CLI::App& app) {
   app.footer(kFooter);
   auto words = std::make_shared<SummaryWords>();
   app.add_option("PROGRAM", words->programs,
-                 program_names_help() + "; all four when none is named");
+                 program_names_help() +
+                     "; all four when none is named. A PROGRAM followed by words that name no "
+                     "program summarises those hand-made input files, answered by its reference "
+                     "solver");
   app.add_option("--format", words->format, "text, csv or json")
       ->check(CLI::IsMember({"text", "csv", "json"}))
       ->capture_default_str();

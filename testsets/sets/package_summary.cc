@@ -22,7 +22,7 @@ bool summarize_packages(const std::string& folder, const Layout& layout,
   for (const ProblemProfile* program : programs) {
     const ProblemFacts problem = facts_of(*program);
     const InputFormat* format = input_format_of(program->name);
-    SetSummary summary{std::string(program->name), {}, {}};
+    SetSummary summary{std::string(program->name), {}, {}, {}};
     const std::string package = folder + "/" + summary.program + "/";
     for (int test = 1; test <= kTestCount; ++test) {
       if (!read_test_file(package + layout.test_path(problem, test, FileKind::kInput), input,

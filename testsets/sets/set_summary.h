@@ -13,6 +13,8 @@ struct SetSummary {
   std::string program;
   std::vector<TestFigures> tests;  // tests 1 ... 72, in order
   TestFigures total;
+  // Hand-made files summarised in place of a set: the file of each row.
+  std::vector<std::string> files;
 };
 
 // Makes every program's set at once and takes each test's figures. On
