@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,6 +124,42 @@ TEST(InterruptedRun, ASignalMidRunLeavesEverythingAsItWas) {
     }
     EXPECT_FALSE(group_left);
   }
+}
+
+// verify stopped by SIGTERM, to the tool alone, while a FIFO stands in a
+// test's place: it ends at once, as the signal's own end, with nothing left
+// in TMPDIR. The bound is far beyond a stop's time and far below a hang's.
+TEST(InterruptedRun, VerifyEndsAtOnceOnSigtermLeavingNoTemporary) {
+  TempFolder out, tmp, err;
+  fs::copy(generated_set("tree"), out / "tree");
+  // The largest test, among the first made and compared.
+  fs::remove(out / "tree" / "tree.i72");
+  ASSERT_EQ(::mkfifo((out / "tree" / "tree.i72").c_str(), 0644), 0);
+  const pid_t pid = start_tool({"verify", "--dir", out.path().string()}, tmp.path(), err / "err");
+  ASSERT_GT(pid, 0);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (fs::is_empty(tmp.path()) && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (ended == 0) {
+    kill(-pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "verify was still running two seconds after SIGTERM";
+  }
+  ASSERT_EQ(ended, pid);
+  ASSERT_TRUE(WIFSIGNALED(status))
+      << "the run ended before the signal, or with status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(read_file(err / "err"), "testsets: stopped by SIGTERM\n");
+  // The run's folder, with every test's files, is gone before it ends.
+  EXPECT_TRUE(fs::is_empty(tmp.path())) << "a temporary was left in TMPDIR";
 }
 
 }  // namespace
