@@ -1,7 +1,8 @@
 // testsets verify: makes each program's set afresh, in a private temporary
 // folder, and compares it test by test with the package on disk (its
-// folder, or its archive read entry by entry), writing nothing there. Each difference is shown at its first differing line and
-// column; files that no test names are listed as extra.
+// folder, or its archive read entry by entry), writing nothing there. Each
+// difference is shown at its first differing line and column; files that no
+// test names are listed as extra.
 #pragma once
 
 #include <string>
