@@ -117,6 +117,17 @@ TEST(RunCommand, ChildThatOutlivesTheSolutionIsKilled) {
   EXPECT_TRUE(gone_soon(sleeper.string()));
 }
 
+// A script solution reaches the files beside it wherever it stands, /tmp
+// included: only the run's own folder is out of its sight.
+TEST(RunCommand, AScriptReachesTheFilesBesideIt) {
+  TempFolder folder;
+  write_solution(folder / "helper.sh", "#!/bin/sh\necho YES\n", true);
+  const fs::path caller = write_solution(
+      folder / "caller.sh", "#!/bin/sh\nexec /bin/sh \"$(dirname \"$0\")/helper.sh\"\n", true);
+  const ProgramRun run = run_tool({"run", "tea", caller.string(), "--tests", "1"}, folder.path());
+  EXPECT_NE(run.standard_output.find("test 1: WA"), std::string::npos) << run.standard_output;
+}
+
 TEST(RunCommand, WritesOutsideTheScratchFolderReachNothing) {
   if (!host_isolation().sandbox)
     GTEST_SKIP() << "no sandbox here: " << host_isolation().sandbox_note;

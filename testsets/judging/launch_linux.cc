@@ -70,8 +70,6 @@ std::vector<std::string> sandbox_words(const std::string& bwrap, const std::stri
                                  "/dev",
                                  "--proc",
                                  "/proc",
-                                 "--tmpfs",
-                                 "/tmp",
                                  "--unshare-user-try",
                                  "--unshare-ipc",
                                  "--unshare-net",
@@ -79,7 +77,9 @@ std::vector<std::string> sandbox_words(const std::string& bwrap, const std::stri
                                  "--unshare-cgroup-try",
                                  "--die-with-parent"};
   // The folder the scratch folder stands in holds the run's tests and their
-  // answers: out of sight, wherever TMPDIR puts it.
+  // answers: out of sight, wherever TMPDIR puts it. The rest of /tmp stays
+  // in view, read-only like the whole system, since a solution (or the
+  // interpreter a script names) may stand there and reach files beside it.
   std::error_code failure;
   const std::string scratch = std::filesystem::absolute(launch.scratch_folder, failure).string();
   const std::string work = scratch.substr(0, scratch.rfind('/'));
@@ -108,8 +108,8 @@ Isolation probe_isolation() {
       ::dup2(null, 1);
       ::dup2(null, 2);
       ::execl(bwrap.c_str(), "bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
-              "--tmpfs", "/tmp", "--unshare-user-try", "--unshare-ipc", "--unshare-net",
-              "--unshare-uts", "--unshare-cgroup-try", "--die-with-parent", "--", "/bin/true",
+              "--unshare-user-try", "--unshare-ipc", "--unshare-net", "--unshare-uts",
+              "--unshare-cgroup-try", "--die-with-parent", "--", "/bin/true",
               static_cast<char*>(nullptr));
       ::_exit(127);
     }
