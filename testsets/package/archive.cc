@@ -30,14 +30,6 @@ constexpr zip_uint32_t kEntryAttributes = (0100644u << 16);
 // zip entry can hold, 1980-01-01 00:00:00.
 constexpr std::time_t kFixedEntryTime = 315532800;
 
-std::string zip_error_text(int code) {
-  zip_error_t failure;
-  zip_error_init_with_code(&failure, code);
-  std::string text = zip_error_strerror(&failure);
-  zip_error_fini(&failure);
-  return text;
-}
-
 // The entries' time as the two 16-bit words of a zip entry, from the
 // seconds given, in UTC whatever the machine's time zone; clamped to the
 // years an entry can hold (1980 to 2107).
@@ -226,6 +218,14 @@ bool assemble(const std::string& path, const std::string& shown_as,
 }
 
 }  // namespace
+
+std::string zip_error_text(int code) {
+  zip_error_t failure;
+  zip_error_init_with_code(&failure, code);
+  std::string text = zip_error_strerror(&failure);
+  zip_error_fini(&failure);
+  return text;
+}
 
 bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
                    const std::vector<std::string>& files, const std::string& stored_in,

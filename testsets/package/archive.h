@@ -11,6 +11,9 @@
 // or, when it is empty, at the archive's root. On failure, error names the
 // archive as shown_as (the destination it is written for) and gives the
 // error. A run interrupted (interruption.h) stops the writing as a failure.
+// The library's words for one of its error codes ("Not a zip archive").
+std::string zip_error_text(int code);
+
 bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
                    const std::vector<std::string>& files, const std::string& stored_in,
                    std::string* error);

@@ -5,16 +5,9 @@
 #include <cassert>
 
 #include "testsets/host/file.h"
+#include "testsets/package/archive.h"
 
 namespace {
-
-std::string zip_error_text(int code) {
-  zip_error_t failure;
-  zip_error_init_with_code(&failure, code);
-  std::string text = zip_error_strerror(&failure);
-  zip_error_fini(&failure);
-  return text;
-}
 
 class EntryReader : public ByteReader {
  public:
