@@ -206,18 +206,18 @@ TEST_F(GenerateCommand, RefusesARepairInAnotherFormThanThePackages) {
 // follows a package folder that is a link, as verify does.
 TEST_F(GenerateCommand, RepairKeepsLinksAndFollowsALinkedPackage) {
   TempFolder out;
-  fs::create_directory(out / "shared");
-  write_file(out / "shared" / "cfg.yaml", "kept\n");
+  fs::create_directory(out / "setters");
+  write_file(out / "setters" / "cfg.yaml", "kept\n");
   fs::copy(plain("tree"), out / "real");
   fs::create_directory_symlink("real", out / "tree");
-  fs::create_symlink("../shared/cfg.yaml", out / "real" / "cfg.yaml");
+  fs::create_symlink("../setters/cfg.yaml", out / "real" / "cfg.yaml");
   fs::create_symlink("tree.i01", out / "real" / "first");
   const ToolRun run = run_tool("generate tree --tests 3 --out " + out.path().string());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::is_symlink(out / "tree"));
-  EXPECT_EQ(fs::read_symlink(out / "real" / "cfg.yaml"), "../shared/cfg.yaml");
+  EXPECT_EQ(fs::read_symlink(out / "real" / "cfg.yaml"), "../setters/cfg.yaml");
   EXPECT_EQ(fs::read_symlink(out / "real" / "first"), "tree.i01");
-  EXPECT_EQ(read_file(out / "shared" / "cfg.yaml"), "kept\n");
+  EXPECT_EQ(read_file(out / "setters" / "cfg.yaml"), "kept\n");
   EXPECT_EQ(run_tool("verify tree --dir " + out.path().string()).status, 0);
 }
 
