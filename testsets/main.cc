@@ -1,14 +1,19 @@
 // testsets: the problem setter's tool over the four test sets: packages in a
 // judge's layout, and archived sets checked against the generators.
-#include <csignal>
+#include <optional>
 
 #include "testsets/commands/cli.h"
+#include "testsets/host/child_process.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/standard_streams.h"
+#include "testsets/sets/test_maker.h"
 
 int main(int argc, char** argv) {
-  // A reader of the report that goes away must not end the run before its
-  // temporary folders are removed.
-  std::signal(SIGPIPE, SIG_IGN);
+  prepare_standard_streams();
+  // A host that cannot fork starts the tool itself for each test it makes.
+  if (const std::optional<int> status = serve_as_child(argc, argv, make_test_as_child)) {
+    return *status;
+  }
   catch_interruptions();
   const int status = run_command_line(argc, argv);
   // The command has stopped and removed its temporaries; the run ends as

@@ -8,7 +8,6 @@
 #include "testsets/commands/shared_options.h"
 #include "testsets/commands/solution_choice.h"
 
-#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -45,7 +44,8 @@ struct StressChoice {
 // A seed from the clock and the process, when the user gives none.
 std::uint32_t fresh_seed() {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return static_cast<std::uint32_t>(ticks ^ (ticks >> 32) ^ (::getpid() * 2654435761u));
+  return static_cast<std::uint32_t>(ticks ^ (ticks >> 32) ^
+                                    (static_cast<std::uint32_t>(process_id()) * 2654435761u));
 }
 
 // FILE.ans beside FILE.in (or FILE + ".ans").

@@ -3,8 +3,10 @@
 // and short counts, the sync that puts a file's data on the disk before it
 // is moved into place, the one "PATH: the system's message" line, and the
 // private folder removed with what it holds. The POSIX calls themselves are
-// in file_posix.cc. A call that fails returns false (or not open) with errno
-// set, for the caller to name the path with path_error.
+// in file_posix.cc, Windows's in file_windows.cc (paths are UTF-8 there too).
+// A call that fails returns false (or not open) with errno set (on Windows,
+// the errno value the system's error stands for), for the caller to name
+// the path with path_error.
 #pragma once
 
 #include <sys/types.h>
@@ -24,6 +26,10 @@ std::string path_error(const std::string& path, int error_number = errno);
 // The system's message alone: "No such file or directory".
 std::string system_message(int error_number = errno);
 
+// Whether the error number says that the disk, or the user's share of it,
+// is full (ENOSPC; EDQUOT where the host has quotas).
+bool disk_full_error(int error_number);
+
 // What stands at a path, as a reader of plain files finds it.
 enum class PathKind {
   kPlainFile,
@@ -34,12 +40,22 @@ enum class PathKind {
   kDevice,  // a character or block device, or a socket
 };
 
+// The host's own number of an open file: a descriptor on POSIX, a HANDLE on
+// Windows (null when not open there, never INVALID_HANDLE_VALUE).
+#ifdef _WIN32
+using FileHandle = void*;
+inline constexpr FileHandle kNoFile = nullptr;
+#else
+using FileHandle = int;
+inline constexpr FileHandle kNoFile = -1;
+#endif
+
 // An open file of the host, closed with the object; movable, not copied.
 class File {
  public:
   File() = default;
   ~File();
-  File(File&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
+  File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = kNoFile; }
   File& operator=(File&& other) noexcept;
   File(const File&) = delete;
   File& operator=(const File&) = delete;
@@ -59,13 +75,13 @@ class File {
   // opened without blocking, looked at, and closed again.
   static File open_plain_to_read(const std::string& path, PathKind* kind);
 
-  bool is_open() const { return descriptor_ >= 0; }
-  // The descriptor is no longer the object's to close: handed on (to a
-  // child, which takes it over at its start). -1 when not open.
-  int release() {
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    return descriptor;
+  bool is_open() const { return handle_ != kNoFile; }
+  // The handle is no longer the object's to close: handed on (to a child,
+  // which takes it over at its start). kNoFile when not open.
+  FileHandle release() {
+    const FileHandle handle = handle_;
+    handle_ = kNoFile;
+    return handle;
   }
   // The size of a plain file, or -1 for anything else (a pipe, a device).
   long long plain_size() const;
@@ -81,8 +97,8 @@ class File {
   bool close();
 
  private:
-  explicit File(int descriptor) : descriptor_(descriptor) {}
-  int descriptor_ = -1;
+  explicit File(FileHandle handle) : handle_(handle) {}
+  FileHandle handle_ = kNoFile;
 };
 
 // Writes content as the whole file at path, not synced; false with error

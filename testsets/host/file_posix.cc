@@ -26,15 +26,17 @@ std::string path_error(const std::string& path, int error_number) {
 
 std::string system_message(int error_number) { return std::strerror(error_number); }
 
+bool disk_full_error(int error_number) { return error_number == ENOSPC || error_number == EDQUOT; }
+
 File::~File() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (handle_ >= 0) ::close(handle_);
 }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = other.descriptor_;
-    other.descriptor_ = -1;
+    if (handle_ >= 0) ::close(handle_);
+    handle_ = other.handle_;
+    other.handle_ = -1;
   }
   return *this;
 }
@@ -42,7 +44,7 @@ File& File::operator=(File&& other) noexcept {
 File File::open_to_read(const std::string& path) {
   File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat status;
-  if (file.is_open() && ::fstat(file.descriptor_, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (file.is_open() && ::fstat(file.handle_, &status) == 0 && S_ISDIR(status.st_mode)) {
     file = File();
     errno = EISDIR;
   }
@@ -70,7 +72,7 @@ File File::open_plain_to_read(const std::string& path, PathKind* kind) {
     return file;
   }
   struct stat status;
-  if (::fstat(file.descriptor_, &status) != 0) {
+  if (::fstat(file.handle_, &status) != 0) {
     *kind = PathKind::kUnreadable;
     return File();
   }
@@ -80,7 +82,7 @@ File File::open_plain_to_read(const std::string& path, PathKind* kind) {
                                      : PathKind::kDevice;
   if (*kind != PathKind::kPlainFile) return File();
   // A plain file's reads never wait; the flag is cleared all the same.
-  ::fcntl(file.descriptor_, F_SETFL, ::fcntl(file.descriptor_, F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(file.handle_, F_SETFL, ::fcntl(file.handle_, F_GETFL) & ~O_NONBLOCK);
   return file;
 }
 
@@ -93,14 +95,14 @@ bool give_umask_mode(const std::string& path) {
 
 long long File::plain_size() const {
   struct stat status;
-  if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  if (::fstat(handle_, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
   return static_cast<long long>(status.st_size);
 }
 
 ssize_t File::read(char* buffer, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t count = ::read(descriptor_, buffer + done, size - done);
+    const ssize_t count = ::read(handle_, buffer + done, size - done);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return -1;
     if (count == 0) break;
@@ -111,7 +113,7 @@ ssize_t File::read(char* buffer, std::size_t size) {
 
 bool File::write(std::string_view data) {
   while (!data.empty()) {
-    const ssize_t count = ::write(descriptor_, data.data(), data.size());
+    const ssize_t count = ::write(handle_, data.data(), data.size());
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       if (count == 0) errno = ENOSPC;
@@ -125,12 +127,12 @@ bool File::write(std::string_view data) {
 bool File::sync() {
   if (!syncing) return true;
   // A file system that cannot sync a folder (EINVAL) keeps no data to lose there.
-  return ::fsync(descriptor_) == 0 || errno == EINVAL;
+  return ::fsync(handle_) == 0 || errno == EINVAL;
 }
 
 bool File::close() {
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
+  const int descriptor = handle_;
+  handle_ = -1;
   // After EINTR the descriptor is gone all the same (Linux): no retry.
   return descriptor < 0 || ::close(descriptor) == 0 || errno == EINTR;
 }

@@ -1,11 +1,11 @@
 #include "testsets/host/progress.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
+#include "testsets/host/standard_streams.h"
+
 Progress::Progress(std::string what, int total)
-    : what_(std::move(what)), total_(total), shown_(::isatty(STDERR_FILENO) == 1) {}
+    : what_(std::move(what)), total_(total), shown_(standard_error_is_terminal()) {}
 
 Progress::~Progress() {
   if (shown_ && done_ > 0) std::fputs("\r\033[K", stderr);

@@ -12,9 +12,11 @@
 #include <thread>
 
 #include "testsets/host/child_process.h"
+#include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/sets/checkpoints.h"
 #include "testsets/sets/program_files.h"
+#include "testsets/sets/programs.h"
 #include "testsets/sets/run_time_words.h"
 #include "testsets/sets/single_test.h"
 
@@ -34,18 +36,6 @@ struct RunningJob {
   ChildProcess process;
   std::string report;  // what the child wrote on its standard output
 };
-
-// In the child: the test, and the report of a missed checkpoint.
-int make_in_child(const ProblemProfile& program, int test) {
-  const ProgramCheckpoints* checkpoints = checkpoints_of(program.name);
-  assert(checkpoints != nullptr);
-  open_standard_output();
-  std::string error;
-  if (make_test_from_checkpoint(program, *checkpoints, test, &error)) return 0;
-  std::printf("%s\n", error.c_str());
-  std::fflush(stdout);
-  return kCheckpointMissed;
-}
 
 // The first line of the report that says something, e.g. "Runtime error 101
 // at 0A1B2C3D".
@@ -69,7 +59,7 @@ std::string failure_words(const std::string& report_line, int status, int system
   if (!code) return report_line;
   if (system_error == 0) return run_time_error_words(*code);
   std::string words = std::strerror(system_error);
-  if ((system_error == ENOSPC || system_error == EDQUOT) && at_once > 1) {
+  if (disk_full_error(system_error) && at_once > 1) {
     words += " (the disk filled while " + std::to_string(at_once) + " tests were written at once)";
   }
   return words;
@@ -127,15 +117,12 @@ class TestMaker {
         if (auto started = start(job)) running.push_back(std::move(*started));
       }
       if (running.empty()) break;
-      std::vector<int> outputs;
-      for (const RunningJob& child : running) outputs.push_back(child.process.output);
-      // Last, so that the indices of the children stay theirs.
-      outputs.push_back(interruption_descriptor());
+      std::vector<ChildProcess*> children;
+      for (RunningJob& child : running) children.push_back(&child.process);
       std::vector<std::size_t> ended;
-      for (const std::size_t k : wait_readable(outputs)) {
-        if (k == running.size()) continue;  // the signal, seen at the top
+      for (const std::size_t k : wait_for_children(children)) {
         char buffer[4096];
-        const std::size_t size = read_some(outputs[k], buffer, sizeof buffer);
+        const std::size_t size = read_child_output(running[k].process, buffer, sizeof buffer);
         if (size > 0)
           running[k].report.append(buffer, size);
         else
@@ -158,13 +145,13 @@ class TestMaker {
   std::optional<RunningJob> start(const Job& job) {
     const TestsRequest& request = requests_[job.request];
     std::string error;
-    ChildProcess process = start_child([&] { return make_in_child(*request.program, job.test); },
-                                       request.folder, &error);
-    if (process.pid < 0) {
+    const ChildWork work{std::string(request.program->name), job.test, request.folder};
+    ChildProcess process = start_child(make_test_as_child, work, &error);
+    if (!process.started()) {
       fail(job, error);
       return std::nullopt;
     }
-    return RunningJob{job, process, {}};
+    return RunningJob{job, std::move(process), {}};
   }
 
   // The run was interrupted: every child is ended and collected, and what
@@ -188,7 +175,7 @@ class TestMaker {
       if (!test_done_(job.request, job.test)) fail(job, "");
       return;
     }
-    const bool disk_full = system_error == ENOSPC || system_error == EDQUOT;
+    const bool disk_full = disk_full_error(system_error);
     if (disk_full && at_once > 1 && requests_[job.request].retry_when_disk_fills) {
       // Fewer at once from now on, this test again among them, its part
       // written gone to make room.
@@ -216,6 +203,18 @@ class TestMaker {
 };
 
 }  // namespace
+
+int make_test_as_child(const ChildWork& work) {
+  const ProblemProfile* program = program_named(work.program);
+  const ProgramCheckpoints* checkpoints = checkpoints_of(work.program);
+  assert(program != nullptr && checkpoints != nullptr);
+  open_standard_output();
+  std::string error;
+  if (make_test_from_checkpoint(*program, *checkpoints, work.test, &error)) return 0;
+  std::printf("%s\n", error.c_str());
+  std::fflush(stdout);
+  return kCheckpointMissed;
+}
 
 std::vector<TestsOutcome> make_tests(const std::vector<TestsRequest>& requests, int jobs,
                                      const TestDone& test_done) {

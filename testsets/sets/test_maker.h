@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/test_set.h"
+#include "testsets/host/child_process.h"
 
 // The tests of one program to make; their files go into folder, named as
 // the program names them.
@@ -43,6 +44,11 @@ using TestDone = std::function<bool(std::size_t request, int test)>;
 // every child at once and leaves every request incomplete.
 std::vector<TestsOutcome> make_tests(const std::vector<TestsRequest>& requests, int jobs,
                                      const TestDone& test_done);
+
+// In a child process: makes the test work names, in the working folder, and
+// writes why it failed on standard output. The tool's main serves a child
+// started as a new process of the tool with it (child_process.h).
+int make_test_as_child(const ChildWork& work);
 
 // The number of cores, the default number of tests made at once.
 int default_jobs();

@@ -1,3 +1,5 @@
+// child_process.h on a POSIX host: a fork of the tool, on a terminal of its
+// own.
 #include "testsets/host/child_process.h"
 
 #include <fcntl.h>
@@ -8,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +19,12 @@
 #include "testsets/host/interruption.h"
 #include "testsets/host/posix_calls.h"
 #include "testsets/host/process_wait.h"
+
+struct ChildState {
+  pid_t pid = -1;
+  int output = -1;  // the child's standard output, read end
+  int detail = -1;  // the system's error number behind a stop, if any
+};
 
 namespace {
 
@@ -59,30 +68,39 @@ bool open_terminal(int* near, int* far, std::string* error) {
   return true;
 }
 
-[[noreturn]] void run_in_child(const std::function<int()>& work, const std::string& folder,
-                               int terminal, int detail, InterruptionsHeld& held) {
+[[noreturn]] void run_in_child(ChildTask task, const ChildWork& work, int terminal, int detail,
+                               InterruptionsHeld& held) {
   held.restore_defaults_in_child();
-  if (::chdir(folder.c_str()) != 0 || ::dup2(terminal, STDOUT_FILENO) < 0) _exit(127);
+  if (::chdir(work.folder.c_str()) != 0 || ::dup2(terminal, STDOUT_FILENO) < 0) _exit(127);
   const int nothing = ::open("/dev/null", O_RDONLY);
   if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
   detail_descriptor = detail;
   run_time_error_trap = pass_on_system_error;
-  _exit(work());
+  _exit(task(work));
 }
 
 }  // namespace
 
-ChildProcess start_child(const std::function<int()>& work, const std::string& folder,
-                         std::string* error) {
-  ChildProcess child;
+ChildProcess::ChildProcess() = default;
+ChildProcess::ChildProcess(std::unique_ptr<ChildState> state) : state_(std::move(state)) {}
+ChildProcess::ChildProcess(ChildProcess&&) noexcept = default;
+ChildProcess& ChildProcess::operator=(ChildProcess&&) noexcept = default;
+
+ChildProcess::~ChildProcess() {
+  int ignored = 0;
+  if (started()) finish_child(*this, true, &ignored);
+}
+
+ChildProcess start_child(ChildTask task, const ChildWork& work, std::string* error) {
+  auto child = std::make_unique<ChildState>();
   int terminal = -1;
-  if (!open_terminal(&child.output, &terminal, error)) return child;
+  if (!open_terminal(&child->output, &terminal, error)) return ChildProcess();
   int detail[2];
   if (!open_pipe(detail, false)) {
     *error = system_error_text("cannot open a pipe for a child");
-    ::close(child.output);
+    ::close(child->output);
     ::close(terminal);
-    return child;
+    return ChildProcess();
   }
   pid_t pid = -1;
   {
@@ -90,37 +108,40 @@ ChildProcess start_child(const std::function<int()>& work, const std::string& fo
     // wait: the run's handler would take it for the parent's.
     InterruptionsHeld held;
     pid = ::fork();
-    if (pid == 0) run_in_child(work, folder, terminal, detail[1], held);
+    if (pid == 0) run_in_child(task, work, terminal, detail[1], held);
   }
   ::close(terminal);
   ::close(detail[1]);
   if (pid < 0) {
     *error = system_error_text("cannot start a child process");
-    ::close(child.output);
+    ::close(child->output);
     ::close(detail[0]);
-    return ChildProcess{};
+    return ChildProcess();
   }
-  child.pid = pid;
-  child.detail = detail[0];
-  return child;
+  child->pid = pid;
+  child->detail = detail[0];
+  return ChildProcess(std::move(child));
 }
 
-std::vector<std::size_t> wait_readable(const std::vector<int>& descriptors) {
+std::optional<int> serve_as_child(int, char**, ChildTask) { return std::nullopt; }
+
+std::vector<std::size_t> wait_for_children(const std::vector<ChildProcess*>& children) {
+  assert(!children.empty());
   std::vector<pollfd> polled;
-  std::vector<std::size_t> indices;
-  for (std::size_t i = 0; i < descriptors.size(); ++i) {
-    if (descriptors[i] < 0) continue;
-    polled.push_back({descriptors[i], POLLIN, 0});
-    indices.push_back(i);
-  }
-  std::vector<std::size_t> ready;
-  if (polled.empty()) return ready;
+  for (const ChildProcess* child : children) polled.push_back({child->state().output, POLLIN, 0});
+  // Last, so that the indices of the children stay theirs.
+  polled.push_back({interruption_descriptor(), POLLIN, 0});
   while (::poll(polled.data(), polled.size(), -1) < 0 && errno == EINTR) {
   }
-  for (std::size_t k = 0; k < polled.size(); ++k) {
-    if (polled[k].revents != 0) ready.push_back(indices[k]);
+  std::vector<std::size_t> ready;
+  for (std::size_t k = 0; k < children.size(); ++k) {
+    if (polled[k].revents != 0) ready.push_back(k);
   }
   return ready;
+}
+
+std::size_t read_child_output(ChildProcess& child, char* buffer, std::size_t size) {
+  return read_some(child.state().output, buffer, size);
 }
 
 std::size_t read_some(int descriptor, char* buffer, std::size_t size) {
@@ -133,15 +154,17 @@ std::size_t read_some(int descriptor, char* buffer, std::size_t size) {
 }
 
 int finish_child(ChildProcess& child, bool stop, int* system_error) {
-  if (stop) ::kill(child.pid, SIGKILL);
+  assert(child.started());
+  ChildState& state = child.state();
+  if (stop) ::kill(state.pid, SIGKILL);
   int status = 0;
-  wait_for_exit(child.pid, &status);
+  wait_for_exit(state.pid, &status);
   *system_error = 0;
-  if (::read(child.detail, system_error, sizeof *system_error) != sizeof *system_error) {
+  if (::read(state.detail, system_error, sizeof *system_error) != sizeof *system_error) {
     *system_error = 0;
   }
-  ::close(child.output);
-  ::close(child.detail);
-  child = ChildProcess{};
+  ::close(state.output);
+  ::close(state.detail);
+  child = ChildProcess();
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,3 +1,5 @@
+// file_exchange.h on a POSIX host: Linux's atomic exchange where there is one
+// (posix_calls.h), else the renames.
 #include "testsets/host/file_exchange.h"
 
 #include <stdio.h>
