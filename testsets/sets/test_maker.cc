@@ -24,6 +24,8 @@ namespace {
 
 // Exit status of a child whose test did not end on its checkpoint.
 constexpr int kCheckpointMissed = 1;
+// Exit status of a child given a test no program has.
+constexpr int kNoSuchTest = 2;
 
 struct Job {
   std::size_t request;
@@ -207,7 +209,12 @@ class TestMaker {
 int make_test_as_child(const ChildWork& work) {
   const ProblemProfile* program = program_named(work.program);
   const ProgramCheckpoints* checkpoints = checkpoints_of(work.program);
-  assert(program != nullptr && checkpoints != nullptr);
+  // Reached from a command line too (on Windows, by the child's arguments).
+  if (program == nullptr || checkpoints == nullptr || work.test < 1 || work.test > kTestCount) {
+    std::fprintf(stderr, "testsets: no test %d of a program named '%s'\n", work.test,
+                 work.program.c_str());
+    return kNoSuchTest;
+  }
   open_standard_output();
   std::string error;
   if (make_test_from_checkpoint(*program, *checkpoints, work.test, &error)) return 0;
