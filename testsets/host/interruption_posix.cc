@@ -1,3 +1,5 @@
+// interruption.h on a POSIX host: the three signals' handler, and the
+// self-pipe a wait hears it by.
 #include "testsets/host/interruption.h"
 
 #include <pthread.h>
