@@ -17,7 +17,17 @@ if(TEST_SETS_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix
       WINEDEBUG=-all ${TEST_SETS_WINE})
 endif()
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+# testsets' libraries for Windows, linked statically: zlib from Debian's
+# libz-mingw-w64-dev, and libzip and libdeflate, which Debian has for MinGW-w64
+# as source packages alone, built from them by scripts/mingw_libraries into
+# TEST_SETS_MINGW_LIBRARIES; pkg-config finds each by its .pc file there.
+get_filename_component(mingw_libraries ${CMAKE_CURRENT_LIST_DIR}/../build/mingw-libraries/install
+  ABSOLUTE)
+set(TEST_SETS_MINGW_LIBRARIES ${mingw_libraries} CACHE PATH
+  "Where scripts/mingw_libraries installed libzip and libdeflate for MinGW-w64")
+set(ENV{PKG_CONFIG_LIBDIR}
+  ${TEST_SETS_MINGW_LIBRARIES}/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${TEST_SETS_MINGW_LIBRARIES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,8 @@ constexpr zip_uint32_t kEntryAttributes = (0100644u << 16);
 // The entries' time where SOURCE_DATE_EPOCH does not give one: the first a
 // zip entry can hold, 1980-01-01 00:00:00.
 constexpr std::time_t kFixedEntryTime = 315532800;
+// 2108-01-01 00:00:00, the first second past the years an entry can hold.
+constexpr std::time_t kPastLastEntryTime = 4354819200;
 
 // The entries' time as the two 16-bit words of a zip entry, from the
 // seconds given, in UTC whatever the machine's time zone; clamped to the
@@ -39,13 +42,21 @@ struct DosTime {
 };
 
 DosTime dos_time(std::time_t seconds) {
-  std::tm fields{};
-  gmtime_r(&seconds, &fields);
-  if (fields.tm_year < 80) return {0, (1 << 5) | 1};
-  if (fields.tm_year > 207) return {(23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31};
-  const auto time = (fields.tm_hour << 11) | (fields.tm_min << 5) | (fields.tm_sec / 2);
-  const auto date = ((fields.tm_year - 80) << 9) | ((fields.tm_mon + 1) << 5) | fields.tm_mday;
-  return {static_cast<zip_uint16_t>(time), static_cast<zip_uint16_t>(date)};
+  using namespace std::chrono;
+  if (seconds < kFixedEntryTime) return {0, (1 << 5) | 1};
+  if (seconds >= kPastLastEntryTime) {
+    return {(23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31};
+  }
+  const sys_seconds moment{duration<long long>(seconds)};
+  const sys_days day = floor<days>(moment);
+  const year_month_day date{day};
+  const hh_mm_ss clock{moment - day};
+  const int year = static_cast<int>(date.year());
+  const auto time = (clock.hours().count() << 11) | (clock.minutes().count() << 5) |
+                    (clock.seconds().count() / 2);
+  const auto words = ((year - 1980) << 9) | (static_cast<unsigned>(date.month()) << 5) |
+                     static_cast<unsigned>(date.day());
+  return {static_cast<zip_uint16_t>(time), static_cast<zip_uint16_t>(words)};
 }
 
 bool entry_time(DosTime* time, std::string* error) {
