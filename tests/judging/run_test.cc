@@ -69,6 +69,29 @@ TEST(RunCommand, RightSolutionsAreAcceptedOnEveryTest) {
   }
 }
 
+// The problem's own solutions, as a judge builds them for the tool's host:
+// the accepted one passes every test asked for, and each wrong one is judged
+// wrong on them, with a non-zero exit.
+TEST(RunCommand, JudgesTheProblemsOwnAcceptedAndWrongSolutions) {
+  TempFolder folder;
+  const auto judge_program = [](const std::string& name) {
+    return std::string(JUDGE_PROGRAM_DIR) + "/tea/" + name + JUDGE_PROGRAM_SUFFIX;
+  };
+  const ProgramRun right =
+      run_tool({"run", "tea", judge_program("accepted"), "--tests", "1-4"}, folder.path());
+  EXPECT_EQ(right.exit_status, 0) << right.standard_output << right.standard_error;
+  EXPECT_NE(right.standard_output.find("\nAC 4/4; slowest "), std::string::npos)
+      << right.standard_output;
+  for (const char* wrong : {"wrong_even_sum", "wrong_sum_is_2n"}) {
+    const ProgramRun run =
+        run_tool({"run", "tea", judge_program(wrong), "--tests", "1-4"}, folder.path());
+    EXPECT_EQ(run.exit_status, 1) << wrong << run.standard_error;
+    EXPECT_NE(run.standard_output.find("\nAC 0/4, WA 4: tests 1, 2, 3, 4; slowest "),
+              std::string::npos)
+        << wrong << run.standard_output;
+  }
+}
+
 TEST(RunCommand, AnswersAreComparedTokenByTokenInAnyCase) {
   TempFolder folder;
   const fs::path right = write_solution(folder / "right.py", kRightTea);

@@ -1,0 +1,92 @@
+// The Windows tool's faults as a user meets them, run under Wine: a full
+// disk and a destination it may not write each stop generate with a line
+// naming the path in the host's own words, a non-zero exit, and the earlier
+// package as it was. The full disk is a small tmpfs mounted as root; the
+// refused destination is a folder of root's, written by an unprivileged user
+// in a Wine prefix of that user's own.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tests/file_contents.h"
+#include "tests/program_run.h"
+#include "tests/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// An earlier package: tree's folder with a file of the setter's in it.
+void make_earlier_package(const fs::path& out) {
+  fs::create_directory(out / "tree");
+  write_file(out / "tree" / "old.txt", "old\n");
+}
+
+// generate refused: its first line names the destination and holds the
+// host's word for the fault; nothing under out changed.
+void expect_refused(const fs::path& out, const ProgramRun& run, const char* word) {
+  EXPECT_NE(run.exit_status, 0);
+  const std::string first_line = run.standard_error.substr(0, run.standard_error.find('\n'));
+  EXPECT_NE(first_line.find(out.string()), std::string::npos) << run.standard_error;
+  EXPECT_NE(lowercase(first_line).find(word), std::string::npos) << run.standard_error;
+  EXPECT_EQ(run.standard_error.find("Runtime error"), std::string::npos) << run.standard_error;
+  EXPECT_EQ(files_under(out).size(), 1u);
+  EXPECT_EQ(read_file(out / "tree" / "old.txt"), "old\n");
+}
+
+TEST(WindowsTool, AFullDiskIsNamedAndTheEarlierPackageKept) {
+  TempFolder folder;
+  const fs::path disk = folder / "disk";
+  fs::create_directory(disk);
+  if (::geteuid() != 0) GTEST_SKIP() << "a tmpfs is mounted by root only";
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+  }
+  make_earlier_package(disk);
+  const ProgramRun run =
+      run_command({PROGRAM_TESTSETS, "generate", "tree", "--out", disk.string()}, folder.path());
+  expect_refused(disk, run, "space");
+  ::umount2(disk.c_str(), MNT_DETACH);
+}
+
+// Wine refuses to write into a folder only where the host does, so as root
+// the tool runs as an unprivileged user.
+TEST(WindowsTool, ADestinationItMayNotWriteIsNamedAndTheEarlierPackageKept) {
+  TempFolder folder;
+  const fs::path out = folder / "out";
+  fs::create_directory(out);
+  make_earlier_package(out);
+  const fs::perms readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+  for (const fs::path& path : {folder.path(), out, out / "tree"}) fs::permissions(path, readable);
+  RunOptions options;
+  if (::geteuid() == 0) {
+    const fs::path prefix = WINE_PREFIX_UNPRIVILEGED;
+    fs::create_directories(prefix);
+    ASSERT_EQ(::chown(prefix.c_str(), 65534, 65534), 0);
+    options.prefix = unprivileged_prefix();
+    options.prefix.insert(options.prefix.end(),
+                          {"env", "HOME=/nonexistent", "WINEPREFIX=" + prefix.string()});
+  } else {
+    fs::permissions(out, fs::perms::owner_write, fs::perm_options::remove);
+  }
+  const ProgramRun run = run_command({PROGRAM_TESTSETS, "generate", "tree", "--out", out.string()},
+                                     folder.path(), options);
+  expect_refused(out, run, "denied");
+  fs::permissions(out, fs::perms::owner_all, fs::perm_options::add);
+}
+
+}  // namespace
