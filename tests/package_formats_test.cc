@@ -10,7 +10,6 @@
 
 #include "testsets/package/layout.h"
 #include "testsets/package/problem_metadata.h"
-#include "testsets/package/statement_pdf.h"
 
 namespace {
 
@@ -122,8 +121,8 @@ TEST(PackageFormats, FilesAreTheSameEveryRunWithThePackagesLineEnds) {
   }
 }
 
-// The statement's PDF, where the format takes one, is made by cairo from the
-// LaTeX text: its few commands read as Pango markup.
+// The statement's PDF, where the format takes one, is made from the LaTeX
+// text.
 TEST(PackageFormats, StatementPdfIsMadeFromTheLatexText) {
   for (const auto& [layout, path] : {std::pair{"cms", "statement/statement.pdf"},
                                      std::pair{"polygon", "statements/.pdf/english/problem.pdf"}}) {
@@ -131,11 +130,6 @@ TEST(PackageFormats, StatementPdfIsMadeFromTheLatexText) {
     ASSERT_EQ(files.count(path), 1u) << layout;
     EXPECT_EQ(files.at(path).substr(0, 5), "%PDF-") << layout;
   }
-  EXPECT_EQ(statement_markup("\\problemname{A & B}\nSum $d_1 \\le 2(k - 1)$ and\n"
-                             "\\texttt{YES}.\n\n\\section*{Input}\nNumbers.\n"),
-            "<span size=\"xx-large\" weight=\"bold\">A &amp; B</span>\n\nSum "
-            "<i>d</i><sub>1</sub> \u2264 2(<i>k</i> \u2212 1) and <tt>YES</tt>.\n\n"
-            "<span size=\"large\" weight=\"bold\">Input</span>\n\nNumbers.");
 }
 
 }  // namespace

@@ -165,6 +165,26 @@ TEST(VerifyLineEnds, HintsWhenEveryFileDiffersByItsLineEndsAlone) {
             std::string::npos);
 }
 
+// The statement's PDF has the same bytes on every machine, so verify
+// compares it as it compares the tests.
+TEST(VerifyStatementPdf, FindsAByteChangedInThePdf) {
+  TempFolder out;
+  ASSERT_EQ(run_tool("generate tea --layout cms --tests 1 --out " + out.path().string()).status, 0);
+  const std::string verify = "verify tea --layout cms --tests 1 --dir " + out.path().string();
+  const ToolRun clean = run_tool(verify);
+  EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+  const fs::path pdf = out / "tea" / "statement" / "statement.pdf";
+  std::string bytes = read_file(pdf);
+  const std::size_t title = bytes.find("(Tree Degree Sums)");
+  ASSERT_NE(title, std::string::npos);
+  bytes[title + 1] = 'F';
+  write_file(pdf, bytes);
+  const ToolRun damaged = run_tool(verify);
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.out.find(pdf.string() + ":"), std::string::npos) << damaged.out;
+  EXPECT_NE(damaged.out.find(": differs\n"), std::string::npos) << damaged.out;
+}
+
 TEST_F(VerifyCommand, GivesEveryFilesResultAsOneJsonDocument) {
   TempFolder copy;
   fs::copy(plain("tree"), copy / "tree");

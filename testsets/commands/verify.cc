@@ -339,11 +339,9 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
   for (const PackageFile& file :
        options.form.layout->package_files(facts_of(program), options.form)) {
     const std::unique_ptr<FoundFile> found = found_file(findings, file.path);
-    // A default may be the setter's own, and a file made with the machine's
-    // fonts differs from machine to machine: only their presence is checked.
-    const FileDifference difference = file.is_default || !file.exact
-                                          ? presence_of(*found)
-                                          : compare_with_text(file.content, *found);
+    // A default may be the setter's own: only its presence is checked.
+    const FileDifference difference =
+        file.is_default ? presence_of(*found) : compare_with_text(file.content, *found);
     record(findings, 0, findings.lines, shown_path(findings, file.path), difference);
   }
   return findings;

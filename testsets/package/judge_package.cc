@@ -3,7 +3,7 @@
 #include "testsets/package/judge_files.h"
 #include "testsets/package/layouts/layouts.h"
 #include "testsets/package/problem_metadata.h"
-#include "testsets/package/statement_pdf.h"
+#include "testsets/statement/statement_pdf.h"
 
 namespace {
 
@@ -72,7 +72,6 @@ std::vector<PackageFile> judge_program_files(std::string_view program,
 PackageFile statement_pdf_file(const ProblemFacts& problem, const std::string& path) {
   PackageFile file{path, statement_pdf(problem.name)};
   file.text = false;
-  file.exact = false;
   return file;
 }
 

@@ -44,9 +44,6 @@ struct PackageFile {
   // written only where the package has none, unless the user forces it.
   bool is_default = false;
   bool text = true;  // false for bytes that no line-end conversion touches
-  // False for a file whose bytes depend on the machine (a PDF's fonts):
-  // verify checks that it is there, not what it holds.
-  bool exact = true;
 };
 
 // What stands at the root of a package's archive: the package's files
