@@ -176,7 +176,9 @@ TEST(BreakCode, CutsALongLineAtTheMarginWithAnArrowLeadingEachContinuation) {
       }
       const std::string part = set.pieces.empty() ? "" : set.pieces.back().text;
       EXPECT_EQ(part.size(), c.parts[i]);
-      if (!set.pieces.empty()) EXPECT_LE(end_of(set, 10), kWidth);
+      if (!set.pieces.empty()) {
+        EXPECT_LE(end_of(set, 10), kWidth);
+      }
       joined += part;
     }
     EXPECT_EQ(joined, line);

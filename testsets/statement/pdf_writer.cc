@@ -31,10 +31,8 @@ void PdfWriter::write_object(int number, std::string_view body) {
   bytes_ += "\nendobj\n";
 }
 
-void PdfWriter::write_stream(int number, std::string_view entries, std::string_view data) {
-  std::string body = "<< /Length " + std::to_string(data.size());
-  if (!entries.empty()) body += " " + std::string(entries);
-  body += " >>\nstream\n";
+void PdfWriter::write_stream(int number, std::string_view data) {
+  std::string body = "<< /Length " + std::to_string(data.size()) + " >>\nstream\n";
   body += data;
   body += "\nendstream";
   write_object(number, body);

@@ -19,9 +19,9 @@ class PdfWriter {
   // The object of that number, its body as PDF source ("<< /Type /Page ... >>").
   void write_object(int number, std::string_view body);
 
-  // The object of that number as a stream of data: its dictionary's entries
-  // other than /Length, and its bytes, stored as they are.
-  void write_stream(int number, std::string_view entries, std::string_view data);
+  // The object of that number as a stream of data, its bytes stored as they
+  // are (no filter).
+  void write_stream(int number, std::string_view data);
 
   // The file: the objects, the cross-reference table and the trailer naming
   // the catalog and the document's information dictionary. Every reserved

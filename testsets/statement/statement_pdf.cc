@@ -48,7 +48,8 @@ std::string blocks_pdf(std::string_view title, const std::vector<Block>& blocks)
   for (const Font font : kFonts) {
     const int number = pdf.reserve();
     pdf.write_object(number, font_dictionary(font));
-    fonts += " " + resource_name(font) + " " + pdf_reference(number);
+    fonts += ' ';
+    fonts += resource_name(font) + " " + pdf_reference(number);
   }
   std::string kids;
   const std::vector<Page> laid_out = lay_out_pages(blocks);
@@ -58,8 +59,9 @@ std::string blocks_pdf(std::string_view title, const std::vector<Block>& blocks)
     pdf.write_object(page_number, "<< /Type /Page /Parent " + pdf_reference(pages) +
                                       " /Resources << /Font <<" + fonts + " >> >> /Contents " +
                                       pdf_reference(content) + " >>");
-    pdf.write_stream(content, "", page_content(page));
-    kids += (kids.empty() ? "" : " ") + pdf_reference(page_number);
+    pdf.write_stream(content, page_content(page));
+    if (!kids.empty()) kids += ' ';
+    kids += pdf_reference(page_number);
   }
   pdf.write_object(pages, "<< /Type /Pages /MediaBox [0 0 " + pdf_number(kPageWidth) + " " +
                               pdf_number(kPageHeight) + "] /Count " +
