@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -45,9 +44,9 @@ std::string PdfWriter::finish(int catalog, int info) && {
   bytes_ += "0000000000 65535 f \n";
   for (const std::size_t offset : offsets_) {
     assert(offset != kUnwritten);  // every reserved object written
-    char entry[21];
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-    bytes_ += entry;
+    const std::string digits = std::to_string(offset);
+    assert(digits.size() <= 10);  // the table's field
+    bytes_ += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
   }
   bytes_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " +
             pdf_reference(catalog) + " /Info " + pdf_reference(info) + " >>\n";
@@ -81,9 +80,8 @@ std::string pdf_string(std::string_view bytes) {
     } else if (byte >= 0x20 && byte <= 0x7E) {
       text += c;
     } else {
-      char octal[5];
-      std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(byte));
-      text += octal;
+      text += '\\';
+      for (const int shift : {6, 3, 0}) text += static_cast<char>('0' + ((byte >> shift) & 7));
     }
   }
   return text + ")";

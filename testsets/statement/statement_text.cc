@@ -110,7 +110,7 @@ void append_line(Block& block, std::string_view line) {
   }
 }
 
-// The block a heading line makes, or none (kind kParagraph) for other lines.
+// The block a heading line makes; for any other line, a block without runs.
 Block heading_of(std::string_view line) {
   for (const auto& [command, kind] :
        {std::pair{std::string_view("\\problemname{"), BlockKind::kTitle},
