@@ -128,8 +128,8 @@ bool judge_as_made(const ProblemProfile& program, const std::vector<int>& number
 std::string isolation_words() {
   const Isolation& isolation = host_isolation();
   return std::string(isolation.sandbox ? "sandbox: " : "no sandbox: ") + isolation.sandbox_note +
-         (isolation.cgroup ? "; cgroup: " : "; no cgroup: ") + isolation.cgroup_note +
-         "; process group, resource limits";
+         (isolation.cgroup ? "; cgroup: " : "; no cgroup: ") + isolation.cgroup_note + "; " +
+         isolation.limits_note;
 }
 
 int run(const RunChoice& choice) {

@@ -7,7 +7,9 @@
 // When it ends, or is stopped, every process of its group (its cgroup, its
 // sandbox) is killed, so nothing it started outlives the run. Where bwrap
 // can run, the solution runs inside it: no network, a read-only view of the
-// system, a private /tmp, and only its scratch folder writable.
+// system, a private /tmp, and only its scratch folder writable. On Windows
+// a job object stands for the group, the limits and the cgroup, and there
+// is no sandbox (launch_windows.cc).
 #pragma once
 
 #include <string>
@@ -31,12 +33,14 @@ struct Launch {
 RunFigures launch_solution(const Launch& launch, std::string* error);
 
 // What this host isolates, found once: whether bwrap runs here, and whether
-// a memory cgroup can be made; each with the reason when not.
+// a memory cgroup can be made, each with the reason when not; and what bounds
+// every run besides (a process group and resource limits, a job object).
 struct Isolation {
   bool sandbox = false;
   std::string sandbox_note;
   bool cgroup = false;
   std::string cgroup_note;
+  std::string limits_note;
 };
 const Isolation& host_isolation();
 

@@ -124,6 +124,7 @@ Isolation probe_isolation() {
   std::string note;
   found.cgroup = MemoryCgroup::can_be_made(&note);
   found.cgroup_note = found.cgroup ? "a memory cgroup per run" : note;
+  found.limits_note = "process group, resource limits";
   return found;
 }
 

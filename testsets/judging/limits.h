@@ -17,8 +17,9 @@ struct Limits {
 struct RunFigures {
   bool started = false;
   int exit_status = -1;  // -1 when a signal ended it
-  int signal = 0;        // the signal that ended it, if one did
+  int signal = 0;        // the signal (Windows: the exception status) that ended it, if one did
   double cpu_seconds = 0;
+  bool cpu_measured = true;  // false where the host accounts no CPU time to the run
   double wall_seconds = 0;
   std::uint64_t peak_bytes = 0;     // peak resident memory of its largest process (or the cgroup)
   std::uint64_t output_bytes = 0;   // bytes on its standard output

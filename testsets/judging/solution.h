@@ -1,6 +1,6 @@
 // A solution as judges run it: an executable as it is, a .cpp source
 // compiled once with the system's g++ (-O2 -std=c++17), a .py script run
-// with python3.
+// with python3 (on Windows python, or the py launcher).
 #pragma once
 
 #include <string>
@@ -16,7 +16,5 @@ struct Solution {
 bool prepare_solution(const std::string& path, const std::string& build_folder, Solution* solution,
                       std::string* error);
 
-// The words --help uses for the kinds of solution taken.
-constexpr const char* kSolutionKinds =
-    "an executable, a .cpp source (compiled once with g++ -O2 -std=c++17) or a .py script "
-    "(run with python3)";
+// The words --help uses for the kinds of solution taken on this host.
+extern const char* const kSolutionKinds;

@@ -1,9 +1,8 @@
 #include "testsets/judging/verdict.h"
 
-#include <signal.h>
-
 #include <cstdio>
 
+#include "testsets/judging/exit_words.h"
 #include "testsets/judging/token_checker.h"
 
 namespace {
@@ -36,22 +35,6 @@ const char* verdict_name(Verdict verdict) {
   return "?";
 }
 
-std::string signal_name(int signal) {
-  static const struct {
-    int number;
-    const char* name;
-  } kNames[] = {{SIGSEGV, "SIGSEGV"}, {SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"},
-                {SIGBUS, "SIGBUS"},   {SIGILL, "SIGILL"},   {SIGKILL, "SIGKILL"},
-                {SIGTERM, "SIGTERM"}, {SIGPIPE, "SIGPIPE"}, {SIGXCPU, "SIGXCPU"},
-                {SIGXFSZ, "SIGXFSZ"}, {SIGINT, "SIGINT"},   {SIGHUP, "SIGHUP"},
-                {SIGTRAP, "SIGTRAP"}, {SIGSYS, "SIGSYS"},   {SIGQUIT, "SIGQUIT"},
-                {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}};
-  for (const auto& known : kNames) {
-    if (known.number == signal) return known.name;
-  }
-  return "signal " + std::to_string(signal);
-}
-
 TestVerdict decide_verdict(const RunFigures& figures, const Limits& limits,
                            std::string_view expected, std::string_view output) {
   TestVerdict result;
@@ -63,21 +46,26 @@ TestVerdict decide_verdict(const RunFigures& figures, const Limits& limits,
     result.detail = std::move(detail);
     return result;
   };
-  if (figures.cpu_seconds > limits.time_seconds || figures.signal == SIGXCPU)
+  if (figures.cpu_seconds > limits.time_seconds || ended_by_cpu_limit(figures.signal))
     return set(Verdict::kTimeLimit, "CPU " + seconds_text(figures.cpu_seconds));
   if (figures.wall_clock_stopped)
     return set(Verdict::kTimeLimit, "wall clock " + seconds_text(figures.wall_seconds));
-  if (figures.signal == SIGXFSZ || figures.output_bytes > limits.output_bytes)
+  // Where the host gives no CPU time, the wall clock stands in for it: a
+  // bound on the CPU time of a solution that runs on one thread.
+  if (!figures.cpu_measured && figures.wall_seconds > limits.time_seconds)
+    return set(Verdict::kTimeLimit,
+               "wall clock " + seconds_text(figures.wall_seconds) + ", CPU time not measured");
+  if (ended_by_file_size_limit(figures.signal) || figures.output_bytes > limits.output_bytes)
     return set(Verdict::kOutputLimit,
                "output past " + std::to_string(limits.output_bytes >> 20) + " MiB");
   const bool near_bound = figures.peak_bytes >= limits.memory_bytes / 4 * 3;
   if (failed(figures) && (figures.memory_limit_hit || near_bound))
     return set(Verdict::kMemoryLimit,
                "over " + std::to_string(limits.memory_bytes >> 20) + " MiB" +
-                   (figures.signal != 0 ? " (" + signal_name(figures.signal) + ")" : ""));
-  if (figures.signal != 0) return set(Verdict::kRunTimeError, signal_name(figures.signal));
+                   (figures.signal != 0 ? " (" + signal_words(figures.signal) + ")" : ""));
+  if (figures.signal != 0) return set(Verdict::kRunTimeError, signal_words(figures.signal));
   if (figures.exit_status != 0)
-    return set(Verdict::kRunTimeError, "exit status " + std::to_string(figures.exit_status));
+    return set(Verdict::kRunTimeError, exit_status_words(figures.exit_status));
   const TokenCheck check = check_tokens(expected, output);
   result.instance = check.instance;
   if (!check.same) return set(Verdict::kWrongAnswer, describe(check));

@@ -1,6 +1,7 @@
 // The verdict of one run on one test, from what the host saw and the check
 // of its output: the first that applies of TLE (over the CPU limit, or
-// stopped at the wall clock's), OLE (output past its bound), MLE (a failed run
+// stopped at the wall clock's, or past the CPU limit by the wall clock where
+// the host measures no CPU time), OLE (output past its bound), MLE (a failed run
 // whose cgroup refused memory, or whose peak reached three quarters of the
 // bound, as an address-space limit refuses the rest), RTE (a
 // signal, or an exit status other than 0), then WA or AC from the tokens.
@@ -41,6 +42,3 @@ struct TestVerdict {
 // bound), expected the test's answers.
 TestVerdict decide_verdict(const RunFigures& figures, const Limits& limits,
                            std::string_view expected, std::string_view output);
-
-// "SIGSEGV" for 11, "signal 77" for one without a name here.
-std::string signal_name(int signal);
