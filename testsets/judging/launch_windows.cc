@@ -6,8 +6,9 @@
 // the tool looks at the wall clock, its interruptions, the output file's
 // size and the memory the job's processes hold, so that the run stays
 // bounded where the job's own limits are not enforced (under Wine).
-#include <psapi.h>
 #include <windows.h>
+// psapi.h after windows.h, whose types it takes.
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -224,7 +225,10 @@ WaitEnd watch_run(const Launch& launch, HANDLE solution, const RunFiles& files, 
     const auto slice =
         static_cast<DWORD>(std::min(std::ceil(left * 1000), 1.0 * kLookMilliseconds));
     read_news(job, watch);
-    const bool ended = ::WaitForSingleObject(solution, slice) == WAIT_OBJECT_0;
+    // The interruption's event, once the tool has one, ends the wait at once.
+    const HANDLE waited[2] = {solution, static_cast<HANDLE>(interruption_event())};
+    const bool ended = ::WaitForMultipleObjects(waited[1] != nullptr ? 2 : 1, waited, FALSE,
+                                                slice) == WAIT_OBJECT_0;
     read_news(job, watch);
     if (ended) return WaitEnd::kEnded;
     if (interruption() != 0) return WaitEnd::kInterrupted;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "testsets/host/windows_calls.h"
+
 namespace {
 
 // One word as the C runtime reads it back: quoted where it is empty or holds
@@ -25,31 +27,16 @@ std::wstring quoted(const std::wstring& word) {
 
 }  // namespace
 
-std::wstring wide_text(const std::string& text) {
-  if (text.empty()) return {};
-  const int length =
-      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-  return wide;
-}
-
-std::string utf8_text(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                        length, nullptr, nullptr);
-  return narrow;
+std::wstring wide(const std::string& text) {
+  std::wstring converted;
+  return wide_text(text, &converted) ? converted : std::wstring();
 }
 
 std::wstring command_line(const std::vector<std::string>& words) {
   std::wstring line;
   for (const std::string& word : words) {
     if (!line.empty()) line += L' ';
-    line += quoted(wide_text(word));
+    line += quoted(wide(word));
   }
   return line;
 }
@@ -63,7 +50,7 @@ std::string program_on_path(const std::string& name) {
   const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
   std::wstring folders(size, L'\0');
   folders.resize(::GetEnvironmentVariableW(L"PATH", folders.data(), size));
-  const std::wstring file = L"\\" + wide_text(name) + L".exe";
+  const std::wstring file = L"\\" + wide(name) + L".exe";
   for (std::size_t start = 0; start < folders.size();) {
     const std::size_t end = std::min(folders.find(L';', start), folders.size());
     const std::wstring candidate = folders.substr(start, end - start) + file;
@@ -78,7 +65,7 @@ HANDLE open_inheritable(const std::string& path, bool for_writing) {
   // Shared every way: the tool reads the output while it grows and removes
   // the files after, whatever the solution holds.
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  return ::CreateFileW(wide_text(path).c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ, share,
+  return ::CreateFileW(wide(path).c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ, share,
                        &inherited, for_writing ? CREATE_ALWAYS : OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -129,9 +116,9 @@ bool start_process(const std::vector<std::string>& words, const std::string& fol
   start.StartupInfo.hStdOutput = handles.output;
   start.StartupInfo.hStdError = handles.errors;
   start.lpAttributeList = list;
-  const std::wstring program = wide_text(words.at(0));
+  const std::wstring program = wide(words.at(0));
   std::wstring line = command_line(words);
-  const std::wstring in_folder = wide_text(folder);
+  const std::wstring in_folder = wide(folder);
   const bool started = ::CreateProcessW(
       program.c_str(), line.data(), nullptr, nullptr, TRUE, flags | EXTENDED_STARTUPINFO_PRESENT,
       nullptr, folder.empty() ? nullptr : in_folder.c_str(), &start.StartupInfo, process);

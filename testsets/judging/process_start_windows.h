@@ -1,8 +1,7 @@
-// Starting a program on Windows: UTF-8 paths and words turned into the
-// UTF-16 the wide calls take, the words joined into one command line quoted
-// so that the C runtime's parser gives the same words back, PATH searched,
-// and the process created with its three standard handles and no other
-// handle of the tool's.
+// Starting a program on Windows: its words joined into one command line,
+// quoted so that the C runtime's parser gives the same words back, PATH
+// searched, and the process created with its three standard handles and no
+// other handle of the tool's.
 #pragma once
 
 #include <windows.h>
@@ -10,11 +9,8 @@
 #include <string>
 #include <vector>
 
-// The UTF-16 form of UTF-8 text.
-std::wstring wide_text(const std::string& text);
-
-// The UTF-8 form of UTF-16 text.
-std::string utf8_text(const std::wstring& text);
+// The UTF-16 form of UTF-8 text (empty for text that is not UTF-8).
+std::wstring wide(const std::string& text);
 
 // The words (the program first) as one command line.
 std::wstring command_line(const std::vector<std::string>& words);
