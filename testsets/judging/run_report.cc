@@ -20,11 +20,12 @@ std::string mebibytes(std::uint64_t bytes) {
                 static_cast<double>(bytes) / (1 << 20));
 }
 
-// The time shown: the CPU time, or the wall clock's where it stopped the run.
+// The time shown: the CPU time, or the wall clock's where it stopped the run
+// or where the host measures no CPU time.
 double shown_seconds(const TestVerdict& verdict) {
-  return verdict.verdict == Verdict::kTimeLimit && verdict.wall_seconds > verdict.cpu_seconds
-             ? verdict.wall_seconds
-             : verdict.cpu_seconds;
+  const bool wall = !verdict.cpu_measured || (verdict.verdict == Verdict::kTimeLimit &&
+                                              verdict.wall_seconds > verdict.cpu_seconds);
+  return wall ? verdict.wall_seconds : verdict.cpu_seconds;
 }
 
 std::string test_list(const std::vector<int>& tests) {

@@ -39,6 +39,7 @@ TestVerdict decide_verdict(const RunFigures& figures, const Limits& limits,
                            std::string_view expected, std::string_view output) {
   TestVerdict result;
   result.cpu_seconds = figures.cpu_seconds;
+  result.cpu_measured = figures.cpu_measured;
   result.wall_seconds = figures.wall_seconds;
   result.peak_bytes = figures.peak_bytes;
   auto set = [&](Verdict verdict, std::string detail) {
@@ -50,11 +51,6 @@ TestVerdict decide_verdict(const RunFigures& figures, const Limits& limits,
     return set(Verdict::kTimeLimit, "CPU " + seconds_text(figures.cpu_seconds));
   if (figures.wall_clock_stopped)
     return set(Verdict::kTimeLimit, "wall clock " + seconds_text(figures.wall_seconds));
-  // Where the host gives no CPU time, the wall clock stands in for it: a
-  // bound on the CPU time of a solution that runs on one thread.
-  if (!figures.cpu_measured && figures.wall_seconds > limits.time_seconds)
-    return set(Verdict::kTimeLimit,
-               "wall clock " + seconds_text(figures.wall_seconds) + ", CPU time not measured");
   if (ended_by_file_size_limit(figures.signal) || figures.output_bytes > limits.output_bytes)
     return set(Verdict::kOutputLimit,
                "output past " + std::to_string(limits.output_bytes >> 20) + " MiB");
@@ -66,6 +62,12 @@ TestVerdict decide_verdict(const RunFigures& figures, const Limits& limits,
   if (figures.signal != 0) return set(Verdict::kRunTimeError, signal_words(figures.signal));
   if (figures.exit_status != 0)
     return set(Verdict::kRunTimeError, exit_status_words(figures.exit_status));
+  // Where the host gives no CPU time, the wall clock stands in for it (a
+  // bound on the CPU time of a solution on one thread) for a run that ended
+  // well: one that failed is named by how it failed.
+  if (!figures.cpu_measured && figures.wall_seconds > limits.time_seconds)
+    return set(Verdict::kTimeLimit,
+               "wall clock " + seconds_text(figures.wall_seconds) + ", CPU time not measured");
   const TokenCheck check = check_tokens(expected, output);
   result.instance = check.instance;
   if (!check.same) return set(Verdict::kWrongAnswer, describe(check));

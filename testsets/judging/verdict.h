@@ -1,10 +1,11 @@
 // The verdict of one run on one test, from what the host saw and the check
 // of its output: the first that applies of TLE (over the CPU limit, or
-// stopped at the wall clock's, or past the CPU limit by the wall clock where
-// the host measures no CPU time), OLE (output past its bound), MLE (a failed run
-// whose cgroup refused memory, or whose peak reached three quarters of the
-// bound, as an address-space limit refuses the rest), RTE (a
-// signal, or an exit status other than 0), then WA or AC from the tokens.
+// stopped at the wall clock's), OLE (output past its bound), MLE (a failed run
+// whose cgroup or job refused memory, or whose peak reached three quarters of
+// the bound, as an address-space limit refuses the rest), RTE (a signal or an
+// exception, or an exit status other than 0), TLE again for a run past the
+// CPU limit by the wall clock where the host measures no CPU time, then WA or
+// AC from the tokens.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,7 @@ struct TestVerdict {
   std::string detail;
   std::size_t instance = 0;  // WA: the first instance whose answer differs
   double cpu_seconds = 0;
+  bool cpu_measured = true;  // false where the host accounts no CPU time
   double wall_seconds = 0;
   std::uint64_t peak_bytes = 0;
 };

@@ -1,0 +1,130 @@
+// run's launch on Windows, in this process under Wine as on Windows: each
+// fault of a solution built for Windows gets its verdict from the job
+// object's run, in the host's words, and nothing the solution started
+// outlives the run.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "testsets/judging/launch.h"
+#include "testsets/judging/solution.h"
+#include "testsets/judging/verdict.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of the test's own, removed with the object.
+class RunFolder {
+ public:
+  RunFolder() {
+    path_ = fs::temp_directory_path() /
+            ("launch-windows-test-" + std::to_string(::GetCurrentProcessId()));
+    fs::create_directories(path_ / "scratch");
+    std::ofstream(path_ / "tea.in", std::ios::binary) << "2\r\n1 1\r\n2 2 2 1\r\n";
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The solution at path run on the two-instance tea test, as judge_one runs it.
+struct Judged {
+  TestVerdict verdict;
+  std::string output;
+};
+
+Judged judge(const RunFolder& folder, const std::string& path, const Limits& limits) {
+  Solution solution;
+  std::string error;
+  EXPECT_TRUE(prepare_solution(path, folder.path().string(), &solution, &error)) << error;
+  Launch launch;
+  launch.command = solution.command;
+  launch.input_path = (folder.path() / "tea.in").string();
+  launch.output_path = (folder.path() / "run.out").string();
+  launch.scratch_folder = (folder.path() / "scratch").string();
+  launch.limits = limits;
+  const RunFigures figures = launch_solution(launch, &error);
+  EXPECT_TRUE(figures.started) << error;
+  std::ifstream written(launch.output_path, std::ios::binary);
+  Judged judged;
+  judged.output.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+  judged.verdict = decide_verdict(figures, limits, "YES\r\nNO\r\n", judged.output);
+  return judged;
+}
+
+std::string fault(const char* name) {
+  return std::string(FAULT_SOLUTION_DIR) + "/" + name + ".exe";
+}
+
+std::string tea_solution(const char* name) {
+  return std::string(JUDGE_PROGRAM_DIR) + "/tea/" + name + ".exe";
+}
+
+TEST(WindowsLaunch, EachFaultGetsItsVerdict) {
+  const struct {
+    std::string path;
+    Verdict verdict;
+    const char* detail;
+  } kCases[] = {
+      {tea_solution("accepted"), Verdict::kAccepted, ""},
+      {tea_solution("wrong_sum_is_2n"), Verdict::kWrongAnswer,
+       "instance 1: expected YES, found NO"},
+      {fault("fault_exiting"), Verdict::kRunTimeError, "exit status 3"},
+      {fault("fault_crashing"), Verdict::kRunTimeError, "access violation (0xC0000005)"},
+      {fault("fault_overflowing"), Verdict::kRunTimeError, "stack overflow (0xC00000FD)"},
+      {fault("fault_sleeping"), Verdict::kTimeLimit, "wall clock"},
+      {fault("fault_spinning"), Verdict::kTimeLimit, ""},
+      {fault("fault_allocating"), Verdict::kMemoryLimit, "over 64 MiB"},
+      {fault("fault_writing"), Verdict::kOutputLimit, "output past 1 MiB"},
+  };
+  Limits limits;
+  limits.time_seconds = 1.0;
+  limits.memory_bytes = 64 << 20;
+  limits.output_bytes = 1 << 20;
+  RunFolder folder;
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.path);
+    const Judged judged = judge(folder, test_case.path, limits);
+    EXPECT_STREQ(verdict_name(judged.verdict.verdict), verdict_name(test_case.verdict))
+        << judged.verdict.detail;
+    EXPECT_NE(judged.verdict.detail.find(test_case.detail), std::string::npos)
+        << judged.verdict.detail;
+  }
+}
+
+// The solution ends at once and leaves a sleeping process of its own behind:
+// the run ends it with the job, before the launch returns.
+TEST(WindowsLaunch, AProcessLeftBehindEndsWithTheRun) {
+  RunFolder folder;
+  const Judged judged = judge(folder, fault("orphaning"), Limits{});
+  EXPECT_EQ(judged.verdict.verdict, Verdict::kWrongAnswer) << judged.verdict.detail;
+  const DWORD id = std::stoul(judged.output);
+  const HANDLE left = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (left != nullptr) {
+    EXPECT_EQ(::WaitForSingleObject(left, 0), WAIT_OBJECT_0) << "process " << id << " still runs";
+    ::CloseHandle(left);
+  }
+}
+
+TEST(WindowsLaunch, OnlyAnExeRunsAsItIs) {
+  RunFolder folder;
+  const fs::path text = folder.path() / "notes.txt";
+  std::ofstream(text) << "not a program\n";
+  Solution solution;
+  std::string error;
+  EXPECT_FALSE(prepare_solution(text.string(), folder.path().string(), &solution, &error));
+  EXPECT_NE(error.find("notes.txt: not a program (an .exe) (nor a .cpp or .py source)"),
+            std::string::npos)
+      << error;
+}
+
+}  // namespace
