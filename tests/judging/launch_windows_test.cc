@@ -115,16 +115,55 @@ TEST(WindowsLaunch, AProcessLeftBehindEndsWithTheRun) {
   }
 }
 
-TEST(WindowsLaunch, OnlyAnExeRunsAsItIs) {
+// PATH set to one folder for the life of the object.
+class PathOf {
+ public:
+  explicit PathOf(const fs::path& folder) {
+    wchar_t before[32768];
+    const DWORD length = ::GetEnvironmentVariableW(L"PATH", before, 32768);
+    before_.assign(before, length);
+    ::SetEnvironmentVariableW(L"PATH", folder.wstring().c_str());
+  }
+  ~PathOf() { ::SetEnvironmentVariableW(L"PATH", before_.c_str()); }
+
+ private:
+  std::wstring before_;
+};
+
+// What runs a solution is found on PATH, and a solution whose compiler or
+// interpreter is not there, or that is no program, is refused in one line.
+TEST(WindowsLaunch, SolutionsAreMadeReadyFromWhatIsOnPath) {
   RunFolder folder;
-  const fs::path text = folder.path() / "notes.txt";
-  std::ofstream(text) << "not a program\n";
-  Solution solution;
-  std::string error;
-  EXPECT_FALSE(prepare_solution(text.string(), folder.path().string(), &solution, &error));
-  EXPECT_NE(error.find("notes.txt: not a program (an .exe) (nor a .cpp or .py source)"),
-            std::string::npos)
-      << error;
+  for (const char* name : {"notes.txt", "right.py", "right.cpp"})
+    std::ofstream(folder.path() / name) << "print('YES')\n";
+  const fs::path tools = folder.path() / "tools";
+  fs::create_directory(tools);
+  const auto refusal = [&](const char* name) {
+    Solution solution;
+    std::string error;
+    EXPECT_FALSE(prepare_solution((folder.path() / name).string(), folder.path().string(),
+                                  &solution, &error));
+    return error;
+  };
+  {
+    const PathOf path(tools);
+    EXPECT_NE(
+        refusal("notes.txt").find("notes.txt: not a program (an .exe) (nor a .cpp or .py source)"),
+        std::string::npos);
+    EXPECT_NE(refusal("right.py").find("right.py: neither python nor py is on PATH"),
+              std::string::npos);
+    EXPECT_NE(
+        refusal("right.cpp").find("right.cpp: g++ is not on PATH, so a .cpp cannot be compiled"),
+        std::string::npos);
+  }
+  // A python that answers as tea's accepted solution does, and a g++ that
+  // fails: each is found and run with the solution's file.
+  fs::copy_file(tea_solution("accepted"), tools / "python.exe");
+  fs::copy_file(fault("fault_exiting"), tools / "g++.exe");
+  const PathOf path(tools);
+  EXPECT_EQ(judge(folder, (folder.path() / "right.py").string(), Limits{}).verdict.verdict,
+            Verdict::kAccepted);
+  EXPECT_NE(refusal("right.cpp").find("right.cpp: g++ -O2 -std=c++17 failed:"), std::string::npos);
 }
 
 }  // namespace
