@@ -69,30 +69,36 @@ std::string tea_solution(const char* name) {
   return std::string(JUDGE_PROGRAM_DIR) + "/tea/" + name + ".exe";
 }
 
+// The solutions that end by themselves have seconds to do so, since a crash
+// under Wine waits for Wine's debugger, which a loaded machine starts slowly;
+// those stopped by the clock have half a second.
 TEST(WindowsLaunch, EachFaultGetsItsVerdict) {
+  constexpr double kAmple = 5.0;
+  constexpr double kShort = 0.5;
   const struct {
     std::string path;
+    double seconds;
     Verdict verdict;
     const char* detail;
   } kCases[] = {
-      {tea_solution("accepted"), Verdict::kAccepted, ""},
-      {tea_solution("wrong_sum_is_2n"), Verdict::kWrongAnswer,
+      {tea_solution("accepted"), kAmple, Verdict::kAccepted, ""},
+      {tea_solution("wrong_sum_is_2n"), kAmple, Verdict::kWrongAnswer,
        "instance 1: expected YES, found NO"},
-      {fault("fault_exiting"), Verdict::kRunTimeError, "exit status 3"},
-      {fault("fault_crashing"), Verdict::kRunTimeError, "access violation (0xC0000005)"},
-      {fault("fault_overflowing"), Verdict::kRunTimeError, "stack overflow (0xC00000FD)"},
-      {fault("fault_sleeping"), Verdict::kTimeLimit, "wall clock"},
-      {fault("fault_spinning"), Verdict::kTimeLimit, ""},
-      {fault("fault_allocating"), Verdict::kMemoryLimit, "over 64 MiB"},
-      {fault("fault_writing"), Verdict::kOutputLimit, "output past 1 MiB"},
+      {fault("fault_exiting"), kAmple, Verdict::kRunTimeError, "exit status 3"},
+      {fault("fault_crashing"), kAmple, Verdict::kRunTimeError, "access violation (0xC0000005)"},
+      {fault("fault_overflowing"), kAmple, Verdict::kRunTimeError, "stack overflow (0xC00000FD)"},
+      {fault("fault_allocating"), kAmple, Verdict::kMemoryLimit, "over 64 MiB"},
+      {fault("fault_writing"), kAmple, Verdict::kOutputLimit, "output past 1 MiB"},
+      {fault("fault_sleeping"), kShort, Verdict::kTimeLimit, "wall clock"},
+      {fault("fault_spinning"), kShort, Verdict::kTimeLimit, ""},
   };
   Limits limits;
-  limits.time_seconds = 1.0;
   limits.memory_bytes = 64 << 20;
   limits.output_bytes = 1 << 20;
   RunFolder folder;
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.path);
+    limits.time_seconds = test_case.seconds;
     const Judged judged = judge(folder, test_case.path, limits);
     EXPECT_STREQ(verdict_name(judged.verdict.verdict), verdict_name(test_case.verdict))
         << judged.verdict.detail;
