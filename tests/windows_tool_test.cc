@@ -89,4 +89,21 @@ TEST(WindowsTool, ADestinationItMayNotWriteIsNamedAndTheEarlierPackageKept) {
   fs::permissions(out, fs::perms::owner_all, fs::perm_options::add);
 }
 
+// The layout names a package's files with '/' between folders; a folder
+// package walked on Windows, where the path's separator is '\\', is the same
+// package: verify finds no file of it extra.
+TEST(WindowsTool, AFolderPackageInSubfoldersVerifiesWithNoFileExtra) {
+  TempFolder folder;
+  const ProgramRun made = run_command(
+      {PROGRAM_TESTSETS, "generate", "tree", "--layout", "kattis", "--out", folder.path().string()},
+      folder.path());
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  const ProgramRun run = run_command(
+      {PROGRAM_TESTSETS, "verify", "tree", "--layout", "kattis", "--dir", folder.path().string()},
+      folder.path());
+  EXPECT_EQ(run.exit_status, 0) << run.standard_output;
+  EXPECT_NE(run.standard_output.find(" 0 missing; 0 extra\n"), std::string::npos)
+      << run.standard_output;
+}
+
 }  // namespace

@@ -203,8 +203,9 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
   std::error_code failure;
   fs::recursive_directory_iterator walk(findings.package, failure), end;
   for (; !failure && walk != end; walk.increment(failure)) {
-    // As the path stands under the package, a symbolic link not resolved.
-    const std::string relative = walk->path().lexically_relative(findings.package).string();
+    // As the path stands under the package, a symbolic link not resolved,
+    // with '/' between folders on every host, as the layout names files.
+    const std::string relative = walk->path().lexically_relative(findings.package).generic_string();
     if (walk->is_directory(failure)) {
       // A folder in a file's place is reported as such, not walked.
       if (named.count(relative) != 0) walk.disable_recursion_pending();

@@ -60,12 +60,14 @@ bool Package::keep_other_files(const std::set<std::string>& replaced, std::strin
     // As the path stands in the package, a symbolic link not resolved.
     const fs::path relative = walk->path().lexically_relative(target);
     const fs::path kept = fs::path(staging()) / relative;
+    // With '/' between folders on every host, as the replaced names are.
+    const bool is_replaced = replaced.count(relative.generic_string()) != 0;
     if (walk->is_symlink(failure)) {
       // A link stays a link, pointing where it pointed.
-      if (replaced.count(relative.string()) == 0) fs::copy_symlink(walk->path(), kept, failure);
+      if (!is_replaced) fs::copy_symlink(walk->path(), kept, failure);
     } else if (walk->is_directory(failure)) {
       fs::create_directories(kept, failure);
-    } else if (replaced.count(relative.string()) == 0) {
+    } else if (!is_replaced) {
       // A link, never a copy written in place: the destination's file itself
       // must not change before the new package replaces it.
       fs::create_hard_link(walk->path(), kept, failure);
