@@ -92,6 +92,43 @@ TEST(RunCommand, JudgesTheProblemsOwnAcceptedAndWrongSolutions) {
   }
 }
 
+#ifdef WINDOWS_FAULT_DIR
+// The Windows tool under Wine, on solutions built for Windows: a crash named
+// in Windows' words, the clock's stop, a process left behind ended with the
+// run, and no temporary of the tool's left after any of them.
+TEST(RunCommand, WindowsFaultsGetTheirVerdictsAndLeaveNoTemporary) {
+  TempFolder folder;
+  const fs::path temporary = folder / "tmp";
+  fs::create_directory(temporary);
+  const struct {
+    const char* solution;
+    const char* seconds;
+    const char* line;
+    const char* detail;
+  } kCases[] = {
+      {"fault_crashing", "5", "test 1: RTE ", ": access violation (0xC0000005)\n"},
+      {"fault_sleeping", "0.3", "test 1: TLE ", ": wall clock "},
+      {"orphaning", "5", "test 1: WA ", ": instance 1: expected NO, found "},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.solution);
+    RunOptions options;
+    options.prefix = {"env", "TMPDIR=" + temporary.string()};
+    const ProgramRun run =
+        run_command({PROGRAM_TESTSETS, "run", "tea",
+                     std::string(WINDOWS_FAULT_DIR) + "/" + test_case.solution + ".exe", "--tests",
+                     "1", "--time-limit", test_case.seconds},
+                    folder.path(), options);
+    EXPECT_EQ(run.exit_status, 1) << run.standard_error;
+    EXPECT_EQ(run.standard_output.find(test_case.line), 0u) << run.standard_output;
+    EXPECT_NE(run.standard_output.find(test_case.detail), std::string::npos) << run.standard_output;
+    // Wine keeps its server's folder in TMPDIR too.
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporary))
+      EXPECT_EQ(entry.path().filename().string().rfind("wine-", 0), 0u) << entry.path();
+  }
+}
+#endif
+
 TEST(RunCommand, AnswersAreComparedTokenByTokenInAnyCase) {
   TempFolder folder;
   const fs::path right = write_solution(folder / "right.py", kRightTea);
