@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct Limits {
-  double time_seconds = 2.0;                  // CPU time of the process group
-  std::uint64_t memory_bytes = 256ull << 20;  // address space, or the cgroup's memory
-  std::uint64_t output_bytes = 64ull << 20;   // standard output, and any file written
+  double time_seconds = 2.0;                  // CPU time of the process group (or job)
+  std::uint64_t memory_bytes = 256ull << 20;  // address space, the cgroup's or the job's memory
+  std::uint64_t output_bytes = 64ull << 20;   // standard output, and any file written (POSIX)
   // The wall clock a run may take: CPU time and a half, so that a solution
   // that sleeps or waits is stopped near its limit too.
   double wall_seconds() const { return time_seconds * 1.5 + 0.1; }
@@ -21,9 +21,12 @@ struct RunFigures {
   double cpu_seconds = 0;
   bool cpu_measured = true;  // false where the host accounts no CPU time to the run
   double wall_seconds = 0;
-  std::uint64_t peak_bytes = 0;     // peak resident memory of its largest process (or the cgroup)
+  // Peak resident memory of its largest process, or the cgroup's peak; on
+  // Windows the committed memory of the job's processes together.
+  std::uint64_t peak_bytes = 0;
   std::uint64_t output_bytes = 0;   // bytes on its standard output
   bool wall_clock_stopped = false;  // killed at the wall-clock limit
-  bool memory_limit_hit = false;    // the cgroup counted an allocation refused
-  bool interrupted = false;         // a signal to the tool stopped it
+  // The cgroup (or the job) refused memory, or the tool saw the run past it.
+  bool memory_limit_hit = false;
+  bool interrupted = false;  // a signal to the tool stopped it
 };
