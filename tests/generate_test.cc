@@ -94,10 +94,9 @@ TEST_F(GenerateCommand, EveryLayoutAndLineEndHoldsTheMappedFiles) {
     SCOPED_TRACE(std::string(form.layout) + " " + (form.eol ? form.eol : "default"));
     TempFolder out;
     const std::string eol = form.eol ? std::string(" --eol ") + form.eol : "";
-    ASSERT_EQ(run_tool("generate tree tea --out " + out.path().string() + " --layout " +
-                       form.layout + eol)
-                  .status,
-              0);
+    const ToolRun run = run_tool("generate tree tea --out " + out.path().string() + " --layout " +
+                                 form.layout + eol);
+    ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(files_under(out.path()).size(),
               files_under(out / "tree").size() + files_under(out / "tea").size());
     for (const char* program : {"tree", "tea"}) {

@@ -29,6 +29,16 @@ std::string lowercase(std::string text) {
   return text;
 }
 
+// The first line the tool wrote: after Wine's own, which name the prefix
+// that a first run in it has made.
+std::string first_line_of_the_tool(const std::string& text) {
+  std::size_t start = 0;
+  while (text.compare(start, 6, "wine: ") == 0 && text.find('\n', start) != std::string::npos) {
+    start = text.find('\n', start) + 1;
+  }
+  return text.substr(start, text.find('\n', start) - start);
+}
+
 // An earlier package: tree's folder with a file of the setter's in it.
 void make_earlier_package(const fs::path& out) {
   fs::create_directory(out / "tree");
@@ -39,7 +49,7 @@ void make_earlier_package(const fs::path& out) {
 // host's word for the fault; nothing under out changed.
 void expect_refused(const fs::path& out, const ProgramRun& run, const char* word) {
   EXPECT_NE(run.exit_status, 0);
-  const std::string first_line = run.standard_error.substr(0, run.standard_error.find('\n'));
+  const std::string first_line = first_line_of_the_tool(run.standard_error);
   EXPECT_NE(first_line.find(out.string()), std::string::npos) << run.standard_error;
   EXPECT_NE(lowercase(first_line).find(word), std::string::npos) << run.standard_error;
   EXPECT_EQ(run.standard_error.find("Runtime error"), std::string::npos) << run.standard_error;

@@ -75,6 +75,10 @@ int run_command_line(int argc, char** argv) {
       "testsets: the four test sets as judges' packages, and archived sets checked "
       "against the generators.");
   tool.require_subcommand(1);
+  // Options are --words on every host: a word led by '/' is an argument (an
+  // absolute path), never an option in Windows' style; the subcommands made
+  // below take this from the tool.
+  tool.allow_windows_style_options(false);
   tool.set_version_flag("--version", version_line(), "the version and the commit it is built from");
   std::vector<Declared> declared;
   for (const Command* command : kCommands) {
