@@ -1,6 +1,6 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compiler (its POSIX
 # threads variant, which std::thread needs), linked statically so that the
-# programs need no DLL beside them. Wine (Debian's wine64) runs the programs
+# programs and testsets need no DLL beside them. Wine (Debian's wine64) runs the programs
 # and the tests, in a Wine prefix of its own inside the build folder. long
 # double is the x87 type there, so the native extended path is used.
 #   cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
@@ -28,6 +28,7 @@ set(TEST_SETS_MINGW_LIBRARIES ${mingw_libraries} CACHE PATH
 set(ENV{PKG_CONFIG_LIBDIR}
   ${TEST_SETS_MINGW_LIBRARIES}/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${TEST_SETS_MINGW_LIBRARIES})
+set(TEST_SETS_CROSS_TOOL ON CACHE BOOL "Build testsets, with the libraries scripts/mingw_libraries makes")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
