@@ -1,6 +1,6 @@
 // The tool's own Windows file calls: the system's errors as the errno values
-// the tool names and tests, UTF-8 paths through the wide calls, what stands
-// at a path, and a folder put in the place of another by renames.
+// the tool names and tests, paths named as std::filesystem names them, what
+// stands at a path, and a folder put in the place of another by renames.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -51,14 +51,14 @@ TEST(WindowsErrors, AreTheErrnoValuesCallersTest) {
   EXPECT_EQ(path_error("a", ENOSPC), "a: No space left on device");
 }
 
-TEST(WindowsErrors, PathsAreUtf8) {
+// A path outside ASCII names the same file through the wide calls as
+// through std::filesystem, by which the rest of the tool reaches it.
+TEST(WindowsPaths, NameTheFileStdFilesystemNames) {
   std::wstring wide;
-  ASSERT_TRUE(wide_text("s\xC3\xA4tze-\xE2\x82\xAC", &wide));
-  EXPECT_EQ(wide, L"s\u00E4tze-\u20AC");
-  EXPECT_EQ(utf8_text(wide), "s\xC3\xA4tze-\xE2\x82\xAC");
-  errno = 0;
-  EXPECT_FALSE(wide_text("bad \xC3", &wide));
-  EXPECT_EQ(errno, EILSEQ);
+  const std::string name = "s\xE4tze-\xC3\xA4";
+  ASSERT_TRUE(wide_text(name, &wide));
+  EXPECT_EQ(wide, fs::path(name).wstring());
+  EXPECT_EQ(narrow_text(wide), name);
 }
 
 class WindowsFiles : public ::testing::Test {

@@ -3,7 +3,7 @@
 // and short counts, the sync that puts a file's data on the disk before it
 // is moved into place, the one "PATH: the system's message" line, and the
 // private folder removed with what it holds. The POSIX calls themselves are
-// in file_posix.cc, Windows's in file_windows.cc (paths are UTF-8 there too).
+// in file_posix.cc, Windows's in file_windows.cc.
 // A call that fails returns false (or not open) with errno set (on Windows,
 // the errno value the system's error stands for), for the caller to name
 // the path with path_error.

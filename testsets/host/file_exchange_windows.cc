@@ -37,7 +37,7 @@ bool exchange_by_renames(const std::wstring& staging, const std::wstring& target
     return false;
   }
   if (!move_folder(aside, staging)) {
-    *error = path_error(utf8_text(aside));
+    *error = path_error(narrow_text(aside));
     return false;
   }
   return true;

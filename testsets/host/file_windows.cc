@@ -1,6 +1,6 @@
 // file.h on a Windows host. A File is the system's HANDLE, read and written
 // as bytes (never through a C library stream, so no line end is translated);
-// paths are the tool's UTF-8, given to the W calls as wide text; a failure
+// paths are given to the W calls as wide text (windows_calls.h); a failure
 // sets errno to the POSIX error the system's stands for (windows_calls.h), so
 // that the callers' messages and tests are the same on every host.
 //
@@ -290,6 +290,6 @@ bool PrivateFolder::create_temporary(const std::string& prefix, std::string* err
   wchar_t folder[MAX_PATH + 1];
   const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
   const std::string temporary =
-      length > 0 && length <= MAX_PATH ? utf8_text(std::wstring(folder, length)) : ".";
-  return create(temporary, prefix, error);
+      length > 0 && length <= MAX_PATH ? narrow_text(std::wstring(folder, length)) : "";
+  return create(temporary.empty() ? "." : temporary, prefix, error);
 }

@@ -9,8 +9,10 @@
 #include <cassert>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 #include "testsets/host/interruption.h"
+#include "testsets/host/windows_calls.h"
 
 namespace {
 
@@ -64,11 +66,12 @@ void say_stopped(int signal) {
   ::ExitProcess(kInterruptedStatus);  // should the first not end it
 }
 
-// Removes the UTF-8 path, converted on the stack: the main thread, stopped
-// anywhere, may hold the heap.
+// Removes the path, named as the rest of the tool names it
+// (windows_calls.h). This thread is not the one stopped, so it may take the
+// heap.
 void remove_named(const char* path) {
-  wchar_t wide[MAX_PATH * 4];
-  if (::MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, MAX_PATH * 4) > 0) ::DeleteFileW(wide);
+  std::wstring wide;
+  if (wide_text(path, &wide)) ::DeleteFileW(wide.c_str());
 }
 
 BOOL WINAPI on_console_event(DWORD event) {

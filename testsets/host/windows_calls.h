@@ -1,15 +1,24 @@
-// What every Windows host file of the tool needs: its UTF-8 paths as the
-// wide text the system's W calls take (and back), and the system's error
-// numbers as the errno values the tool's callers test and name in words
+// What every Windows host file of the tool needs: its paths as the wide text
+// the system's W calls take (and back), and the system's error numbers as
+// the errno values the tool's callers test and name in words
 // (ERROR_DISK_FULL as ENOSPC, ERROR_ACCESS_DENIED as EACCES, ...).
+//
+// A path is converted exactly as std::filesystem converts the same string
+// (through the C library's locale), since the rest of the tool reaches files
+// through std::filesystem: every part of the tool then names the same file.
+// The bytes are those of the command line, in the system's ANSI code page;
+// UTF-8 paths throughout would take a wide command line and UTF-8
+// conversions at every std::filesystem call of the tool.
 #pragma once
 
 #include <string>
 
-// The wide form of UTF-8 text; false (errno EILSEQ) for text that is not
-// UTF-8.
+// The wide form of a path; false (errno EILSEQ) where it has none.
 bool wide_text(const std::string& text, std::wstring* wide);
-// The UTF-8 form of wide text (an unpaired surrogate becomes U+FFFD).
+// The narrow form of a wide path, the inverse of wide_text; empty where it
+// has none.
+std::string narrow_text(const std::wstring& wide);
+// Wide text that is words, not a path (the system's messages), as UTF-8.
 std::string utf8_text(const std::wstring& wide);
 
 // The errno value the Win32 error stands for; EIO for one the table lacks.

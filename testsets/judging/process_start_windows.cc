@@ -54,7 +54,7 @@ std::string program_on_path(const std::string& name) {
   for (std::size_t start = 0; start < folders.size();) {
     const std::size_t end = std::min(folders.find(L';', start), folders.size());
     const std::wstring candidate = folders.substr(start, end - start) + file;
-    if (end > start && file_is_there(candidate)) return utf8_text(candidate);
+    if (end > start && file_is_there(candidate)) return narrow_text(candidate);
     start = end + 1;
   }
   return {};
