@@ -223,9 +223,12 @@ bool create_child_process(const ChildWork& work, ChildEnds& ends, ChildState& st
     }
   }
   PROCESS_INFORMATION started{};
-  const bool created =
-      ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, folder.c_str(),
-                       &startup.StartupInfo, &started) != 0;
+  bool created = false;
+  for (int attempt = 1; !created; ++attempt) {
+    created = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                               folder.c_str(), &startup.StartupInfo, &started) != 0;
+    if (!created && !start_again_after(attempt)) break;
+  }
   if (!created) *error = last_error_text("cannot start a child process");
   if (startup.lpAttributeList != nullptr) ::DeleteProcThreadAttributeList(list);
   if (!created) return false;

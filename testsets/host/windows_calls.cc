@@ -114,3 +114,11 @@ int errno_for_windows_error(unsigned long error) {
 }
 
 void set_errno_from_last_error() { errno = errno_for_windows_error(::GetLastError()); }
+
+bool start_again_after(int attempt) {
+  constexpr int kStartAttempts = 5;
+  if (::GetLastError() != ERROR_INTERNAL_ERROR || attempt >= kStartAttempts) return false;
+  ::Sleep(static_cast<DWORD>(20 * attempt));
+  ::SetLastError(ERROR_INTERNAL_ERROR);
+  return true;
+}

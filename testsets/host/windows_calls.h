@@ -1,7 +1,8 @@
 // What every Windows host file of the tool needs: its paths as the wide text
-// the system's W calls take (and back), and the system's error numbers as
-// the errno values the tool's callers test and name in words
-// (ERROR_DISK_FULL as ENOSPC, ERROR_ACCESS_DENIED as EACCES, ...).
+// the system's W calls take (and back), the system's error numbers as the
+// errno values the tool's callers test and name in words (ERROR_DISK_FULL as
+// ENOSPC, ERROR_ACCESS_DENIED as EACCES, ...), and when a process that did
+// not start is worth starting again.
 //
 // A path is converted exactly as std::filesystem converts the same string
 // (through the C library's locale), since the rest of the tool reaches files
@@ -25,3 +26,10 @@ std::string utf8_text(const std::wstring& wide);
 int errno_for_windows_error(unsigned long error);
 // errno set from GetLastError(), after a call that failed.
 void set_errno_from_last_error();
+
+// Whether a CreateProcessW that failed (GetLastError() still its error) is
+// worth calling again, after a moment this call waits: Wine on a loaded
+// machine now and then fails to start a process with ERROR_INTERNAL_ERROR,
+// and starts it when asked again. attempt counts the calls made, from 1;
+// false after the few allowed, or for any other error.
+bool start_again_after(int attempt);

@@ -119,9 +119,14 @@ bool start_process(const std::vector<std::string>& words, const std::string& fol
   const std::wstring program = wide(words.at(0));
   std::wstring line = command_line(words);
   const std::wstring in_folder = wide(folder);
-  const bool started = ::CreateProcessW(
-      program.c_str(), line.data(), nullptr, nullptr, TRUE, flags | EXTENDED_STARTUPINFO_PRESENT,
-      nullptr, folder.empty() ? nullptr : in_folder.c_str(), &start.StartupInfo, process);
+  bool started = false;
+  for (int attempt = 1; !started; ++attempt) {
+    started = ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                               flags | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                               folder.empty() ? nullptr : in_folder.c_str(), &start.StartupInfo,
+                               process) != 0;
+    if (!started && !start_again_after(attempt)) break;
+  }
   if (!started) *error = system_words(::GetLastError());
   ::DeleteProcThreadAttributeList(list);
   return started;
