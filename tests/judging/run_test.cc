@@ -74,17 +74,16 @@ TEST(RunCommand, RightSolutionsAreAcceptedOnEveryTest) {
 // wrong on them, with a non-zero exit.
 TEST(RunCommand, JudgesTheProblemsOwnAcceptedAndWrongSolutions) {
   TempFolder folder;
-  const auto judge_program = [](const std::string& name) {
-    return std::string(JUDGE_PROGRAM_DIR) + "/tea/" + name + JUDGE_PROGRAM_SUFFIX;
-  };
-  const ProgramRun right =
-      run_tool({"run", "tea", judge_program("accepted"), "--tests", "1-4"}, folder.path());
+  std::string skip_reason;
+  const std::string accepted = tea_judge_solution("accepted", &skip_reason);
+  if (accepted.empty()) GTEST_SKIP() << skip_reason;
+  const ProgramRun right = run_tool({"run", "tea", accepted, "--tests", "1-4"}, folder.path());
   EXPECT_EQ(right.exit_status, 0) << right.standard_output << right.standard_error;
   EXPECT_NE(right.standard_output.find("\nAC 4/4; slowest "), std::string::npos)
       << right.standard_output;
   for (const char* wrong : {"wrong_even_sum", "wrong_sum_is_2n"}) {
-    const ProgramRun run =
-        run_tool({"run", "tea", judge_program(wrong), "--tests", "1-4"}, folder.path());
+    const ProgramRun run = run_tool(
+        {"run", "tea", tea_judge_solution(wrong, &skip_reason), "--tests", "1-4"}, folder.path());
     EXPECT_EQ(run.exit_status, 1) << wrong << run.standard_error;
     EXPECT_NE(run.standard_output.find("\nAC 0/4, WA 4: tests 1, 2, 3, 4; slowest "),
               std::string::npos)

@@ -56,6 +56,9 @@ constexpr const char* kEndlessWriter =
 // it cannot run under the host's limits (a sanitized build with no cgroup);
 // skip_reason then says why.
 std::string reference_solution(const std::string& program, std::string* skip_reason);
+// The same for one of tea's judge solutions (judge/tea/NAME), built for the
+// tool's host.
+std::string tea_judge_solution(const std::string& name, std::string* skip_reason);
 
 // Writes content to path, executable when asked; returns path.
 std::filesystem::path write_solution(const std::filesystem::path& path, const std::string& content,
