@@ -24,6 +24,7 @@
 #include "testsets/host/child_process.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/process_start_windows.h"
 #include "testsets/host/windows_calls.h"
 
 struct ChildState {
@@ -178,7 +179,7 @@ bool open_child_ends(ChildState& state, ChildEnds& ends, std::string* error) {
   return true;
 }
 
-std::wstring command_line(const std::wstring& program, const ChildWork& work, HANDLE detail) {
+std::wstring child_command_line(const std::wstring& program, const ChildWork& work, HANDLE detail) {
   const auto detail_number =
       static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(detail));
   std::wstring line = L"\"" + program + L"\" ";
@@ -189,8 +190,8 @@ std::wstring command_line(const std::wstring& program, const ChildWork& work, HA
   return line;
 }
 
-// CreateProcessW with the child's handles alone inherited (where the host
-// takes a handle list), suspended until it stands in the job.
+// The child's process with the child's handles alone inherited (where the
+// host takes a handle list), suspended until it stands in the job.
 bool create_child_process(const ChildWork& work, ChildEnds& ends, ChildState& state,
                           std::string* error) {
   std::wstring folder;
@@ -198,40 +199,18 @@ bool create_child_process(const ChildWork& work, ChildEnds& ends, ChildState& st
     *error = path_error(work.folder);
     return false;
   }
-  std::wstring line = command_line(own_program(), work, ends.detail);
-  HANDLE inherited[4];
-  DWORD inherited_count = 0;
-  for (const HANDLE handle : {ends.input, ends.output, ends.error, ends.detail}) {
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) inherited[inherited_count++] = handle;
-  }
-  STARTUPINFOEXW startup{};
-  startup.StartupInfo.cb = sizeof startup;
-  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  startup.StartupInfo.hStdInput = ends.input;
-  startup.StartupInfo.hStdOutput = ends.output;
-  startup.StartupInfo.hStdError = ends.error;
-  SIZE_T size = 0;
-  ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-  std::string attributes(size, '\0');
-  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
-  DWORD flags = CREATE_SUSPENDED;
-  if (size > 0 && ::InitializeProcThreadAttributeList(list, 1, 0, &size) != 0) {
-    if (::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                    inherited_count * sizeof(HANDLE), nullptr, nullptr) != 0) {
-      startup.lpAttributeList = list;
-      flags |= EXTENDED_STARTUPINFO_PRESENT;
-    }
-  }
+  ProcessStart start;
+  start.line = child_command_line(own_program(), work, ends.detail);
+  start.folder = folder.c_str();
+  start.handles = StandardHandles{ends.input, ends.output, ends.error};
+  start.others = {ends.detail};
+  start.flags = CREATE_SUSPENDED;
+  start.without_list_allowed = true;
   PROCESS_INFORMATION started{};
-  bool created = false;
-  for (int attempt = 1; !created; ++attempt) {
-    created = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr,
-                               folder.c_str(), &startup.StartupInfo, &started) != 0;
-    if (!created && !start_again_after(attempt)) break;
+  if (!create_process(start, &started)) {
+    *error = last_error_text("cannot start a child process");
+    return false;
   }
-  if (!created) *error = last_error_text("cannot start a child process");
-  if (startup.lpAttributeList != nullptr) ::DeleteProcThreadAttributeList(list);
-  if (!created) return false;
   if (const HANDLE job = children_job()) ::AssignProcessToJobObject(job, started.hProcess);
   ::ResumeThread(started.hThread);
   ::CloseHandle(started.hThread);

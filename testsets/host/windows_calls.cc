@@ -106,6 +106,18 @@ std::string utf8_text(const std::wstring& wide) {
   return text;
 }
 
+std::string system_words(unsigned long error) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string words = length > 0 ? utf8_text(std::wstring(text, length)) : std::string();
+  if (text != nullptr) ::LocalFree(text);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.'))
+    words.pop_back();
+  return words.empty() ? "error " + std::to_string(error) : words;
+}
+
 int errno_for_windows_error(unsigned long error) {
   for (const ErrorPair& pair : kErrors) {
     if (pair.windows == error) return pair.error_number;

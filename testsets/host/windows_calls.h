@@ -21,6 +21,8 @@ bool wide_text(const std::string& text, std::wstring* wide);
 std::string narrow_text(const std::wstring& wide);
 // Wide text that is words, not a path (the system's messages), as UTF-8.
 std::string utf8_text(const std::wstring& wide);
+// The system's words for a Win32 error code, on one line.
+std::string system_words(unsigned long error);
 
 // The errno value the Win32 error stands for; EIO for one the table lacks.
 int errno_for_windows_error(unsigned long error);

@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "testsets/host/interruption.h"
+#include "testsets/host/process_start_windows.h"
+#include "testsets/host/windows_calls.h"
 #include "testsets/judging/launch.h"
-#include "testsets/judging/process_start_windows.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and waited for, and a file runs as it is when it is an .exe.
 #include <windows.h>
 
-#include "testsets/judging/process_start_windows.h"
+#include "testsets/host/process_start_windows.h"
 #include "testsets/judging/solution.h"
 #include "testsets/judging/solution_host.h"
 
