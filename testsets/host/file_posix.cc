@@ -137,19 +137,6 @@ bool File::close() {
   return descriptor < 0 || ::close(descriptor) == 0 || errno == EINTR;
 }
 
-bool write_whole_file(const std::string& path, std::string_view content, std::string* error) {
-  File file = File::create(path);
-  const bool written = file.is_open() && file.write(content) && file.close();
-  if (!written) *error = path_error(path);
-  return written;
-}
-
-bool sync_path(const std::string& path) {
-  if (!syncing) return true;
-  File file = File::open_any(path);
-  return file.is_open() && file.sync();
-}
-
 int process_id() { return static_cast<int>(::getpid()); }
 
 bool rename_path(const std::string& from, const std::string& to) {

@@ -216,19 +216,6 @@ bool File::close() {
   return false;
 }
 
-bool write_whole_file(const std::string& path, std::string_view content, std::string* error) {
-  File file = File::create(path);
-  const bool written = file.is_open() && file.write(content) && file.close();
-  if (!written) *error = path_error(path);
-  return written;
-}
-
-bool sync_path(const std::string& path) {
-  if (!syncing) return true;
-  File file = File::open_any(path);
-  return file.is_open() && file.sync();
-}
-
 int process_id() { return static_cast<int>(::GetCurrentProcessId()); }
 
 bool rename_path(const std::string& from, const std::string& to) {
