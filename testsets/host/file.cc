@@ -1,5 +1,23 @@
-// file.h's calls that every host makes alike, on File.
+// file.h's parts that every host has alike: the sync switch, an error's words,
+// and the calls built on File.
 #include "testsets/host/file.h"
+
+#include <cstring>
+
+namespace {
+
+bool syncing = true;
+
+}  // namespace
+
+void set_file_sync(bool on) { syncing = on; }
+bool file_sync() { return syncing; }
+
+std::string path_error(const std::string& path, int error_number) {
+  return path + ": " + std::strerror(error_number);
+}
+
+std::string system_message(int error_number) { return std::strerror(error_number); }
 
 bool write_whole_file(const std::string& path, std::string_view content, std::string* error) {
   File file = File::create(path);

@@ -11,21 +11,6 @@
 
 #include "testsets/host/file.h"
 
-namespace {
-
-bool syncing = true;
-
-}  // namespace
-
-void set_file_sync(bool on) { syncing = on; }
-bool file_sync() { return syncing; }
-
-std::string path_error(const std::string& path, int error_number) {
-  return path + ": " + std::strerror(error_number);
-}
-
-std::string system_message(int error_number) { return std::strerror(error_number); }
-
 bool disk_full_error(int error_number) { return error_number == ENOSPC || error_number == EDQUOT; }
 
 File::~File() {
@@ -125,7 +110,7 @@ bool File::write(std::string_view data) {
 }
 
 bool File::sync() {
-  if (!syncing) return true;
+  if (!file_sync()) return true;
   // A file system that cannot sync a folder (EINVAL) keeps no data to lose there.
   return ::fsync(handle_) == 0 || errno == EINVAL;
 }

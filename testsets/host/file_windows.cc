@@ -28,8 +28,6 @@
 
 namespace {
 
-bool syncing = true;
-
 // At most this much per ReadFile or WriteFile, whose counts are 32 bits.
 constexpr std::size_t kLargestTransfer = 1u << 30;
 
@@ -94,15 +92,6 @@ std::string unique_suffix(unsigned attempt) {
 }
 
 }  // namespace
-
-void set_file_sync(bool on) { syncing = on; }
-bool file_sync() { return syncing; }
-
-std::string path_error(const std::string& path, int error_number) {
-  return path + ": " + std::strerror(error_number);
-}
-
-std::string system_message(int error_number) { return std::strerror(error_number); }
 
 // A quota exceeded is ERROR_DISK_QUOTA_EXCEEDED, taken as ENOSPC.
 bool disk_full_error(int error_number) { return error_number == ENOSPC; }
@@ -202,7 +191,7 @@ bool File::write(std::string_view data) {
 }
 
 bool File::sync() {
-  if (!syncing || is_folder_handle(host(handle_))) return true;  // see the top of the file
+  if (!file_sync() || is_folder_handle(host(handle_))) return true;  // see the top of the file
   if (::FlushFileBuffers(host(handle_)) != 0) return true;
   set_errno_from_last_error();
   return false;
