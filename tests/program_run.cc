@@ -69,3 +69,11 @@ ProgramRun run_command(const std::vector<std::string>& command, const fs::path& 
 std::vector<std::string> unprivileged_prefix() {
   return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
 }
+
+std::vector<std::string> unprivileged_wine_prefix(const std::filesystem::path& wine_prefix) {
+  std::filesystem::create_directories(wine_prefix);
+  if (::chown(wine_prefix.c_str(), 65534, 65534) != 0) return {};
+  std::vector<std::string> words = unprivileged_prefix();
+  words.insert(words.end(), {"env", "HOME=/nonexistent", "WINEPREFIX=" + wine_prefix.string()});
+  return words;
+}

@@ -40,3 +40,7 @@ ProgramRun run_command(const std::vector<std::string>& command, const std::files
 // The words that run a program as an unprivileged user, for tests of refused
 // access that root would not see.
 std::vector<std::string> unprivileged_prefix();
+// The same for a program run under Wine: the prefix folder, made here and
+// given to that user, is the user's own Wine prefix. Empty when the folder
+// cannot be given.
+std::vector<std::string> unprivileged_wine_prefix(const std::filesystem::path& wine_prefix);

@@ -75,12 +75,8 @@ TEST_P(WindowsFault, ReadOnlyTestInputFileStopsWithCode5AndIsKept) {
   fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   RunOptions options;
   if (::geteuid() == 0) {
-    const fs::path prefix = WINE_PREFIX_UNPRIVILEGED;
-    fs::create_directories(prefix);
-    ASSERT_EQ(::chown(prefix.c_str(), 65534, 65534), 0);
-    options.prefix = unprivileged_prefix();
-    options.prefix.insert(options.prefix.end(),
-                          {"env", "HOME=/nonexistent", "WINEPREFIX=" + prefix.string()});
+    options.prefix = unprivileged_wine_prefix(WINE_PREFIX_UNPRIVILEGED);
+    ASSERT_FALSE(options.prefix.empty());
   }
   const ProgramRun run = run_program(program().path, folder.path(), options);
   expect_stop_in_test_three(folder.path(), run);

@@ -84,12 +84,8 @@ TEST(WindowsTool, ADestinationItMayNotWriteIsNamedAndTheEarlierPackageKept) {
   for (const fs::path& path : {folder.path(), out, out / "tree"}) fs::permissions(path, readable);
   RunOptions options;
   if (::geteuid() == 0) {
-    const fs::path prefix = WINE_PREFIX_UNPRIVILEGED;
-    fs::create_directories(prefix);
-    ASSERT_EQ(::chown(prefix.c_str(), 65534, 65534), 0);
-    options.prefix = unprivileged_prefix();
-    options.prefix.insert(options.prefix.end(),
-                          {"env", "HOME=/nonexistent", "WINEPREFIX=" + prefix.string()});
+    options.prefix = unprivileged_wine_prefix(WINE_PREFIX_UNPRIVILEGED);
+    ASSERT_FALSE(options.prefix.empty());
   } else {
     fs::permissions(out, fs::perms::owner_write, fs::perm_options::remove);
   }
