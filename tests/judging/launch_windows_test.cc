@@ -93,12 +93,15 @@ TEST(WindowsLaunch, EachFaultGetsItsVerdict) {
       {fault("fault_spinning"), kShort, Verdict::kTimeLimit, ""},
   };
   Limits limits;
-  limits.memory_bytes = 64 << 20;
   limits.output_bytes = 1 << 20;
   RunFolder folder;
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.path);
     limits.time_seconds = test_case.seconds;
+    // A crash under Wine starts Wine's debugger inside the solution's job,
+    // and on a loaded machine its own memory can pass 64 MiB before the
+    // crash is reported: the faults that are no allocation get room for it.
+    limits.memory_bytes = test_case.verdict == Verdict::kRunTimeError ? 1 << 30 : 64 << 20;
     const Judged judged = judge(folder, test_case.path, limits);
     EXPECT_STREQ(verdict_name(judged.verdict.verdict), verdict_name(test_case.verdict))
         << judged.verdict.detail;
