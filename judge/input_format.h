@@ -2,7 +2,7 @@
 // file's bytes against it: the count line, one line per instance in shortest
 // decimal numbers with single spaces, every size and vertex number within the
 // problem's limits, a line end at the very end, and either one kind of line
-// end throughout or LF alone. The check stops at the first fault and says
+// end throughout or one given kind alone. The check stops at the first fault and says
 // where it is.
 //
 // This file is the one source of these rules: testsets validate includes it,
@@ -45,6 +45,7 @@ struct InputFormat {
 enum class LineEndRule : std::uint8_t {
   kOneKindThroughout,  // CR LF or LF, the first line's kind on every line
   kLfOnly,             // LF alone; any CR is a fault
+  kCrLfOnly,           // CR LF alone, as a Windows package of the tests has them
 };
 
 // Where the first fault of a file is: line and column count from 1, the
@@ -121,7 +122,9 @@ class Scanner {
         line_start_(p_),
         format_(format),
         rule_(rule),
-        line_ends_(rule == LineEndRule::kLfOnly ? LineEnds::kLf : LineEnds::kUnknown) {}
+        line_ends_(rule == LineEndRule::kLfOnly     ? LineEnds::kLf
+                   : rule == LineEndRule::kCrLfOnly ? LineEnds::kCrLf
+                                                    : LineEnds::kUnknown) {}
 
   std::optional<FormatFault> check() {
     if (scan()) return std::nullopt;
@@ -302,7 +305,8 @@ class Scanner {
   }
 
   // Passes over the line end that at_line_end found at p_, which must be of
-  // the file's kind: the first line's end sets it, unless only LF is allowed.
+  // the file's kind: the first line's end sets it, unless the rule allows one
+  // kind alone.
   bool line_end() {
     LineEnds found;
     if (*p_ == '\n') {
@@ -314,8 +318,11 @@ class Scanner {
     }
     if (line_ends_ == LineEnds::kUnknown) line_ends_ = found;
     if (found != line_ends_) {
-      if (line_ends_ == LineEnds::kCrLf)
-        return fail(p_, "LF line end in a file whose lines end in CR LF");
+      if (line_ends_ == LineEnds::kCrLf) {
+        return fail(p_, rule_ == LineEndRule::kCrLfOnly
+                            ? "LF line end where every line must end in CR LF"
+                            : "LF line end in a file whose lines end in CR LF");
+      }
       return fail(p_, rule_ == LineEndRule::kLfOnly
                           ? "CR LF line end where every line must end in LF alone"
                           : "CR LF line end in a file whose lines end in LF");

@@ -47,7 +47,7 @@ TEST(PackageFormats, EachLayoutsFilesHoldTheFieldsItsFormatRequires) {
        {"\\problemname{Tree Degree Sums}", "\\section*{Input}", "\\section*{Output}"}},
       {"kattis", "data/sample/01.in", {"5\n"}},
       {"kattis", "data/sample/01.ans", {"YES\n"}},
-      {"kattis", "input_validators/validator.cpp", {"int main()", "return 42;"}},
+      {"kattis", "input_validators/validator.cpp", {"int main()", "kValidExit = 42;", "kInvalidExit = 43;"}},
       {"kattis", "submissions/accepted/accepted.cpp", {"int main()"}},
       {"kattis", "submissions/wrong_answer/wrong_even_sum.cpp", {"int main()"}},
       {"kattis-2025-09",

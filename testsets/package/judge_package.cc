@@ -1,5 +1,8 @@
 #include "testsets/package/judge_package.h"
 
+#include <cassert>
+#include <utility>
+
 #include "testsets/package/judge_files.h"
 #include "testsets/package/layouts/layouts.h"
 #include "testsets/package/problem_metadata.h"
@@ -56,12 +59,32 @@ std::vector<PackageFile> sample_files(std::string_view program, const std::strin
           {answer_path, std::string(judge_text(program, "sample.ans"))}};
 }
 
-std::vector<PackageFile> judge_program_files(std::string_view program,
-                                             const std::string& validator_path,
+std::string validator_source(std::string_view program, ValidatorConvention convention,
+                             LineEnds line_ends) {
+  std::string text(judge_text(program, "validator.cpp"));
+  if (convention == ValidatorConvention::kKattis) return text;
+  // The three lines judge/join_validator.cmake writes for the Kattis
+  // convention.
+  const std::pair<std::string_view, std::string_view> kTestlib[] = {
+      {"constexpr int kValidExit = 42;", "constexpr int kValidExit = 0;"},
+      {"constexpr int kInvalidExit = 43;", "constexpr int kInvalidExit = 3;"},
+      {"constexpr LineEndRule kTakenLineEnds = LineEndRule::kLfOnly;",
+       line_ends == LineEnds::kCrLf
+           ? "constexpr LineEndRule kTakenLineEnds = LineEndRule::kCrLfOnly;"
+           : "constexpr LineEndRule kTakenLineEnds = LineEndRule::kLfOnly;"}};
+  for (const auto& [kattis, testlib] : kTestlib) {
+    const std::size_t at = text.find(kattis);
+    assert(at != std::string::npos);  // the joined validator has each line once
+    text.replace(at, kattis.size(), testlib);
+  }
+  return text;
+}
+
+std::vector<PackageFile> judge_program_files(std::string_view program, PackageFile validator,
                                              const std::string& accepted_path,
                                              const std::string& wrong_folder) {
   std::vector<PackageFile> files = {
-      {validator_path, std::string(judge_text(program, "validator.cpp"))},
+      std::move(validator),
       {accepted_path, std::string(judge_text(program, "accepted.cpp"))}};
   for (const JudgeFile* wrong : wrong_solutions(program)) {
     files.push_back({wrong_folder + "/" + std::string(wrong->name), std::string(wrong->text)});
@@ -102,7 +125,10 @@ std::vector<PackageFile> kattis_files(const ProblemFacts& problem, const Package
        true}};
   append_files(files, sample_files(problem.name, "data/sample/01.in", "data/sample/01.ans"));
   append_files(
-      files, judge_program_files(problem.name, "input_validators/validator.cpp",
+      files, judge_program_files(problem.name,
+                                 {"input_validators/validator.cpp",
+                                  validator_source(problem.name, ValidatorConvention::kKattis,
+                                                   LineEnds::kLf)},
                                  "submissions/accepted/accepted.cpp", "submissions/wrong_answer"));
   return files;
 }

@@ -18,10 +18,20 @@ std::string statement_latex(std::string_view program, StatementStyle style);
 std::vector<PackageFile> sample_files(std::string_view program, const std::string& input_path,
                                       const std::string& answer_path);
 
-// The input validator at validator_path, the accepted solution at
-// accepted_path and each wrong solution in wrong_folder under its own name.
-std::vector<PackageFile> judge_program_files(std::string_view program,
-                                             const std::string& validator_path,
+// How a judge reads its input validator's answer: the Kattis format's exit
+// statuses (42 valid, 43 not) with LF line ends alone, or testlib's, as
+// Polygon runs a validator (0 valid, 3 not), with the package's line ends.
+enum class ValidatorConvention { kKattis, kTestlib };
+
+// The program's input validator, one self-contained source, answering in
+// that convention; line_ends matters for testlib's alone.
+std::string validator_source(std::string_view program, ValidatorConvention convention,
+                             LineEnds line_ends);
+
+// The input validator (validator_source's text at its path), the accepted
+// solution at accepted_path and each wrong solution in wrong_folder under
+// its own name.
+std::vector<PackageFile> judge_program_files(std::string_view program, PackageFile validator,
                                              const std::string& accepted_path,
                                              const std::string& wrong_folder);
 

@@ -1,6 +1,9 @@
 // domjudge: the kattis package as DOMjudge imports it, a zip whose root holds
 // problem.yaml and data/, with domjudge-problem.ini giving the name and the
-// time limit, which the legacy problem.yaml has no field for. LF only.
+// time limit, which the legacy problem.yaml has no field for. DOMjudge shows
+// teams a statement only as problem.pdf, .html or .txt (at the root or in
+// problem_statement/), never the LaTeX, so the PDF stands beside the LaTeX
+// as problem_statement/problem.pdf. LF only.
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
 
@@ -16,6 +19,7 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
                    "name = " + yaml_quoted(problem_title(problem.name)) + "\ntimelimit = " +
                        std::to_string(time_limit_seconds(form.metadata, problem.name)) + "\n",
                    true});
+  files.push_back(statement_pdf_file(problem, "problem_statement/problem.pdf"));
   return files;
 }
 

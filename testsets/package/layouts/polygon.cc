@@ -3,7 +3,8 @@
 // statement, the validator and the solutions with their tags), the tests
 // under tests/ as NN and NN.a, the statement with its sample under
 // statements/english/. LF by default, as a Linux package; --eol crlf makes
-// the Windows one.
+// the Windows one. Its validator answers as testlib's do (0 for a valid
+// input), taking the package's line ends.
 #include "common/test_set.h"
 #include "testsets/package/judge_files.h"
 #include "testsets/package/judge_package.h"
@@ -110,8 +111,14 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
        true}};
   append_files(files, sample_files(problem.name, "statements/english/example.01",
                                    "statements/english/example.01.a"));
-  append_files(files, judge_program_files(problem.name, "files/validator.cpp",
-                                          "solutions/accepted.cpp", "solutions"));
+  // Polygon runs its validator in testlib's convention, on the tests as the
+  // package holds them.
+  append_files(files, judge_program_files(
+                          problem.name,
+                          {"files/validator.cpp", validator_source(problem.name,
+                                                                   ValidatorConvention::kTestlib,
+                                                                   form.line_ends)},
+                          "solutions/accepted.cpp", "solutions"));
   give_line_ends(files, form);
   files.push_back(statement_pdf_file(problem, "statements/.pdf/english/problem.pdf"));
   return files;
