@@ -127,8 +127,8 @@ TEST(PolygonImport, ValidatorPassesEveryTestOfThePackageInItsLineEnds) {
       write_file(other, with_other_line_ends(read_file(package / "tests" / "01"), crlf));
       const ProgramRun refused = run_with_input(validator, other);
       EXPECT_NE(refused.exit_status, 0) << program;
-      EXPECT_EQ(refused.standard_error.rfind("1:", 0), 0u) << program << ": "
-                                                           << refused.standard_error;
+      EXPECT_EQ(refused.standard_error.rfind("1:", 0), 0u)
+          << program << ": " << refused.standard_error;
       EXPECT_NE(refused.standard_error.find(crlf ? "must end in CR LF" : "must end in LF alone"),
                 std::string::npos)
           << refused.standard_error;

@@ -84,8 +84,7 @@ std::vector<PackageFile> judge_program_files(std::string_view program, PackageFi
                                              const std::string& accepted_path,
                                              const std::string& wrong_folder) {
   std::vector<PackageFile> files = {
-      std::move(validator),
-      {accepted_path, std::string(judge_text(program, "accepted.cpp"))}};
+      std::move(validator), {accepted_path, std::string(judge_text(program, "accepted.cpp"))}};
   for (const JudgeFile* wrong : wrong_solutions(program)) {
     files.push_back({wrong_folder + "/" + std::string(wrong->name), std::string(wrong->text)});
   }
@@ -124,12 +123,12 @@ std::vector<PackageFile> kattis_files(const ProblemFacts& problem, const Package
                        legacy ? StatementStyle::kSections : StatementStyle::kEnvironments),
        true}};
   append_files(files, sample_files(problem.name, "data/sample/01.in", "data/sample/01.ans"));
-  append_files(
-      files, judge_program_files(problem.name,
-                                 {"input_validators/validator.cpp",
-                                  validator_source(problem.name, ValidatorConvention::kKattis,
-                                                   LineEnds::kLf)},
-                                 "submissions/accepted/accepted.cpp", "submissions/wrong_answer"));
+  append_files(files,
+               judge_program_files(
+                   problem.name,
+                   {"input_validators/validator.cpp",
+                    validator_source(problem.name, ValidatorConvention::kKattis, LineEnds::kLf)},
+                   "submissions/accepted/accepted.cpp", "submissions/wrong_answer"));
   return files;
 }
 

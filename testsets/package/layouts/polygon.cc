@@ -113,12 +113,12 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
                                    "statements/english/example.01.a"));
   // Polygon runs its validator in testlib's convention, on the tests as the
   // package holds them.
-  append_files(files, judge_program_files(
-                          problem.name,
-                          {"files/validator.cpp", validator_source(problem.name,
-                                                                   ValidatorConvention::kTestlib,
-                                                                   form.line_ends)},
-                          "solutions/accepted.cpp", "solutions"));
+  append_files(files,
+               judge_program_files(
+                   problem.name,
+                   {"files/validator.cpp",
+                    validator_source(problem.name, ValidatorConvention::kTestlib, form.line_ends)},
+                   "solutions/accepted.cpp", "solutions"));
   give_line_ends(files, form);
   files.push_back(statement_pdf_file(problem, "statements/.pdf/english/problem.pdf"));
   return files;
