@@ -1,8 +1,9 @@
 // The input format of the four problems' test input files, and the check of a
 // file's bytes against it: the count line, one line per instance in shortest
-// decimal numbers with single spaces, every size and vertex number within the
-// problem's limits, a line end at the very end, and either one kind of line
-// end throughout or one given kind alone. The check stops at the first fault and says
+// decimal numbers with single spaces, every size, vertex number and edge
+// count within the problem's limits, the file no larger than its bound, a
+// line end at the very end, and either one kind of line end throughout or one
+// given kind alone. The check stops at the first fault and says
 // where it is.
 //
 // This file is the one source of these rules: testsets validate includes it,
@@ -39,7 +40,29 @@ struct InputFormat {
   // Sequence: the largest value.
   std::uint16_t max_value;
   EndpointRule endpoints;
+  // Graph: the most edges on a line.
+  std::uint32_t max_edges;
+  // The largest file, in bytes, whatever its line ends.
+  std::uint64_t max_file_bytes;
 };
+
+// The decimal digits of value.
+constexpr std::uint32_t decimal_digits(std::uint32_t value) {
+  std::uint32_t digits = 1;
+  for (; value >= 10; value /= 10) ++digits;
+  return digits;
+}
+
+// The longest line the limits allow, in bytes before its line end: a graph
+// line of max_size vertices and max_edges edges, or max_size values of the
+// largest, each number as long as it can be. The check needs not look at it:
+// no line within the other limits is longer.
+constexpr std::uint64_t max_line_bytes(const InputFormat& format) {
+  const std::uint64_t size_digits = decimal_digits(format.max_size);
+  if (format.shape == InputFormat::Shape::kGraph)
+    return size_digits + 2ull * format.max_edges * (1 + size_digits);
+  return format.max_size * (1ull + decimal_digits(format.max_value)) - 1;
+}
 
 // Which line ends a file may have.
 enum class LineEndRule : std::uint8_t {
@@ -117,7 +140,8 @@ inline LeadingDigits leading_digits(const char* p) {
 class Scanner {
  public:
   Scanner(std::string_view text, const InputFormat& format, LineEndRule rule)
-      : p_(text.data()),
+      : text_(text),
+        p_(text.data()),
         end_(text.data() + text.size()),
         line_start_(p_),
         format_(format),
@@ -127,7 +151,17 @@ class Scanner {
                                                     : LineEnds::kUnknown) {}
 
   std::optional<FormatFault> check() {
-    if (scan()) return std::nullopt;
+    const bool valid = scan();
+    // A file past its bound is at fault at its first byte past it, unless
+    // another fault comes before.
+    if (text_.size() > format_.max_file_bytes) {
+      const FormatFault past = fault_past_bound();
+      if (valid || past.line < fault_->line ||
+          (past.line == fault_->line && past.column < fault_->column)) {
+        return past;
+      }
+    }
+    if (valid) return std::nullopt;
     return fault_;
   }
 
@@ -151,6 +185,21 @@ class Scanner {
     if (p_ != end_)
       return fail(p_, "a line after the " + instances(count) + " the count line gives");
     return true;
+  }
+
+  // The place of the first byte past the file's bound.
+  FormatFault fault_past_bound() const {
+    const std::string_view within = text_.substr(0, format_.max_file_bytes);
+    std::uint64_t line = 1;
+    std::size_t line_start = 0;
+    for (std::size_t at = within.find('\n'); at != std::string_view::npos;
+         at = within.find('\n', at + 1)) {
+      ++line;
+      line_start = at + 1;
+    }
+    return FormatFault{line, within.size() - line_start + 1,
+                       "the file goes on past " + std::to_string(format_.max_file_bytes) +
+                           " bytes, the most a test file may have"};
   }
 
   // "1 instance", "2 instances".
@@ -249,6 +298,9 @@ class Scanner {
     std::uint32_t n;
     if (!number("vertex count", 1, format_.max_size, n)) return false;
     const std::uint32_t need = 2 * (n - 1);
+    // The most endpoints the line may have: the check of each is one compare.
+    const std::uint32_t most =
+        format_.endpoints == EndpointRule::kSpanning ? need : 2 * format_.max_edges;
     std::uint32_t endpoints = 0;
     while (*p_ == ' ') {
       const char* const start = p_ + 1;
@@ -259,9 +311,13 @@ class Scanner {
       if (*start == '0' || digits.value - 1 >= n) return fault_after_space("vertex", n);
       p_ = start + digits.count;
       ++endpoints;
-      if (format_.endpoints == EndpointRule::kSpanning && endpoints > need) {
-        return fail(start, "more endpoints than the 2(n - 1) = " + std::to_string(need) +
-                               " that n = " + std::to_string(n) + " calls for");
+      if (endpoints > most) {
+        if (format_.endpoints == EndpointRule::kSpanning) {
+          return fail(start, "more endpoints than the 2(n - 1) = " + std::to_string(need) +
+                                 " that n = " + std::to_string(n) + " calls for");
+        }
+        return fail(start,
+                    "more than " + std::to_string(format_.max_edges) + " edges on the line");
       }
     }
     if (!at_line_end()) return false;
@@ -333,6 +389,7 @@ class Scanner {
     return true;
   }
 
+  const std::string_view text_;
   const char* p_;
   const char* const end_;
   const char* line_start_;
@@ -352,6 +409,7 @@ inline std::optional<FormatFault> check_input_format(
     LineEndRule rule = LineEndRule::kOneKindThroughout) {
   assert(format.max_size >= 1 && format.max_size < 100000);  // fits kMaxDigits
   assert(format.shape == InputFormat::Shape::kGraph || format.max_value >= 1);
+  assert(format.shape == InputFormat::Shape::kSequence || format.max_edges < (1u << 31));
   assert(text.data()[text.size()] == '\0');
   return input_format_detail::Scanner(text, format, rule).check();
 }

@@ -8,17 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "judge/input_format.h"
+#include "testsets/inputs/problem_formats.h"
+#include "testsets/package/judge_package.h"
 #include "testsets/package/layout.h"
 #include "testsets/package/problem_metadata.h"
+#include "testsets/statement/statement_pdf.h"
 
 namespace {
 
 std::map<std::string, std::string> files_of(const char* layout, const PackageMetadata& metadata,
-                                            LineEnds ends = LineEnds::kLf) {
+                                            LineEnds ends = LineEnds::kLf,
+                                            std::string_view program = "tea") {
   PackageForm form{layout_named(layout), ends};
   form.metadata = metadata;
   std::map<std::string, std::string> files;
-  for (const PackageFile& file : form.layout->package_files(ProblemFacts{"tea"}, form))
+  for (const PackageFile& file : form.layout->package_files(ProblemFacts{program}, form))
     files[file.path] = file.content;
   return files;
 }
@@ -131,6 +136,60 @@ TEST(PackageFormats, StatementPdfIsMadeFromTheLatexText) {
     const auto files = files_of(layout, {});
     ASSERT_EQ(files.count(path), 1u) << layout;
     EXPECT_EQ(files.at(path).substr(0, 5), "%PDF-") << layout;
+  }
+}
+
+// number as the statements write it in LaTeX: its digits in threes, split
+// by thin spaces, from 10000 on.
+std::string latex_number(std::uint64_t number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() <= 4) return digits;
+  for (std::size_t at = digits.size() - 3; at > 0; at -= std::min<std::size_t>(at, 3))
+    digits.insert(at, "\\,");
+  return digits;
+}
+
+// Every statement states the bounds the validator enforces, each as the
+// input format has it, and the package's limits; the PDF is set from the
+// same text.
+TEST(PackageFormats, EveryStatementStatesTheBoundsAndTheLimits) {
+  PackageMetadata metadata;
+  metadata.time_limit = 3;
+  metadata.memory_limit = 512;
+  EXPECT_EQ(latex_number(23000000), "23\\,000\\,000");
+  for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
+    const InputFormat& format = *input_format_of(program);
+    std::vector<std::string> bounds = {
+        "\\le c \\le 65\\,535$",
+        format.shape == InputFormat::Shape::kGraph
+            ? "\\le n \\le " + latex_number(format.max_size) + "$"
+            : "between $1$ and $" + latex_number(format.max_size) + "$ numbers",
+        "at most $" + latex_number(max_line_bytes(format)) + "$",
+        "at most $" + latex_number(format.max_file_bytes) + "$",
+        "Time limit per test: 3 seconds.",
+        "Memory limit: 512 MiB."};
+    if (format.shape == InputFormat::Shape::kGraph && format.endpoints == EndpointRule::kWholePairs)
+      bounds.push_back("\\le m \\le " + latex_number(format.max_edges) + "$");
+    if (format.shape == InputFormat::Shape::kSequence)
+      bounds.push_back("between $1$ and $" + latex_number(format.max_value) + "$");
+    for (const auto& [layout, path] : {std::pair{"kattis", "problem_statement/problem.en.tex"},
+                                       std::pair{"kattis-2025-09", "statement/problem.en.tex"},
+                                       std::pair{"polygon", "statements/english/problem.tex"}}) {
+      // The text as a reader sees it: lines joined with spaces.
+      std::string text = files_of(layout, metadata, LineEnds::kLf, program).at(path);
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      for (const std::string& bound : bounds)
+        EXPECT_NE(text.find(bound), std::string::npos) << program << " " << layout << ": " << bound;
+    }
+    const std::string pdf =
+        statement_pdf(program, statement_latex(program, StatementStyle::kSections, metadata));
+    for (const auto& [layout, path] :
+         {std::pair{"cms", "statement/statement.pdf"},
+          std::pair{"domjudge", "problem_statement/problem.pdf"},
+          std::pair{"polygon", "statements/.pdf/english/problem.pdf"}}) {
+      EXPECT_TRUE(files_of(layout, metadata, LineEnds::kLf, program).at(path) == pdf)
+          << program << " " << layout;
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "tests/file_contents.h"
 #include "tests/sha256.h"
 #include "testsets/package/judge_files.h"
+#include "testsets/package/judge_package.h"
 #include "testsets/package/problem_metadata.h"
 #include "testsets/statement/font_metrics.h"
 #include "testsets/statement/line_breaking.h"
@@ -22,6 +23,11 @@
 namespace {
 
 constexpr const char* kPrograms[] = {"wheel", "kestrin", "tree", "tea"};
+
+// The program's PDF as a package of the default limits holds it.
+std::string default_pdf(std::string_view program) {
+  return statement_pdf(program, statement_latex(program, StatementStyle::kSections, {}));
+}
 
 // A run as the tests read it: its font's letter (R, B, I, M or S), '_' for a
 // subscript, '+' for a kern, then its text in brackets, the symbol font's
@@ -272,7 +278,7 @@ void expect_sound_frame(const std::string& pdf) {
 TEST(StatementPdf, HasASoundFrameOnOnePageAndOnMany) {
   for (const char* program : kPrograms) {
     SCOPED_TRACE(program);
-    const std::string pdf = statement_pdf(program);
+    const std::string pdf = default_pdf(program);
     expect_sound_frame(pdf);
     EXPECT_NE(pdf.find("/Count 1 "), std::string::npos);
     EXPECT_NE(pdf.find("/Title (" + problem_title(program) + ")"), std::string::npos);
@@ -288,7 +294,7 @@ TEST(StatementPdf, HasASoundFrameOnOnePageAndOnMany) {
 TEST(StatementPdf, TheFourProblemsPdfsMatchTheirLockedHashes) {
   const auto hashes = read_hash_list(TEST_DATA_DIR "/statement_pdf_hashes.txt");
   for (const char* program : kPrograms) {
-    EXPECT_EQ(sha256_hex(statement_pdf(program)), hashes.at(program)) << program;
+    EXPECT_EQ(sha256_hex(default_pdf(program)), hashes.at(program)) << program;
   }
 }
 

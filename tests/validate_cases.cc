@@ -12,6 +12,31 @@ std::string lf(const std::vector<std::string>& lines) {
   return text;
 }
 
+namespace {
+
+std::string repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += piece;
+  return text;
+}
+
+// A file of the program's longest valid line, as many times as takes it past
+// bound bytes: at fault at the first byte past the bound.
+BrokenFile past_the_file_bound(const char* program, const std::string& line, std::size_t bound) {
+  const std::size_t count = bound / (line.size() + 1) + 1;
+  std::string text = lf({std::to_string(count)});
+  for (std::size_t k = 0; k < count; ++k) text += line + "\n";
+  std::uint64_t line_number = 1;
+  std::size_t line_start = 0;
+  for (std::size_t at = text.find('\n'); at < bound; at = text.find('\n', at + 1)) {
+    ++line_number;
+    line_start = at + 1;
+  }
+  return {program, text, line_number, bound - line_start + 1, "the file goes on past"};
+}
+
+}  // namespace
+
 const std::vector<BrokenFile>& broken_files() {
   const std::string thousand_ones = [] {
     std::string line = "1";
@@ -44,6 +69,15 @@ const std::vector<BrokenFile>& broken_files() {
       {"tea", crlf({"1", "1 0 2"}), 2, 3, "value 0 outside 1 ... 999"},
       {"tea", crlf({"1", "1 1000"}), 2, 3, "value 1000 outside 1 ... 999"},
       {"tea", crlf({"1", thousand_ones}), 2, 2001, "more than 1000 values on the line"},
+      // The most edges on a line, and the largest file.
+      {"wheel", crlf({"1", "2" + repeated(" 1 2", 56001)}), 2, 3 + 4 * 56000,
+       "more than 56000 edges on the line"},
+      {"kestrin", crlf({"1", "2" + repeated(" 2 1", 48001)}), 2, 3 + 4 * 48000,
+       "more than 48000 edges on the line"},
+      past_the_file_bound("wheel", "400" + repeated(" 1 1", 56000), 23000000),
+      past_the_file_bound("kestrin", "400" + repeated(" 1 2", 48000), 20000000),
+      past_the_file_bound("tree", "1000" + repeated(" 1 2", 999), 2000000),
+      past_the_file_bound("tea", "1" + repeated(" 1", 999), 5000000),
       // Stray bytes and separators.
       {"wheel", crlf({"1", "5  1 2"}), 2, 3, "expected a number after the space, found a space"},
       {"wheel", crlf({"1", "5\t1 2"}), 2, 2,

@@ -2,11 +2,13 @@
 // fault in a broken file is found at its line and column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/test_set.h"
 #include "judge/input_format.h"
+#include "kestrin/plan.h"
 #include "tests/file_contents.h"
 #include "tests/generated_sets.h"
 #include "tests/program_output.h"
@@ -14,6 +16,9 @@
 #include "tests/temp_folder.h"
 #include "tests/validate_cases.h"
 #include "testsets/inputs/problem_formats.h"
+#include "testsets/sets/programs.h"
+#include "tree/plan.h"
+#include "wheel/plan.h"
 
 namespace {
 
@@ -48,6 +53,70 @@ TEST(Validate, PassesTheSmallestFormsOfEachLine) {
   EXPECT_FALSE(check("wheel", crlf({"2", "1", "400 400 1"})));
   EXPECT_FALSE(check("tree", lf({"1", "2 2 1"})));
   EXPECT_FALSE(check("tea", lf({"2", "999", "1 1 1"})));
+}
+
+// The most edges a random graph line of n vertices can have: n * e, with
+// e = round((r * n) * factor) for a drawn r below 1. Its largest is r's
+// limit 1, which the draws reach for every n where it counts: any r above
+// (e - 1/2) / (n * factor) gives it.
+std::int64_t most_random_edges(std::int32_t n, Extended factor) {
+  const Extended one = extended_from_bits({0x3FFF, 0x8000000000000000});
+  return static_cast<std::int64_t>(n) * round_half_even((one * n) * factor);
+}
+
+// The bounds the statements give and the validators enforce hold every
+// instance the plans can make, not only those they drew: the edges are
+// the plans' own largest, and the largest file the plans' instance counts
+// allow, at the longest line, fits the file bound in either line ends.
+TEST(InputBounds, AreThePlansOwnLargest) {
+  std::int64_t wheel_edges = 0, kestrin_edges = 0;
+  for (std::int32_t n = 1; n <= wheel::kMaxVertices; ++n) {
+    wheel_edges = std::max(
+        {wheel_edges, std::int64_t{2} * (n - 1), most_random_edges(n, wheel::kEdgeFactor)});
+    std::int64_t two_sided = 0;
+    for (std::int32_t s = 1; s < n; ++s) two_sided = std::max<std::int64_t>(two_sided, s * (n - s));
+    kestrin_edges =
+        std::max({kestrin_edges, two_sided, most_random_edges(n, kestrin::kEdgeFactor)});
+  }
+  EXPECT_EQ(wheel_edges, 56000);
+  EXPECT_EQ(input_format_of("wheel")->max_edges, wheel_edges);
+  EXPECT_EQ(input_format_of("kestrin")->max_edges, kestrin_edges);
+  EXPECT_EQ(input_format_of("tree")->max_edges, tree::kMaxVertices - 1u);
+  for (const ProblemProfile* program : all_programs()) {
+    SCOPED_TRACE(program->name);
+    const InputFormat& format = *input_format_of(program->name);
+    std::uint64_t most_instances = 0;
+    for (std::uint16_t test = 1; test <= kTestCount; ++test)
+      most_instances = std::max<std::uint64_t>(most_instances, program->instance_count(test));
+    const std::uint64_t largest_file =
+        std::to_string(most_instances).size() + 2 + most_instances * (max_line_bytes(format) + 2);
+    EXPECT_LE(largest_file, format.max_file_bytes);
+  }
+  EXPECT_EQ(max_line_bytes(*input_format_of("wheel")), 448003u);
+  EXPECT_EQ(max_line_bytes(*input_format_of("tea")), 3999u);
+}
+
+// The largest a line and a file may be, and a byte more.
+TEST(Validate, PassesTheLargestFormsAndRefusesAByteMore) {
+  std::string edges;
+  for (int k = 0; k < 56000; ++k) edges += " 1 2";
+  EXPECT_FALSE(check("wheel", crlf({"1", "2" + edges})));
+  // A file of 5,000,000 bytes: 2499 lines of 1000 values and one of 997.
+  std::string values;
+  for (int k = 0; k < 996; ++k) values += " 1";
+  std::string file = lf({"2500"});
+  for (int k = 0; k < 2499; ++k) file += "1" + values + " 1 1 1\n";
+  ASSERT_EQ(file.size() + 3 + values.size(), 5000000u);
+  EXPECT_FALSE(check("tea", file + lf({"10" + values})));
+  const auto fault = check("tea", file + lf({"100" + values}));
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->line, 2501u);
+  EXPECT_EQ(fault->column, 1996u);
+  EXPECT_EQ(fault->what, "the file goes on past 5000000 bytes, the most a test file may have");
+  // A fault before the bound is the file's first.
+  const auto earlier = check("tea", "2500\n0" + file.substr(6) + lf({"100" + values}));
+  ASSERT_TRUE(earlier);
+  EXPECT_EQ(earlier->line, 2u);
 }
 
 TEST(Validate, FindsEachFaultAtItsLineAndColumn) {

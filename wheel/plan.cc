@@ -8,10 +8,6 @@
 namespace wheel {
 namespace {
 
-// Edges per vertex of a random graph, scaled by a draw: the nearest extended
-// value to 0.35, which lies just below it.
-constexpr Extended kEdgeFactor = extended_from_bits({0x3FFD, 0xB333333333333333});
-
 struct WheelEdge {
   std::uint16_t first;
   std::uint16_t second;

@@ -6,11 +6,17 @@
 
 #include <cstdint>
 
+#include "common/extended.h"
+
 namespace wheel {
 
 // The largest vertex count of an instance: the plan draws none larger, and
 // the solver's tables have room for no more.
 constexpr std::uint16_t kMaxVertices = 400;
+
+// Edges per vertex of a random graph, scaled by a draw: the nearest extended
+// value to 0.35, which lies just below it.
+constexpr Extended kEdgeFactor = extended_from_bits({0x3FFD, 0xB333333333333333});
 
 // Draws the kind and size of one instance of test i and writes its line.
 void plan_instance(std::uint16_t test);

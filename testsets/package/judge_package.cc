@@ -44,8 +44,13 @@ std::string credits_lines(const PackageMetadata& metadata, KattisVersion version
 
 }  // namespace
 
-std::string statement_latex(std::string_view program, StatementStyle style) {
+std::string statement_latex(std::string_view program, StatementStyle style,
+                            const PackageMetadata& metadata) {
   std::string text(judge_text(program, "statement.tex"));
+  const int seconds = time_limit_seconds(metadata, program);
+  replace_all(text, "@time-limit@",
+              std::to_string(seconds) + (seconds == 1 ? " second" : " seconds"));
+  replace_all(text, "@memory-limit@", std::to_string(metadata.memory_limit) + " MiB");
   if (style == StatementStyle::kEnvironments) {
     section_to_environment(text, "Input");
     section_to_environment(text, "Output");
@@ -91,8 +96,11 @@ std::vector<PackageFile> judge_program_files(std::string_view program, PackageFi
   return files;
 }
 
-PackageFile statement_pdf_file(const ProblemFacts& problem, const std::string& path) {
-  PackageFile file{path, statement_pdf(problem.name)};
+PackageFile statement_pdf_file(const ProblemFacts& problem, const PackageForm& form,
+                               const std::string& path) {
+  PackageFile file{
+      path, statement_pdf(problem.name,
+                          statement_latex(problem.name, StatementStyle::kSections, form.metadata))};
   file.text = false;
   return file;
 }
@@ -120,7 +128,8 @@ std::vector<PackageFile> kattis_files(const ProblemFacts& problem, const Package
       {"problem.yaml", kattis_problem_yaml(problem, form, version), true},
       {legacy ? "problem_statement/problem.en.tex" : "statement/problem.en.tex",
        statement_latex(problem.name,
-                       legacy ? StatementStyle::kSections : StatementStyle::kEnvironments),
+                       legacy ? StatementStyle::kSections : StatementStyle::kEnvironments,
+                       form.metadata),
        true}};
   append_files(files, sample_files(problem.name, "data/sample/01.in", "data/sample/01.ans"));
   append_files(files,

@@ -9,10 +9,13 @@
 
 #include "testsets/package/layout.h"
 
-// The statement in LaTeX: its sections as \section*{Input} (the legacy Kattis
-// format) or as the Input and Output environments (its 2025-09 version).
+// The statement in LaTeX, with the package's time and memory limits: its
+// sections as \section*{Input} (the legacy Kattis format, and the text the
+// PDF is set from) or as the Input and Output environments (its 2025-09
+// version).
 enum class StatementStyle { kSections, kEnvironments };
-std::string statement_latex(std::string_view program, StatementStyle style);
+std::string statement_latex(std::string_view program, StatementStyle style,
+                            const PackageMetadata& metadata);
 
 // The sample's input and answers at these paths.
 std::vector<PackageFile> sample_files(std::string_view program, const std::string& input_path,
@@ -35,8 +38,9 @@ std::vector<PackageFile> judge_program_files(std::string_view program, PackageFi
                                              const std::string& accepted_path,
                                              const std::string& wrong_folder);
 
-// The statement as a PDF at path.
-PackageFile statement_pdf_file(const ProblemFacts& problem, const std::string& path);
+// The statement, with the form's limits, as a PDF at path.
+PackageFile statement_pdf_file(const ProblemFacts& problem, const PackageForm& form,
+                               const std::string& path);
 
 // The Kattis format's problem.yaml, legacy or version 2025-09.
 enum class KattisVersion { kLegacy, k2025_09 };

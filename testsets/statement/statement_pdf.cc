@@ -71,8 +71,8 @@ std::string blocks_pdf(std::string_view title, const std::vector<Block>& blocks)
   return std::move(pdf).finish(catalog, info);
 }
 
-std::string statement_pdf(std::string_view program) {
-  std::vector<Block> blocks = read_statement(judge_text(program, "statement.tex"));
+std::string statement_pdf(std::string_view program, std::string_view latex) {
+  std::vector<Block> blocks = read_statement(latex);
   for (Block& block :
        sample_blocks(judge_text(program, "sample.in"), judge_text(program, "sample.ans"))) {
     blocks.push_back(std::move(block));

@@ -10,8 +10,8 @@
 
 #include "testsets/statement/statement_text.h"
 
-// The program's statement and sample as a PDF.
-std::string statement_pdf(std::string_view program);
+// The program's statement, from its LaTeX text latex, and its sample as a PDF.
+std::string statement_pdf(std::string_view program, std::string_view latex);
 
 // The blocks set as a PDF whose document title is title.
 std::string blocks_pdf(std::string_view title, const std::vector<Block>& blocks);

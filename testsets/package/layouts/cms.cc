@@ -31,7 +31,7 @@ std::string task_yaml(const ProblemFacts& problem, const PackageForm& form) {
 std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
   std::vector<PackageFile> files = {{"task.yaml", task_yaml(problem, form)}};
   give_line_ends(files, form);
-  files.push_back(statement_pdf_file(problem, "statement/statement.pdf"));
+  files.push_back(statement_pdf_file(problem, form, "statement/statement.pdf"));
   return files;
 }
 

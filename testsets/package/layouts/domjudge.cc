@@ -19,7 +19,7 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
                    "name = " + yaml_quoted(problem_title(problem.name)) + "\ntimelimit = " +
                        std::to_string(time_limit_seconds(form.metadata, problem.name)) + "\n",
                    true});
-  files.push_back(statement_pdf_file(problem, "problem_statement/problem.pdf"));
+  files.push_back(statement_pdf_file(problem, form, "problem_statement/problem.pdf"));
   return files;
 }
 

@@ -107,8 +107,8 @@ std::string problem_xml(const ProblemFacts& problem, const PackageForm& form) {
 std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
   std::vector<PackageFile> files = {
       {"problem.xml", problem_xml(problem, form)},
-      {"statements/english/problem.tex", statement_latex(problem.name, StatementStyle::kSections),
-       true}};
+      {"statements/english/problem.tex",
+       statement_latex(problem.name, StatementStyle::kSections, form.metadata), true}};
   append_files(files, sample_files(problem.name, "statements/english/example.01",
                                    "statements/english/example.01.a"));
   // Polygon runs its validator in testlib's convention, on the tests as the
@@ -120,7 +120,7 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
                     validator_source(problem.name, ValidatorConvention::kTestlib, form.line_ends)},
                    "solutions/accepted.cpp", "solutions"));
   give_line_ends(files, form);
-  files.push_back(statement_pdf_file(problem, "statements/.pdf/english/problem.pdf"));
+  files.push_back(statement_pdf_file(problem, form, "statements/.pdf/english/problem.pdf"));
   return files;
 }
 
