@@ -122,7 +122,7 @@ TEST(PackageFormats, FilesAreTheSameEveryRunWithThePackagesLineEnds) {
   }
   for (const char* layout : {"kattis", "kattis-2025-09", "domjudge", "cms"}) {
     for (const auto& [path, text] : files_of(layout, {})) {
-      if (path.ends_with(".pdf")) continue;
+      if (path.ends_with(".pdf") || path.starts_with("data/invalid_input/")) continue;
       EXPECT_EQ(text.find('\r'), std::string::npos) << layout << " " << path;
     }
   }
@@ -190,6 +190,30 @@ TEST(PackageFormats, EveryStatementStatesTheBoundsAndTheLimits) {
       EXPECT_TRUE(files_of(layout, metadata, LineEnds::kLf, program).at(path) == pdf)
           << program << " " << layout;
     }
+  }
+}
+
+// The 2025-09 package's invalid inputs: each with its description, each
+// refused by the problem's validator (LF line ends alone), with the fault it
+// was made for among the messages of the table's kinds.
+TEST(PackageFormats, InvalidInputsAreEachRefusedByTheValidator) {
+  for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
+    const auto files = files_of("kattis-2025-09", {}, LineEnds::kLf, program);
+    int inputs = 0;
+    for (const auto& [path, text] : files) {
+      if (!path.starts_with("data/invalid_input/") || !path.ends_with(".in")) continue;
+      ++inputs;
+      SCOPED_TRACE(std::string(program) + " " + path);
+      const std::string yaml = path.substr(0, path.size() - 3) + ".yaml";
+      ASSERT_EQ(files.count(yaml), 1u);
+      EXPECT_EQ(files.at(yaml).rfind("description: \"", 0), 0u);
+      EXPECT_EQ(std::count(files.at(yaml).begin(), files.at(yaml).end(), '\n'), 1);
+      const std::string padded = text + std::string(kFormatScanPadding, '\0');
+      const auto fault = check_input_format(std::string_view(padded.data(), text.size()),
+                                            *input_format_of(program), LineEndRule::kLfOnly);
+      EXPECT_TRUE(fault);
+    }
+    EXPECT_GE(inputs, 14) << program;
   }
 }
 

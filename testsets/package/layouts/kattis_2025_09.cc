@@ -1,8 +1,10 @@
 // kattis-2025-09: the Kattis problem package format, version 2025-09: as the
 // legacy version, with problem_format_version, the time limit and the
 // credits in problem.yaml, the statement in statement/problem.en.tex (its
-// sections as the Input and Output environments), and each test's
-// description in NN.yaml. LF only.
+// sections as the Input and Output environments), each test's description in
+// NN.yaml, and inputs the validator must refuse in data/invalid_input/, each
+// with its description. LF only.
+#include "testsets/package/invalid_inputs.h"
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
 
@@ -11,6 +13,7 @@ namespace {
 constexpr std::string_view kFolders[] = {"data",
                                          "data/sample",
                                          "data/secret",
+                                         "data/invalid_input",
                                          "statement",
                                          "input_validators",
                                          "submissions",
@@ -22,7 +25,15 @@ std::string test_path(const ProblemFacts&, int test, FileKind kind) {
 }
 
 std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
-  return kattis_files(problem, form, KattisVersion::k2025_09);
+  std::vector<PackageFile> files = kattis_files(problem, form, KattisVersion::k2025_09);
+  for (const InvalidInput& input : invalid_inputs(problem.name)) {
+    const std::string path = "data/invalid_input/" + input.name;
+    PackageFile in{path + ".in", input.text};
+    in.text = false;  // its line ends are the fault of one of them
+    files.push_back(std::move(in));
+    files.push_back({path + ".yaml", "description: " + yaml_quoted(input.description) + "\n"});
+  }
+  return files;
 }
 
 std::vector<std::string> test_note_paths(int test) {
