@@ -70,7 +70,7 @@ TEST(PackageFormats, EachLayoutsFilesHoldTheFieldsItsFormatRequires) {
        "problem.xml",
        {"<name language=\"english\" value=\"Tree Degree Sums\"/>", "input-file=\"\"",
         "output-file=\"\"", "<testset name=\"tests\">", "<time-limit>3000</time-limit>",
-        "<memory-limit>536870912</memory-limit>", "<test-count>72</test-count>",
+        "<memory-limit>536870912</memory-limit>", "<test-count>73</test-count>",
         "<input-path-pattern>tests/%02d</input-path-pattern>",
         "<answer-path-pattern>tests/%02d.a</answer-path-pattern>",
         "<solution tag=\"main\"><source path=\"solutions/accepted.cpp\"",
@@ -78,7 +78,7 @@ TEST(PackageFormats, EachLayoutsFilesHoldTheFieldsItsFormatRequires) {
       {"polygon", "statements/english/problem.tex", {"\\problemname{Tree Degree Sums}"}},
       {"cms",
        "task.yaml",
-       {"name: tea\n", "title: \"Tree Degree Sums\"\n", "n_input: 72\n", "token_mode: disabled\n",
+       {"name: tea\n", "title: \"Tree Degree Sums\"\n", "n_input: 73\n", "public_testcases: \"0\"\n", "token_mode: disabled\n",
         "time_limit: 3.0\n", "memory_limit: 512\n", "infile: \"\"\n", "outfile: \"\"\n"}},
   };
   std::map<std::string, std::map<std::string, std::string>> by_layout;

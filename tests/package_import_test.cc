@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -122,7 +124,7 @@ TEST(PolygonImport, ValidatorPassesEveryTestOfThePackageInItsLineEnds) {
         EXPECT_EQ(run.standard_error, "") << entry.path();
         ++tests;
       }
-      EXPECT_EQ(tests, kTestCount) << program;
+      EXPECT_EQ(tests, kTestCount + 1) << program << ": the sample and the set's";
       const fs::path other = out / "other-line-ends";
       write_file(other, with_other_line_ends(read_file(package / "tests" / "01"), crlf));
       const ProgramRun refused = run_with_input(validator, other);
@@ -134,6 +136,85 @@ TEST(PolygonImport, ValidatorPassesEveryTestOfThePackageInItsLineEnds) {
           << refused.standard_error;
     }
   }
+}
+
+// The value of a top-level key of a flat YAML file, as CMS's loader reads
+// task.yaml, its quotes taken off; empty when the key is not there.
+std::string yaml_value(const std::string& yaml, const std::string& key) {
+  const std::size_t at = yaml.find("\n" + key + ": ");
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + key.size() + 3;
+  std::string value = yaml.substr(from, yaml.find('\n', from) - from);
+  if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+// CMS's Italian loader: n_input testcases input/inputN.txt and
+// output/outputN.txt from 0, the public ones by number, the statement in
+// statement/statement.pdf, no grader in sol/ (which would make it compile
+// solutions with one).
+TEST(CmsImport, SampleIsThePublicFirstTestcaseAndTheSolutionsAreInSol) {
+  TempFolder out;
+  ASSERT_EQ(run_tool("generate tea --layout cms --out " + out.path().string()).status, 0);
+  const fs::path task = out / "tea";
+  const std::string yaml = "\n" + read_file(task / "task.yaml");
+  const int n_input = std::stoi(yaml_value(yaml, "n_input"));
+  EXPECT_EQ(n_input, kTestCount + 1);
+  for (int k = 0; k < n_input; ++k) {
+    EXPECT_TRUE(fs::is_regular_file(task / "input" / ("input" + std::to_string(k) + ".txt"))) << k;
+    EXPECT_TRUE(fs::is_regular_file(task / "output" / ("output" + std::to_string(k) + ".txt")))
+        << k;
+  }
+  EXPECT_EQ(yaml_value(yaml, "public_testcases"), "0");
+  EXPECT_EQ(read_file(task / "input" / "input0.txt"),
+            read_file(fs::path(JUDGE_SOURCE_DIR) / "tea" / "sample.in"));
+  EXPECT_EQ(read_file(task / "output" / "output0.txt"),
+            read_file(fs::path(JUDGE_SOURCE_DIR) / "tea" / "sample.ans"));
+  // Test 1 follows the sample.
+  EXPECT_EQ(read_file(task / "input" / "input1.txt").substr(0, 3), "50\n");
+  EXPECT_TRUE(fs::is_regular_file(task / "statement" / "statement.pdf"));
+  EXPECT_TRUE(fs::is_regular_file(task / "sol" / "accepted.cpp"));
+  int wrong = 0, graders = 0;
+  for (const auto& entry : fs::directory_iterator(task / "sol")) {
+    const std::string name = entry.path().filename().string();
+    wrong += name.starts_with("wrong_");
+    graders += name.starts_with("grader");
+  }
+  EXPECT_GE(wrong, 2);
+  EXPECT_EQ(graders, 0);
+}
+
+// Polygon's problem.xml lists the testset's tests, the sample among them
+// flagged, as Polygon's own packages do; the sample is tests/01, the
+// statement's example the same file.
+TEST(PolygonImport, ProblemXmlListsTheTestsWithTheSampleFlagged) {
+  TempFolder out;
+  ASSERT_EQ(run_tool("generate wheel --layout polygon --out " + out.path().string()).status, 0);
+  const fs::path package = out / "wheel";
+  const std::string xml = read_file(package / "problem.xml");
+  const std::size_t count_at = xml.find("<test-count>") + 12;
+  const int count = std::stoi(xml.substr(count_at));
+  EXPECT_EQ(count, kTestCount + 1);
+  std::vector<bool> samples;
+  for (std::size_t at = xml.find("<test "); at != std::string::npos;
+       at = xml.find("<test ", at + 1))
+    samples.push_back(xml.substr(at, xml.find("/>", at) - at).find("sample=\"true\"") !=
+                      std::string::npos);
+  ASSERT_EQ(samples.size(), static_cast<std::size_t>(count));
+  EXPECT_TRUE(samples[0]);
+  EXPECT_EQ(std::count(samples.begin(), samples.end(), true), 1);
+  EXPECT_LT(xml.find("<input-path-pattern>"), xml.find("<tests>"));
+  EXPECT_LT(xml.find("</tests>"), xml.find("</testset>"));
+  for (int k = 1; k <= count; ++k) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%02d", k);
+    EXPECT_TRUE(fs::is_regular_file(package / "tests" / name)) << name;
+    EXPECT_TRUE(fs::is_regular_file(package / "tests" / (std::string(name) + ".a"))) << name;
+  }
+  EXPECT_EQ(read_file(package / "tests" / "01"),
+            read_file(package / "statements" / "english" / "example.01"));
+  EXPECT_EQ(read_file(package / "tests" / "01.a"),
+            read_file(package / "statements" / "english" / "example.01.a"));
 }
 
 }  // namespace

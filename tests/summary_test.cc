@@ -157,7 +157,7 @@ TEST_F(SummaryRun, ReadsThePackagesOfAFolderAsTheSetsMadeAfresh) {
   const ProgramRun polygon = run_command(
       {PROGRAM_TESTSETS, "summary", "tree", "--dir", ".", "--layout", "polygon"}, folder.path());
   EXPECT_EQ(polygon.exit_status, 1);
-  EXPECT_EQ(polygon.standard_error, "testsets: ./tree/tests/01: No such file or directory\n");
+  EXPECT_EQ(polygon.standard_error, "testsets: ./tree/tests/02: No such file or directory\n");
 }
 
 TEST_F(SummaryRun, ImageIsWellFormedWithOneBarAndOneRangePerTest) {

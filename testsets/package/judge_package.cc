@@ -85,14 +85,21 @@ std::string validator_source(std::string_view program, ValidatorConvention conve
   return text;
 }
 
-std::vector<PackageFile> judge_program_files(std::string_view program, PackageFile validator,
-                                             const std::string& accepted_path,
-                                             const std::string& wrong_folder) {
+std::vector<PackageFile> solution_files(std::string_view program, const std::string& accepted_path,
+                                        const std::string& wrong_folder) {
   std::vector<PackageFile> files = {
-      std::move(validator), {accepted_path, std::string(judge_text(program, "accepted.cpp"))}};
+      {accepted_path, std::string(judge_text(program, "accepted.cpp"))}};
   for (const JudgeFile* wrong : wrong_solutions(program)) {
     files.push_back({wrong_folder + "/" + std::string(wrong->name), std::string(wrong->text)});
   }
+  return files;
+}
+
+std::vector<PackageFile> judge_program_files(std::string_view program, PackageFile validator,
+                                             const std::string& accepted_path,
+                                             const std::string& wrong_folder) {
+  std::vector<PackageFile> files = {std::move(validator)};
+  append_files(files, solution_files(program, accepted_path, wrong_folder));
   return files;
 }
 

@@ -31,6 +31,11 @@ enum class ValidatorConvention { kKattis, kTestlib };
 std::string validator_source(std::string_view program, ValidatorConvention convention,
                              LineEnds line_ends);
 
+// The accepted solution at accepted_path and each wrong solution in
+// wrong_folder under its own name.
+std::vector<PackageFile> solution_files(std::string_view program, const std::string& accepted_path,
+                                        const std::string& wrong_folder);
+
 // The input validator (validator_source's text at its path), the accepted
 // solution at accepted_path and each wrong solution in wrong_folder under
 // its own name.

@@ -1,23 +1,27 @@
 // cms: the Italian format of CMS's loader: task.yaml (the name and title, the
-// test count, no tokens, the limits, standard input and output), the tests
-// as input/inputN.txt and output/outputN.txt, numbered from 0 and not padded.
-// The statement in statement/statement.pdf. LF by default.
+// test count, the public testcase, no tokens, the limits, standard input and
+// output), the testcases as input/inputN.txt and output/outputN.txt,
+// numbered from 0 and not padded: the sample first, public, so that a
+// contestant sees its result, then test N as N. The statement in
+// statement/statement.pdf, the accepted and wrong solutions in sol/. LF by
+// default.
 #include "common/test_set.h"
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
 
 namespace {
 
-constexpr std::string_view kCmsFolders[] = {"input", "output", "statement"};
+constexpr std::string_view kCmsFolders[] = {"input", "output", "statement", "sol"};
 
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
-  return input_output_path(std::to_string(test - 1), kind);
+  return input_output_path(std::to_string(test), kind);
 }
 
 std::string task_yaml(const ProblemFacts& problem, const PackageForm& form) {
   return "name: " + std::string(problem.name) + "\n" +
          "title: " + yaml_quoted(problem_title(problem.name)) + "\n" +
-         "n_input: " + std::to_string(kTestCount) + "\n" +
+         "n_input: " + std::to_string(kTestCount + 1) + "\n" +
+         "public_testcases: \"0\"\n"
          "score_mode: max\n"
          "token_mode: disabled\n"
          "time_limit: " +
@@ -30,6 +34,9 @@ std::string task_yaml(const ProblemFacts& problem, const PackageForm& form) {
 
 std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
   std::vector<PackageFile> files = {{"task.yaml", task_yaml(problem, form)}};
+  append_files(files, sample_files(problem.name, input_output_path("0", FileKind::kInput),
+                                   input_output_path("0", FileKind::kAnswer)));
+  append_files(files, solution_files(problem.name, "sol/accepted.cpp", "sol"));
   give_line_ends(files, form);
   files.push_back(statement_pdf_file(problem, form, "statement/statement.pdf"));
   return files;

@@ -1,10 +1,11 @@
 // polygon: a Polygon package: problem.xml (the name, standard input and
-// output, the testset with its limits, count and path patterns, the
-// statement, the validator and the solutions with their tags), the tests
-// under tests/ as NN and NN.a, the statement with its sample under
-// statements/english/. LF by default, as a Linux package; --eol crlf makes
-// the Windows one. Its validator answers as testlib's do (0 for a valid
-// input), taking the package's line ends.
+// output, the testset with its limits, count, path patterns and its list of
+// tests, the statement, the validator and the solutions with their tags),
+// the tests under tests/ as NN and NN.a, the sample first (tests/01, flagged
+// as the sample, as Polygon's own packages have it) and test N as N + 1,
+// the statement with its sample under statements/english/. LF by default, as a Linux package; --eol
+// crlf makes the Windows one. Its validator answers as testlib's do (0 for a valid input), taking
+// the package's line ends.
 #include "common/test_set.h"
 #include "testsets/package/judge_files.h"
 #include "testsets/package/judge_package.h"
@@ -16,8 +17,21 @@ constexpr std::string_view kFolders[] = {
     "tests", "statements", "statements/english", "statements/.pdf", "statements/.pdf/english",
     "files", "solutions"};
 
+// The testset's tests: the sample, then the set's.
+constexpr int kPolygonTests = kTestCount + 1;
+
+std::string testset_path(int number, FileKind kind) {
+  return "tests/" + zero_padded(number, 2) + (kind == FileKind::kInput ? "" : ".a");
+}
+
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
-  return "tests/" + zero_padded(test, 2) + (kind == FileKind::kInput ? "" : ".a");
+  return testset_path(test + 1, kind);
+}
+
+std::string tests_xml() {
+  std::string xml = "      <tests>\n        <test method=\"manual\" sample=\"true\"/>\n";
+  for (int test = 1; test <= kTestCount; ++test) xml += "        <test method=\"manual\"/>\n";
+  return xml + "      </tests>\n";
 }
 
 std::string xml_escaped(std::string_view text) {
@@ -85,10 +99,11 @@ std::string problem_xml(const ProblemFacts& problem, const PackageForm& form) {
          std::to_string(memory_bytes) +
          "</memory-limit>\n"
          "      <test-count>" +
-         std::to_string(kTestCount) +
+         std::to_string(kPolygonTests) +
          "</test-count>\n"
          "      <input-path-pattern>tests/%02d</input-path-pattern>\n"
-         "      <answer-path-pattern>tests/%02d.a</answer-path-pattern>\n"
+         "      <answer-path-pattern>tests/%02d.a</answer-path-pattern>\n" +
+         tests_xml() +
          "    </testset>\n"
          "  </judging>\n"
          "  <assets>\n"
@@ -111,6 +126,8 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
        statement_latex(problem.name, StatementStyle::kSections, form.metadata), true}};
   append_files(files, sample_files(problem.name, "statements/english/example.01",
                                    "statements/english/example.01.a"));
+  append_files(files, sample_files(problem.name, testset_path(1, FileKind::kInput),
+                                   testset_path(1, FileKind::kAnswer)));
   // Polygon runs its validator in testlib's convention, on the tests as the
   // package holds them.
   append_files(files,
