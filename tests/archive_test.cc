@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,35 @@ TEST(GenerateZip, MakesTheSameArchiveOnAnyDayInAnyTimeZone) {
   const Entry stamped = entries_of(dated / "tree.zip").at(0);
   EXPECT_EQ(stamped.dos_date, (43 << 9) | (11 << 5) | 14);
   EXPECT_EQ(stamped.dos_time, (22 << 11) | (13 << 5) | 10);
+}
+
+// Past 2038 a 32-bit time_t, which libzip keeps an entry's time in, cannot
+// carry the date: it is held at 2038-01-18 there, and at the last second an
+// entry holds past 2107 everywhere; west of UTC, where the overflow comes
+// first.
+TEST(GenerateZip, HoldsALateSourceDateToWhatTheEntryKeeps) {
+  const bool narrow = sizeof(std::time_t) < 8;
+  const zip_uint16_t early_2038 = (58 << 9) | (1 << 5) | 18;
+  const struct {
+    const char* seconds;
+    zip_uint16_t dos_date, dos_time;
+  } cases[] = {
+      // 2065-01-24 05:20:00
+      {"3000000000", narrow ? early_2038 : zip_uint16_t((85 << 9) | (1 << 5) | 24),
+       narrow ? zip_uint16_t(0) : zip_uint16_t(5 << 11 | 20 << 5)},
+      // 2128-06-11
+      {"5000000000", narrow ? early_2038 : zip_uint16_t((127 << 9) | (12 << 5) | 31),
+       narrow ? zip_uint16_t(0) : zip_uint16_t((23 << 11) | (59 << 5) | 29)},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    ASSERT_EQ(generate_zip(folder, {"TZ=PST8", std::string("SOURCE_DATE_EPOCH=") + c.seconds})
+                  .exit_status,
+              0);
+    const Entry entry = entries_of(folder / "tree.zip").at(0);
+    EXPECT_EQ(entry.dos_date, c.dos_date) << c.seconds;
+    EXPECT_EQ(entry.dos_time, c.dos_time) << c.seconds;
+  }
 }
 
 TEST(GenerateZip, RefusesASourceDateThatIsNoNumber) {

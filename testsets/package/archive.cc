@@ -29,21 +29,28 @@ constexpr int kCompressionLevel = 1;
 constexpr zip_uint32_t kEntryAttributes = (0100644u << 16);
 // The entries' time where SOURCE_DATE_EPOCH does not give one: the first a
 // zip entry can hold, 1980-01-01 00:00:00.
-constexpr std::time_t kFixedEntryTime = 315532800;
+constexpr std::int64_t kFixedEntryTime = 315532800;
 // 2108-01-01 00:00:00, the first second past the years an entry can hold.
-constexpr std::time_t kPastLastEntryTime = 4354819200;
+constexpr std::int64_t kPastLastEntryTime = 4354819200;
+// libzip keeps an entry's time as a time_t, made from the two words with
+// mktime and turned back with localtime when it writes them: where time_t
+// has 32 bits, the words of a day past 2038-01-18 do not come back. Such a
+// time is held at 2038-01-18 00:00:00, which every time zone still holds.
+constexpr std::int64_t kLastTime32 = 2147385600;
 
 // The entries' time as the two 16-bit words of a zip entry, from the
 // seconds given, in UTC whatever the machine's time zone; clamped to the
-// years an entry can hold (1980 to 2107).
+// years an entry can hold (1980 to 2107, or to early 2038 where libzip's
+// time_t has 32 bits).
 struct DosTime {
   zip_uint16_t time;
   zip_uint16_t date;
 };
 
-DosTime dos_time(std::time_t seconds) {
+DosTime dos_time(std::int64_t seconds) {
   using namespace std::chrono;
   if (seconds < kFixedEntryTime) return {0, (1 << 5) | 1};
+  if (sizeof(std::time_t) < 8 && seconds > kLastTime32) seconds = kLastTime32;
   if (seconds >= kPastLastEntryTime) {
     return {(23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31};
   }
@@ -72,7 +79,7 @@ bool entry_time(DosTime* time, std::string* error) {
     *error = std::string("SOURCE_DATE_EPOCH: not a number of seconds: '") + text + "'";
     return false;
   }
-  *time = dos_time(static_cast<std::time_t>(seconds));
+  *time = dos_time(seconds);
   return true;
 }
 
