@@ -8,14 +8,12 @@ set(CPACK_PACKAGE_VERSION ${TESTSETS_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "The test sets developers <developers@testsets.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "test data for four graph and sequence problems, packaged for judges")
-set(CPACK_PACKAGE_DESCRIPTION
-  "testsets writes the test sets of four programming-contest problems about small\n"
-  "graphs and integer sequences (wheel, kestrin, tree and tea), byte for byte as\n"
-  "their generators do, in the layouts contest judges import (Kattis, DOMjudge,\n"
-  "Polygon, CMS, HackerRank) with each problem's statement, validator and\n"
-  "solutions; it verifies archived sets, answers, validates and summarises test\n"
-  "files, and judges a solution on the tests or stresses it on fresh instances.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "testsets writes the test sets of four programming-contest problems about small
+graphs and integer sequences (wheel, kestrin, tree and tea), byte for byte as
+their generators do, in the layouts contest judges import (Kattis, DOMjudge,
+Polygon, CMS, HackerRank) with each problem's statement, validator and
+solutions. It verifies archived sets, answers, validates and summarises test
+files, and judges a solution on the tests or stresses it on fresh instances.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -35,3 +33,6 @@ add_custom_command(OUTPUT ${changelog}
   DEPENDS changelog COMMENT "Compressing the package's changelog")
 add_custom_target(debian_changelog ALL DEPENDS ${changelog})
 install(FILES ${changelog} DESTINATION ${doc_destination})
+# What lintian finds and is so by design, each with its reason.
+install(FILES lintian_overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME testsets)
