@@ -43,7 +43,14 @@ BEGIN {
   title = toupper(page)
 }
 
-NR == 1 { summary = $0; next }
+# The summary line, without the tool's name where it leads it and without a
+# final stop (the page's NAME line takes none).
+NR == 1 {
+  summary = $0
+  if (index(summary, page ": ") == 1) summary = substr(summary, length(page) + 3)
+  sub(/\.$/, "", summary)
+  next
+}
 
 /^Usage: / {
   usage = substr($0, 8)
@@ -103,7 +110,7 @@ END {
   print ".B " escape(words)
   print escape(synopsis_rest)
   print ".SH DESCRIPTION"
-  print escape(summary) "."
+  print escape(toupper(substr(summary, 1, 1)) substr(summary, 2)) "."
   for (i = 1; i <= note_count; i++) print ".PP\n" escape(notes[i])
   for (i = 1; i <= sections; i++) {
     name = order[i]
