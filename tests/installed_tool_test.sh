@@ -23,11 +23,18 @@ root=$work/root
 DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
 
 installed=$root$prefix
-for file in bin/testsets libexec/testsets/testsets-launcher libexec/testsets/tea \
+for file in bin/testsets libexec/testsets/testsets libexec/testsets/testsets-launcher \
+  libexec/testsets/tea \
   share/testsets/judge/tea/accepted.cpp share/testsets/judge/tea/validator.cpp \
   share/doc/testsets/README.md share/doc/testsets/copyright; do
   [ -f "$installed/$file" ] || fail "$file is not installed"
 done
+
+# The tool finds its launcher beside the program it runs as, the link's
+# target.
+tool=$(readlink -f "$installed/bin/testsets")
+[ -L "$installed/bin/testsets" ] && [ "$tool" = "$installed/libexec/testsets/testsets" ] ||
+  fail "bin/testsets is not a link to libexec/testsets/testsets"
 
 # The tool, the installed program and an installed solution, run where
 # nothing of the build is in reach: every path the run could reach it by
