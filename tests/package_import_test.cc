@@ -189,8 +189,8 @@ TEST(CmsImport, SampleIsThePublicFirstTestcaseAndTheSolutionsAreInSol) {
 // statement's example the same file.
 TEST(PolygonImport, ProblemXmlListsTheTestsWithTheSampleFlagged) {
   TempFolder out;
-  ASSERT_EQ(run_tool("generate wheel --layout polygon --out " + out.path().string()).status, 0);
-  const fs::path package = out / "wheel";
+  ASSERT_EQ(run_tool("generate tree --layout polygon --out " + out.path().string()).status, 0);
+  const fs::path package = out / "tree";
   const std::string xml = read_file(package / "problem.xml");
   const std::size_t count_at = xml.find("<test-count>") + 12;
   const int count = std::stoi(xml.substr(count_at));
