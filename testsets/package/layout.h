@@ -71,7 +71,7 @@ struct Layout {
   bool always_archived = false;  // as if --zip were given
 
   // The path of a file of test (1 ... 72) in the package, relative to its
-  // folder: "data/secret/07.in", "tests/07.a", "input/input6.txt".
+  // folder: "data/secret/07.in", "tests/08.a", "input/input7.txt".
   std::string (*test_path)(const ProblemFacts& problem, int test, FileKind kind) = nullptr;
   // The files the layout adds beside the tests, once per package
   // ("problem.yaml").
