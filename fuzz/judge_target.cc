@@ -2,7 +2,8 @@
 // program, the rest is the whole test input file. The input validator's rules
 // (LF line ends only) must agree with those of testsets validate (either kind,
 // one throughout): the same fault on a file without CR, and no file passed by
-// the first that the second refuses. On a file testsets validate passes, the
+// the first, or by the Windows Polygon package's validator (CR LF alone), that
+// the second refuses. On a file testsets validate passes, the
 // accepted solution, as a judge compiles it, must write the reference
 // solver's answers.
 #include <cstddef>
@@ -66,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (file.find('\r') == std::string_view::npos && !same_fault(either, lf_only))
     fuzz_failure("the validator and testsets validate differ on a file without CR");
   if (!lf_only && either) fuzz_failure("testsets validate refuses a file the validator passes");
+  if (!check_input_format(text, format, LineEndRule::kCrLfOnly) && either)
+    fuzz_failure("testsets validate refuses a file the CR LF validator passes");
   if (either) return 0;
 
   const std::string name = program.name;
