@@ -78,8 +78,9 @@ TEST(PackageFormats, EachLayoutsFilesHoldTheFieldsItsFormatRequires) {
       {"polygon", "statements/english/problem.tex", {"\\problemname{Tree Degree Sums}"}},
       {"cms",
        "task.yaml",
-       {"name: tea\n", "title: \"Tree Degree Sums\"\n", "n_input: 73\n", "public_testcases: \"0\"\n", "token_mode: disabled\n",
-        "time_limit: 3.0\n", "memory_limit: 512\n", "infile: \"\"\n", "outfile: \"\"\n"}},
+       {"name: tea\n", "title: \"Tree Degree Sums\"\n", "n_input: 73\n",
+        "public_testcases: \"0\"\n", "token_mode: disabled\n", "time_limit: 3.0\n",
+        "memory_limit: 512\n", "infile: \"\"\n", "outfile: \"\"\n"}},
   };
   std::map<std::string, std::map<std::string, std::string>> by_layout;
   for (const Required& need : required) {
