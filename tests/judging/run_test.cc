@@ -167,24 +167,26 @@ TEST(RunCommand, SleepingSolutionIsStoppedAndGone) {
 
 TEST(RunCommand, ChildThatOutlivesTheSolutionIsKilled) {
   TempFolder folder;
-  const fs::path sleeper = write_solution(folder / "orphan-of-run-test.sh", "sleep 60\n", true);
-  const fs::path parent = write_solution(folder / "parent.sh",
-                                         "#!/bin/sh\n" + sleeper.string() + " &\necho YES\n", true);
+  const fs::path parent = write_solution(
+      folder / "orphaning-parent-of-run-test.sh",
+      "#!/bin/sh\n[ \"$1\" = child ] && while :; do sleep 1; done\n\"$0\" child &\necho YES\n", true);
   const ProgramRun run = run_tool({"run", "tea", parent.string(), "--tests", "1"}, folder.path());
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.standard_output.find("test 1: WA"), std::string::npos) << run.standard_output;
-  EXPECT_TRUE(gone_soon(sleeper.string()));
+  EXPECT_TRUE(gone_soon("orphaning-parent-of-run-test.sh"));
 }
 
-// A script solution reaches the files beside it wherever it stands, /tmp
-// included: only the run's own folder is out of its sight.
-TEST(RunCommand, AScriptReachesTheFilesBesideIt) {
+// The solution's box shows its own file alone, not the folder it stands
+// in: a script that runs another beside it finds nothing there.
+TEST(RunCommand, TheFilesBesideTheSolutionAreOutOfSight) {
+  if (!host_isolation().sandbox)
+    GTEST_SKIP() << "no sandbox here: " << host_isolation().sandbox_note;
   TempFolder folder;
   write_solution(folder / "helper.sh", "#!/bin/sh\necho YES\n", true);
   const fs::path caller = write_solution(
       folder / "caller.sh", "#!/bin/sh\nexec /bin/sh \"$(dirname \"$0\")/helper.sh\"\n", true);
   const ProgramRun run = run_tool({"run", "tea", caller.string(), "--tests", "1"}, folder.path());
-  EXPECT_NE(run.standard_output.find("test 1: WA"), std::string::npos) << run.standard_output;
+  EXPECT_NE(run.standard_output.find("test 1: RTE"), std::string::npos) << run.standard_output;
 }
 
 TEST(RunCommand, WritesOutsideTheScratchFolderReachNothing) {
@@ -348,7 +350,7 @@ TEST_P(RunLimits, EachFaultGetsItsVerdict) {
                                  build.string(), &solution, &error))
         << error;
     TestVerdict verdict;
-    ASSERT_TRUE(judge_one(solution, limits, input.string(), "YES\r\nNO\r\n", folder.path(),
+    ASSERT_TRUE(judge_one(solution, limits, input.string(), "YES\r\nNO\r\n", folder.path(), 0,
                           &verdict, nullptr, &error))
         << error;
     EXPECT_STREQ(verdict_name(verdict.verdict), verdict_name(test_case.verdict)) << verdict.detail;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
@@ -15,13 +16,12 @@ namespace {
 // Reads at most limit + 1 bytes of path: enough to see it is past the bound.
 std::string read_bounded(const std::string& path, std::uint64_t limit) {
   std::string text;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return text;
-  char block[1 << 16];
-  std::size_t got;
-  while (text.size() <= limit && (got = std::fread(block, 1, sizeof block, file)) > 0)
-    text.append(block, got);
-  std::fclose(file);
+  File file = File::open_to_read(path);
+  if (!file.is_open()) return text;
+  std::vector<char> block(1 << 16);
+  ssize_t got = 0;
+  while (text.size() <= limit && (got = file.read(block.data(), block.size())) > 0)
+    text.append(block.data(), static_cast<std::size_t>(got));
   return text;
 }
 
@@ -30,10 +30,11 @@ std::string read_bounded(const std::string& path, std::uint64_t limit) {
 std::uint64_t output_bound(std::uint64_t answer_bytes) { return 2 * answer_bytes + (1u << 20); }
 
 bool judge_one(const Solution& solution, Limits limits, const std::string& input_path,
-               const std::string& expected, const std::string& work_folder, TestVerdict* verdict,
-               std::string* output, std::string* error) {
+               const std::string& expected, const std::string& work_folder, int box,
+               TestVerdict* verdict, std::string* output, std::string* error) {
   limits.output_bytes = output_bound(expected.size());
   Launch launch;
+  launch.box = box;
   launch.command = solution.command;
   launch.visible_files = solution.visible_files;
   launch.input_path = input_path;
@@ -64,7 +65,7 @@ TestJudge::TestJudge(const Solution& solution, const Limits& limits, std::vector
       work_folder_(std::move(work_folder)),
       verdicts_(tests_.size()) {
   const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(tests_.size())));
-  for (int k = 0; k < threads; ++k) workers_.emplace_back([this] { work(); });
+  for (int k = 0; k < threads; ++k) workers_.emplace_back([this, k] { work(k); });
 }
 
 TestJudge::~TestJudge() {
@@ -87,7 +88,7 @@ void TestJudge::ready(std::size_t index) {
   wake_.notify_one();
 }
 
-void TestJudge::work() {
+void TestJudge::work(int box) {
   WholeFile answers;
   for (;;) {
     std::size_t k;
@@ -103,7 +104,7 @@ void TestJudge::work() {
     TestVerdict verdict;
     const bool judged =
         read && judge_one(solution_, limits_, tests_[k].input_path, std::string(answers.bytes()),
-                          work_folder_, &verdict, nullptr, &failure);
+                          work_folder_, box, &verdict, nullptr, &failure);
     std::lock_guard<std::mutex> hold(lock_);
     if (judged) {
       verdict.test = tests_[k].test;

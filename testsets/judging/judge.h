@@ -26,12 +26,13 @@ struct TestCase {
 std::uint64_t output_bound(std::uint64_t answer_bytes);
 
 // Runs solution on input with limits (its output bound set from expected),
-// in a scratch folder made under work_folder, and decides the verdict
-// against expected. output, if given, gets what it wrote. False with error
-// when the run could not be started (or its files made).
+// in a scratch folder made under work_folder, in the worker's box, and
+// decides the verdict against expected. output, if given, gets what it
+// wrote. False with error when the run could not be started (or its files
+// made).
 bool judge_one(const Solution& solution, Limits limits, const std::string& input_path,
-               const std::string& expected, const std::string& work_folder, TestVerdict* verdict,
-               std::string* output, std::string* error);
+               const std::string& expected, const std::string& work_folder, int box,
+               TestVerdict* verdict, std::string* output, std::string* error);
 
 // Judges tests as they are handed over (their files complete), at most
 // jobs at once, on threads of its own: the tests can be judged while others
@@ -53,7 +54,8 @@ class TestJudge {
   bool finish(std::vector<TestVerdict>* verdicts, std::string* error);
 
  private:
-  void work();
+  // A worker's loop; box is its number, which names its box.
+  void work(int box);
 
   const Solution& solution_;
   const Limits limits_;

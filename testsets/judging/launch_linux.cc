@@ -1,10 +1,12 @@
-// The launch on Linux (and, without the cgroup and the sandbox, any POSIX
-// host): fork, limits set in the child before exec, a pidfd watched against
-// the wall clock and the tool's interruptions, and the group killed after.
+// The launch on Linux (and, without the cgroup and the box's own view, any
+// POSIX host): testsets-launcher started under the run's cgroup, a pidfd
+// watched against the wall clock and the tool's interruptions, the
+// launcher's report read back, and everything of the run killed after.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -13,18 +15,15 @@
 #include <cassert>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <mutex>
-#include <optional>
 
 #include "testsets/host/child_process.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/posix_calls.h"
 #include "testsets/host/process_wait.h"
+#include "testsets/judging/box.h"
 #include "testsets/judging/launch.h"
 #include "testsets/judging/memory_cgroup.h"
 
@@ -32,6 +31,10 @@ namespace {
 
 bool sandbox_disabled = false;
 bool cgroup_disabled = false;
+long first_box_id = kFirstBoxId;
+
+// The descriptor the launcher is given its report's pipe on.
+constexpr int kReportDescriptor = 3;
 
 double now_seconds() {
   timespec now;
@@ -39,100 +42,10 @@ double now_seconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The bwrap found on PATH, or empty.
-std::string bwrap_path() {
-  const char* path = std::getenv("PATH");
-  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= folders.size()) {
-    const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const std::string candidate = folders.substr(start, end - start) + "/bwrap";
-    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
-// The words before the solution's own that run it in the sandbox.
-// The words that run launcher (when there is one) and the solution in the
-// sandbox. With the launcher inside, the sandbox has a process namespace of
-// its own: the solution sees and may signal no process of the host, and the
-// launcher, whose wait sees the solution's CPU time, reports it. Without
-// one it shares the host's, since bwrap's own first process would keep that
-// time from this process's wait.
-std::vector<std::string> sandbox_words(const std::string& bwrap, const std::string& launcher,
-                                       const Launch& launch) {
-  std::vector<std::string> words{bwrap,
-                                 "--ro-bind",
-                                 "/",
-                                 "/",
-                                 "--dev",
-                                 "/dev",
-                                 "--proc",
-                                 "/proc",
-                                 "--unshare-user-try",
-                                 "--unshare-ipc",
-                                 "--unshare-net",
-                                 "--unshare-uts",
-                                 "--unshare-cgroup-try",
-                                 "--die-with-parent"};
-  // The folder the scratch folder stands in holds the run's tests and their
-  // answers: out of sight, wherever TMPDIR puts it. The rest of /tmp stays
-  // in view, read-only like the whole system, since a solution (or the
-  // interpreter a script names) may stand there and reach files beside it.
-  std::error_code failure;
-  const std::string scratch = std::filesystem::absolute(launch.scratch_folder, failure).string();
-  const std::string work = scratch.substr(0, scratch.rfind('/'));
-  if (!work.empty()) words.insert(words.end(), {"--tmpfs", work});
-  for (const std::string& file : launch.visible_files) {
-    words.insert(words.end(), {"--ro-bind", file, file});
-  }
-  if (!launcher.empty())
-    words.insert(words.end(), {"--unshare-pid", "--ro-bind", launcher, launcher});
-  words.insert(words.end(), {"--bind", scratch, scratch, "--chdir", scratch, "--"});
-  return words;
-}
-
-// Whether bwrap runs a program here, tried once.
-Isolation probe_isolation() {
-  Isolation found;
-  const std::string bwrap = host_has_namespaces() ? bwrap_path() : std::string();
-  if (!host_has_namespaces()) {
-    found.sandbox_note = "no namespaces on this host for bwrap";
-  } else if (bwrap.empty()) {
-    found.sandbox_note = "bwrap is not installed";
-  } else {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int null = File::open_to_write("/dev/null").release();
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::execl(bwrap.c_str(), "bwrap", "--ro-bind", "/", "/", "--dev", "/dev", "--proc", "/proc",
-              "--unshare-user-try", "--unshare-ipc", "--unshare-net", "--unshare-uts",
-              "--unshare-cgroup-try", "--die-with-parent", "--", "/bin/true",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    if (pid > 0 && wait_for_exit(pid, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-      found.sandbox = true;
-      found.sandbox_note = "bwrap (" + bwrap + ")";
-    } else {
-      found.sandbox_note = bwrap + " cannot make its namespaces here (user namespaces refused?)";
-    }
-  }
-  std::string note;
-  found.cgroup = MemoryCgroup::can_be_made(&note);
-  found.cgroup_note = found.cgroup ? "a memory cgroup per run" : note;
-  found.limits_note = "process group, resource limits";
-  return found;
-}
-
-// The descriptor the launcher is given its report's pipe on.
-constexpr int kReportDescriptor = 3;
+bool as_root() { return ::geteuid() == 0; }
 
 // The launcher (launcher_main.cc): TESTSETS_LAUNCHER, else the one beside
-// the tool; empty when there is none, and solutions start from the tool.
+// the tool; empty when there is none.
 const std::string& launcher_path() {
   static const std::string path = [] {
     const char* named = std::getenv("TESTSETS_LAUNCHER");
@@ -145,29 +58,31 @@ const std::string& launcher_path() {
   return path;
 }
 
-// The launcher's report of its child: wait status, CPU time, peak.
-struct LauncherReport {
-  int status = 0;
-  rusage usage{};
-};
-
-// Reads the launcher's one line from fd; false when it wrote none (it was
-// killed first).
-bool read_report(int fd, LauncherReport* report) {
-  char line[128];
-  const std::size_t length = read_some(fd, line, sizeof line - 1);
-  if (length == 0) return false;
-  line[length] = '\0';
-  long long user = 0, system = 0;
-  long maxrss = 0;
-  if (std::sscanf(line, "%d %lld %lld %ld", &report->status, &user, &system, &maxrss) != 4)
-    return false;
-  report->usage.ru_utime = {static_cast<time_t>(user / 1000000),
-                            static_cast<suseconds_t>(user % 1000000)};
-  report->usage.ru_stime = {static_cast<time_t>(system / 1000000),
-                            static_cast<suseconds_t>(system % 1000000)};
-  report->usage.ru_maxrss = maxrss;
-  return true;
+// The box the launcher is asked for.
+BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup) {
+  BoxSpec spec;
+  spec.report_descriptor = kReportDescriptor;
+  spec.own_view = own_view;
+  // A user of its own where its view is its own too: in the host's view it
+  // could not reach its program and folder.
+  if (own_view) spec.user = spec.group = box_user_id(launch.box);
+  spec.shown_files = launch.visible_files;
+  spec.folder = launch.scratch_folder;
+  spec.writable_box = launch.writable_folder;
+  if (!own_view && !launch.writable_folder.empty()) spec.folder = launch.writable_folder;
+  const Limits& limits = launch.limits;
+  spec.scratch_bytes = limits.memory_bytes;
+  spec.cpu_seconds = static_cast<std::uint64_t>(std::ceil(limits.time_seconds)) + 1;
+  spec.file_bytes = limits.output_bytes + 1;
+  // The cgroup bounds what is used; an address-space bound would refuse
+  // what is only reserved.
+  spec.address_bytes = use_cgroup ? 0 : limits.memory_bytes;
+  spec.stack_bytes = limits.memory_bytes;
+  // In a user namespace of its own the box's init and the solution count
+  // among the user's processes; as root the box user has only the run's.
+  spec.processes = limits.processes + (own_view && !as_root() ? 2 : 0);
+  spec.command = launch.command;
+  return spec;
 }
 
 // What the child needs, made before the fork: after it only
@@ -175,19 +90,15 @@ bool read_report(int fd, LauncherReport* report) {
 struct Prepared {
   std::vector<std::string> words;
   std::vector<char*> argv;
-  bool sandboxed = false;
   int input = -1;
   int output = -1;
-  int null = -1;
+  int errors = -1;
   int cgroup_procs = -1;
   int report[2] = {-1, -1};  // the launcher's report: read end, write end
-  std::string folder;
-  rlimit cpu{}, address{}, file_size{}, core{0, 0};
-  bool limit_address = true;
 };
 
-void close_prepared(Prepared& prepared) {
-  for (int* fd : {&prepared.input, &prepared.output, &prepared.null, &prepared.cgroup_procs,
+void close_child_ends(Prepared& prepared) {
+  for (int* fd : {&prepared.input, &prepared.output, &prepared.errors, &prepared.cgroup_procs,
                   &prepared.report[1]}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
@@ -205,7 +116,7 @@ void join_cgroup(int fd) {
   if (::write(fd, text, length) != length) ::_exit(126);
 }
 
-[[noreturn]] void become_solution(const Prepared& prepared, InterruptionsHeld& held) {
+[[noreturn]] void become_launcher(const Prepared& prepared, InterruptionsHeld& held) {
   // A session of its own: a process group the tool kills whole, and no
   // controlling terminal to read or type into.
   ::setsid();
@@ -213,63 +124,57 @@ void join_cgroup(int fd) {
   ::signal(SIGPIPE, SIG_DFL);
   if (prepared.cgroup_procs >= 0) join_cgroup(prepared.cgroup_procs);
   if (::dup2(prepared.input, 0) < 0 || ::dup2(prepared.output, 1) < 0 ||
-      ::dup2(prepared.null, 2) < 0)
+      ::dup2(prepared.errors, 2) < 0)
     ::_exit(126);
-  // The launcher writes its report to descriptor 3.
   if (prepared.report[1] == kReportDescriptor) {
     ::fcntl(kReportDescriptor, F_SETFD, 0);
-  } else if (prepared.report[1] >= 0 && ::dup2(prepared.report[1], kReportDescriptor) < 0) {
+  } else if (::dup2(prepared.report[1], kReportDescriptor) < 0) {
     ::_exit(126);
   }
-  if (!prepared.folder.empty() && ::chdir(prepared.folder.c_str()) != 0) ::_exit(126);
-  ::setrlimit(RLIMIT_CPU, &prepared.cpu);
-  ::setrlimit(RLIMIT_FSIZE, &prepared.file_size);
-  ::setrlimit(RLIMIT_CORE, &prepared.core);
-  if (prepared.limit_address) ::setrlimit(RLIMIT_AS, &prepared.address);
   ::execv(prepared.argv[0], prepared.argv.data());
   ::_exit(127);
 }
 
-bool prepare(const Launch& launch, const Isolation& isolation, bool use_cgroup,
-             const MemoryCgroup& cgroup, Prepared& prepared, std::string* error) {
+bool open_files(const Launch& launch, const MemoryCgroup* cgroup, Prepared& prepared) {
+  prepared.input = File::open_to_read(launch.input_path).release();
+  prepared.output = File::create(launch.output_path).release();
+  if (launch.errors_path == launch.output_path) {
+    prepared.errors = prepared.output < 0 ? -1 : ::fcntl(prepared.output, F_DUPFD_CLOEXEC, 3);
+  } else {
+    prepared.errors = launch.errors_path.empty() ? File::open_to_write("/dev/null").release()
+                                                 : File::create(launch.errors_path).release();
+  }
+  if (cgroup != nullptr) prepared.cgroup_procs = File::open_to_write(cgroup->procs_path()).release();
+  return prepared.input >= 0 && prepared.output >= 0 && prepared.errors >= 0 &&
+         (cgroup == nullptr || prepared.cgroup_procs >= 0);
+}
+
+bool prepare(const Launch& launch, const BoxSpec& spec, const MemoryCgroup* cgroup,
+             Prepared& prepared, std::string* error) {
   const std::string& launcher = launcher_path();
-  if (!launcher.empty() && !open_pipe(prepared.report, true)) {
+  if (launcher.empty()) {
+    *error = "testsets-launcher is not beside the tool";
+    return false;
+  }
+  if (!open_pipe(prepared.report, false)) {
     *error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
   }
-  prepared.sandboxed = isolation.sandbox && !sandbox_disabled;
-  if (prepared.sandboxed) prepared.words = sandbox_words(bwrap_path(), launcher, launch);
-  if (!launcher.empty()) {
-    prepared.words.insert(prepared.words.end(), {launcher, std::to_string(kReportDescriptor)});
-  }
-  prepared.words.insert(prepared.words.end(), launch.command.begin(), launch.command.end());
+  prepared.words = box_words(spec);
+  prepared.words.insert(prepared.words.begin(), launcher);
   for (std::string& word : prepared.words) prepared.argv.push_back(word.data());
   prepared.argv.push_back(nullptr);
-  prepared.input = File::open_to_read(launch.input_path).release();
-  prepared.output = File::create(launch.output_path).release();
-  prepared.null = File::open_to_write("/dev/null").release();
-  if (use_cgroup) prepared.cgroup_procs = File::open_to_write(cgroup.procs_path()).release();
-  if (prepared.input < 0 || prepared.output < 0 || prepared.null < 0 ||
-      (use_cgroup && prepared.cgroup_procs < 0)) {
+  if (!open_files(launch, cgroup, prepared)) {
     *error = std::string("cannot open the run's files: ") + std::strerror(errno);
-    close_prepared(prepared);
-    if (prepared.report[0] >= 0) ::close(prepared.report[0]);
+    close_child_ends(prepared);
+    ::close(prepared.report[0]);
     return false;
   }
-  // With the sandbox, bwrap takes the solution to its folder.
-  prepared.folder = prepared.sandboxed ? std::string() : launch.scratch_folder;
-  const auto seconds = static_cast<rlim_t>(std::ceil(launch.limits.time_seconds));
-  prepared.cpu = {seconds + 1, seconds + 2};
-  prepared.file_size = {launch.limits.output_bytes + 1, launch.limits.output_bytes + 1};
-  prepared.address = {launch.limits.memory_bytes, launch.limits.memory_bytes};
-  // The cgroup bounds what is used; an address-space bound would refuse
-  // what is only reserved.
-  prepared.limit_address = !use_cgroup;
   return true;
 }
 
 // Waits until the child ends, the wall clock runs out or the tool is
-// interrupted; true when the child has ended (not yet collected).
+// interrupted.
 enum class WaitEnd { kEnded, kWallClock, kInterrupted };
 WaitEnd wait_for(pid_t pid, double deadline) {
   const int pidfd = open_process_descriptor(pid);
@@ -306,100 +211,140 @@ WaitEnd wait_for(pid_t pid, double deadline) {
   return end;
 }
 
+// Reads the launcher's one line; false when it wrote none (it was killed
+// first).
+bool read_report(int fd, BoxEnd* end) {
+  std::string line;
+  char block[512];
+  for (std::size_t got; (got = read_some(fd, block, sizeof block)) > 0;) line.append(block, got);
+  return !line.empty() && read_box_end_line(line, end);
+}
+
 // How the process ended, its CPU time and its peak, from its wait.
-void record_end(int status, const rusage& usage, bool sandboxed, RunFigures& figures) {
+void record_end(int status, const rusage& usage, RunFigures& figures) {
   if (WIFSIGNALED(status)) {
     figures.signal = WTERMSIG(status);
   } else if (WIFEXITED(status)) {
     figures.exit_status = WEXITSTATUS(status);
-    // bwrap ends with 128 + the signal that ended the solution.
-    if (sandboxed && figures.exit_status > 128 && figures.exit_status < 128 + 65) {
-      figures.signal = figures.exit_status - 128;
-      figures.exit_status = -1;
-    }
   }
   figures.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   figures.peak_bytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 }
 
-}  // namespace
-
-const Isolation& host_isolation() {
-  static const Isolation found = probe_isolation();
-  return found;
-}
-
-void disable_isolation(bool sandbox, bool cgroup) {
-  sandbox_disabled = sandbox;
-  cgroup_disabled = cgroup;
-}
-
-namespace {
-
-// Starts the prepared child; its pid, or -1 with error set.
-pid_t start_solution(Prepared& prepared, std::string* error) {
+// Starts the prepared launcher; its pid, or -1 with error set.
+pid_t start_launcher(Prepared& prepared, std::string* error) {
   pid_t pid;
   {
     InterruptionsHeld held;
     // vfork: the child borrows this process's memory until its exec, so it
     // copies no page tables. It makes system calls only.
     pid = ::vfork();
-    if (pid == 0) become_solution(prepared, held);
+    if (pid == 0) become_launcher(prepared, held);
   }
-  close_prepared(prepared);
+  close_child_ends(prepared);
   if (pid < 0) {
-    if (prepared.report[0] >= 0) ::close(prepared.report[0]);
+    ::close(prepared.report[0]);
     *error = std::string("cannot start the solution: ") + std::strerror(errno);
   }
   return pid;
 }
 
-// Collects the ended (or killed) child, kills what it left, and takes its
-// figures: the launcher's report where it wrote one, else the wait's.
-void collect(pid_t pid, Prepared& prepared, const MemoryCgroup* cgroup, RunFigures& figures) {
+// Collects the ended (or killed) launcher, kills what the run left, and
+// takes its figures from the launcher's report; false with error when the
+// launcher said the box could not be made.
+bool collect(pid_t pid, Prepared& prepared, const MemoryCgroup* cgroup, RunFigures& figures,
+             std::string* error) {
   int status = 0;
   rusage usage{};
   wait_for_exit(pid, &status, &usage);
-  // Whatever it started and left behind goes with it.
   ::kill(-pid, SIGKILL);
   if (cgroup != nullptr) cgroup->kill_all();
-  LauncherReport report;
-  if (prepared.report[0] >= 0) {
-    if (read_report(prepared.report[0], &report)) {
-      status = report.status;
-      usage = report.usage;
-    }
-    ::close(prepared.report[0]);
+  BoxEnd end;
+  const bool reported = read_report(prepared.report[0], &end);
+  ::close(prepared.report[0]);
+  if (reported && !end.started) {
+    *error = end.error;
+    return false;
   }
-  record_end(status, usage, prepared.sandboxed, figures);
-  // The cgroup measures every process of the solution from nothing.
+  // Killed before it could report: the launcher's own wait stands in.
+  if (reported) status = end.status, usage = end.usage;
+  record_end(status, usage, figures);
   if (cgroup != nullptr) {
     figures.peak_bytes = cgroup->peak_bytes();
     figures.memory_limit_hit = cgroup->limit_hit();
   }
+  return true;
 }
+
+// A writable folder given to the box's user for the run, and back to the
+// tool's after.
+class LentFolder {
+ public:
+  LentFolder(const std::string& folder, long user) : folder_(folder) {
+    if (folder_.empty() || user < 0) return;
+    ::stat(folder_.c_str(), &before_);
+    lent_ = ::chown(folder_.c_str(), static_cast<uid_t>(user), static_cast<gid_t>(user)) == 0;
+  }
+  ~LentFolder() {
+    if (lent_) ::chown(folder_.c_str(), before_.st_uid, before_.st_gid);
+  }
+  LentFolder(const LentFolder&) = delete;
+  LentFolder& operator=(const LentFolder&) = delete;
+
+ private:
+  std::string folder_;
+  struct stat before_ {};
+  bool lent_ = false;
+};
 
 }  // namespace
 
+void disable_isolation(bool sandbox, bool cgroup) {
+  sandbox_disabled = sandbox;
+  cgroup_disabled = cgroup;
+}
+
+std::string use_box_ids(long first, int count) {
+  if (first < 1000 || first + count > 1L << 30)
+    return "box ids from " + std::to_string(first) + " are out of range (1000 to 2^30)";
+  for (long id = first; id < first + count; ++id) {
+    if (const passwd* user = ::getpwuid(static_cast<uid_t>(id)))
+      return "box id " + std::to_string(id) + " is the user " + user->pw_name + "'s";
+    if (const group* group = ::getgrgid(static_cast<gid_t>(id)))
+      return "box id " + std::to_string(id) + " is the group " + group->gr_name + "'s";
+  }
+  first_box_id = first;
+  return {};
+}
+
+long box_user_id(int box) { return as_root() ? first_box_id + box : -1; }
+
 RunFigures launch_solution(const Launch& launch, std::string* error) {
-  RunFigures figures;
   const Isolation& isolation = host_isolation();
+  return launch_isolated(launch, isolation.sandbox && !sandbox_disabled,
+                         isolation.cgroup && !cgroup_disabled, error);
+}
+
+RunFigures launch_isolated(const Launch& launch, bool own_view, bool cgroup_wanted,
+                           std::string* error) {
+  RunFigures figures;
   MemoryCgroup cgroup;
   std::string cgroup_error;
-  const bool use_cgroup = isolation.cgroup && !cgroup_disabled &&
-                          cgroup.make(launch.limits.memory_bytes, &cgroup_error);
+  const bool use_cgroup = cgroup_wanted && cgroup.make(launch.limits.memory_bytes, &cgroup_error);
+  const BoxSpec spec = box_spec(launch, own_view, use_cgroup);
+  const LentFolder lent(launch.writable_folder, spec.user);
   Prepared prepared;
-  if (!prepare(launch, isolation, use_cgroup, cgroup, prepared, error)) return figures;
+  if (!prepare(launch, spec, use_cgroup ? &cgroup : nullptr, prepared, error)) return figures;
   const double start = now_seconds();
-  const pid_t pid = start_solution(prepared, error);
+  const pid_t pid = start_launcher(prepared, error);
   if (pid < 0) return figures;
-  figures.started = true;
   const WaitEnd end = wait_for(pid, start + launch.limits.wall_seconds());
   if (end != WaitEnd::kEnded) ::kill(-pid, SIGKILL), ::kill(pid, SIGKILL);
   figures.wall_clock_stopped = end == WaitEnd::kWallClock;
   figures.interrupted = end == WaitEnd::kInterrupted;
-  collect(pid, prepared, use_cgroup ? &cgroup : nullptr, figures);
+  if (!collect(pid, prepared, use_cgroup ? &cgroup : nullptr, figures, error)) return figures;
+  figures.started = true;
   figures.wall_seconds = now_seconds() - start;
   struct stat written;
   if (::stat(launch.output_path.c_str(), &written) == 0)

@@ -53,6 +53,11 @@ Isolation probe_isolation() {
                           ? "job object, its limits not enforced under Wine: memory and output "
                             "watched, the wall clock for CPU time"
                           : "job object: CPU time, memory, every process ended after";
+  found.not_kept = {"a view of its own: the solution sees and reaches what its user may, the "
+                    "tests' answers, the host's files and the network among them",
+                    "a user of its own: it runs as the caller",
+                    "a bound on its processes' count, its open files and the files it writes "
+                    "beside its output"};
   return found;
 }
 
@@ -298,7 +303,14 @@ const Isolation& host_isolation() {
 // Windows has neither a sandbox nor a cgroup to forgo.
 void disable_isolation(bool, bool) {}
 
+std::string use_box_ids(long, int) { return {}; }
+long box_user_id(int) { return -1; }
+
 RunFigures launch_solution(const Launch& launch, std::string* error) {
+  return launch_isolated(launch, false, false, error);
+}
+
+RunFigures launch_isolated(const Launch& launch, bool, bool, std::string* error) {
   host_isolation();  // the error mode set, once
   RunFigures figures;
   Job job;

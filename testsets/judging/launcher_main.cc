@@ -1,39 +1,33 @@
-// testsets-launcher REPORT_FD PROGRAM [ARGUMENT ...]: the small process a
-// solution is started from. The kernel counts the resident set a process
-// had before its exec into its peak, so a solution started straight from
-// the tool (or from a large test) would show the tool's memory as its own;
-// started from this program, it begins from a few pages. It runs PROGRAM
-// as its child, waits for it and writes its exit status, CPU time and peak
-// to REPORT_FD as one line: "STATUS USER_US SYSTEM_US MAXRSS_KIB".
+// testsets-launcher REPORT_FD [BOX WORDS] -- PROGRAM [ARGUMENT ...]: the
+// process a solution is started from, with the caller's privileges, outside
+// all the solution can reach. It makes the box the words describe
+// (box_words in box.h), runs PROGRAM in it, waits until every process of the
+// run has ended and writes one line to REPORT_FD: "STATUS USER_US SYSTEM_US
+// MAXRSS_KIB" (the program's wait status, the CPU time of every process of
+// the run, the largest peak among them), or "error WHY" when the box could
+// not be made. The kernel counts the resident set a process had before its
+// exec into its peak, so the solution is started from this small program,
+// not from the tool.
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "testsets/host/process_wait.h"
+#include "testsets/judging/box.h"
+#include "testsets/judging/box_host.h"
 
 int main(int argc, char** argv) {
-  if (argc < 3) return 125;
-  const int report = std::atoi(argv[1]);
+  BoxSpec spec;
+  if (!read_box_words(argc - 1, argv + 1, &spec)) return 125;
+  const int report = spec.report_descriptor;
+  // Nothing of the caller's beyond the standard three and the report.
+  close_descriptors_from(report + 1);
   ::fcntl(report, F_SETFD, FD_CLOEXEC);
-  const pid_t pid = ::fork();
-  if (pid < 0) return 126;
-  if (pid == 0) {
-    ::execv(argv[2], argv + 2);
-    ::_exit(127);
+  BoxEnd end;
+  if (spec.own_view) {
+    run_in_own_view(spec, &end);
+  } else {
+    run_in_host_view(spec, &end);
   }
-  int status = 0;
-  rusage usage{};
-  if (!wait_for_exit(pid, &status, &usage)) return 126;
-  char line[128];
-  const int length = std::snprintf(
-      line, sizeof line, "%d %lld %lld %ld\n", status,
-      static_cast<long long>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec,
-      static_cast<long long>(usage.ru_stime.tv_sec) * 1000000 + usage.ru_stime.tv_usec,
-      usage.ru_maxrss);
-  if (::write(report, line, static_cast<std::size_t>(length)) != length) return 126;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const std::string line = box_end_line(end);
+  if (::write(report, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 126;
+  return end.started ? 0 : 125;
 }

@@ -8,6 +8,8 @@ struct Limits {
   double time_seconds = 2.0;                  // CPU time of the process group (or job)
   std::uint64_t memory_bytes = 256ull << 20;  // address space, the cgroup's or the job's memory
   std::uint64_t output_bytes = 64ull << 20;   // standard output, and any file written (POSIX)
+  // Processes and threads the run may have at once (POSIX; Windows: processes).
+  int processes = 32;
   // The wall clock a run may take: CPU time and a half, so that a solution
   // that sleeps or waits is stopped near its limit too.
   double wall_seconds() const { return time_seconds * 1.5 + 0.1; }

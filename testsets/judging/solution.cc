@@ -31,13 +31,41 @@ bool compile(const std::string& source, const std::string& build_folder, Solutio
   }
   const std::string program = build_folder + "/" + compiled_program_name();
   const std::string errors = build_folder + "/compiler-errors.txt";
-  const int status = run_to_end({compiler, "-O2", "-std=c++17", "-o", program, source}, errors);
+  // The program is named from the build folder, the compiler's own.
+  const int status = run_to_end({compiler, "-O2", "-std=c++17", "-o", compiled_program_name(), source},
+                                build_folder, {source}, errors);
   if (status != 0) {
     *error = source + ": g++ -O2 -std=c++17 failed:" + first_lines(errors, 10);
     return false;
   }
+  const fs::perms runnable = fs::perms::owner_read | fs::perms::owner_exec |
+                            fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec;
+  std::error_code failure;
+  fs::permissions(program, runnable, failure);
   solution->command = {program};
   solution->visible_files = {program};
+  return true;
+}
+
+// A read-only copy of the setter's file in the build folder, readable by
+// anyone (the box's user too, whatever the file's own mode), which the run
+// cannot change and an edit of the original meanwhile does not reach.
+bool copy_given(const std::string& file, const std::string& build_folder, bool runs,
+                std::string* copy, std::string* error) {
+  std::error_code failure;
+  const fs::path folder = fs::path(build_folder) / "given";
+  const fs::path target = folder / fs::path(file).filename();
+  fs::create_directory(folder, failure);
+  if (!failure) fs::copy_file(file, target, fs::copy_options::overwrite_existing, failure);
+  const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms runnable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  if (!failure) fs::permissions(target, runs ? readable | runnable : readable, failure);
+  if (failure) {
+    *error = file + ": cannot be copied for the run: " + failure.message();
+    return false;
+  }
+  *copy = target.string();
   return true;
 }
 
@@ -62,8 +90,10 @@ bool prepare_solution(const std::string& path, const std::string& build_folder, 
       *error = path + ": " + missing;
       return false;
     }
-    solution->command.push_back(file);
-    solution->visible_files = {file};
+    std::string copy;
+    if (!copy_given(file, build_folder, false, &copy, error)) return false;
+    solution->command.push_back(copy);
+    solution->visible_files = {copy};
     return true;
   }
   std::string refused;
@@ -71,7 +101,9 @@ bool prepare_solution(const std::string& path, const std::string& build_folder, 
     *error = path + ": " + refused + " (nor a .cpp or .py source)";
     return false;
   }
-  solution->command = {file};
-  solution->visible_files = {file};
+  std::string copy;
+  if (!copy_given(file, build_folder, true, &copy, error)) return false;
+  solution->command = {copy};
+  solution->visible_files = {copy};
   return true;
 }

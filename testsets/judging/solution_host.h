@@ -14,10 +14,13 @@ std::string find_compiler(std::string* missing);
 // missing set where no interpreter is there.
 std::vector<std::string> find_python(std::string* missing);
 
-// Runs words (the program an absolute path) with nothing on its standard
-// input and both its outputs to errors_path; its exit status, or -1 when it
-// could not start or did not exit.
-int run_to_end(const std::vector<std::string>& words, const std::string& errors_path);
+// Runs words (the program an absolute path) in folder, which it may write,
+// seeing the visible files, with nothing on its standard input and both its
+// outputs to errors_path; its exit status, or -1 when it could not start or
+// did not exit. On POSIX hosts it runs in a box as solutions do, so that a
+// source cannot read what a solution could not.
+int run_to_end(const std::vector<std::string>& words, const std::string& folder,
+               const std::vector<std::string>& visible_files, const std::string& errors_path);
 
 // Whether the file (absolute, a plain file) runs as a program as it is;
 // if not, refused says why in a few words.

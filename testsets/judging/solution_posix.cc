@@ -1,18 +1,14 @@
 // The solution's host calls on POSIX: PATH searched for executables, the
-// compiler started with posix_spawn and waited for through signals.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+// compiler run in a box as the solutions are.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
 
-#include "testsets/host/process_wait.h"
+#include "testsets/judging/launch.h"
 #include "testsets/judging/solution.h"
 #include "testsets/judging/solution_host.h"
-
-extern char** environ;
 
 const char* const kSolutionKinds =
     "an executable, a .cpp source (compiled once with g++ -O2 -std=c++17) or a .py script "
@@ -20,16 +16,37 @@ const char* const kSolutionKinds =
 
 namespace {
 
-// The program of that name on PATH, or empty.
+// The compiler's bounds: far above what a contest's source needs.
+const Limits kCompilerLimits = [] {
+  Limits limits;
+  limits.time_seconds = 60;
+  limits.memory_bytes = 2ull << 30;
+  limits.output_bytes = 256ull << 20;
+  return limits;
+}();
+
+// Whether path, its links followed, lies in the system's /usr, which the
+// box shows.
+bool in_system_folders(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  const bool inside = real != nullptr && std::string(real).rfind("/usr/", 0) == 0;
+  std::free(real);
+  return inside;
+}
+
+// The program of that name on PATH, or empty: the first the box can run
+// (one of the system's own) where there is one, else the first.
 std::string on_path(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-  std::string folder;
+  std::string folder, first;
   while (std::getline(folders, folder, ':')) {
     const std::string candidate = folder + "/" + name;
-    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (folder.empty() || ::access(candidate.c_str(), X_OK) != 0) continue;
+    if (in_system_folders(candidate)) return candidate;
+    if (first.empty()) first = candidate;
   }
-  return {};
+  return first;
 }
 
 }  // namespace
@@ -49,23 +66,23 @@ std::vector<std::string> find_python(std::string* missing) {
   return {python};
 }
 
-int run_to_end(const std::vector<std::string>& words, const std::string& errors_path) {
-  std::vector<char*> argv;
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid;
-  const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return -1;
-  int status = 0;
-  wait_for_exit(pid, &status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int run_to_end(const std::vector<std::string>& words, const std::string& folder,
+               const std::vector<std::string>& visible_files, const std::string& errors_path) {
+  const std::string root = folder + "/compiler-root";
+  if (::mkdir(root.c_str(), 0700) != 0) return -1;
+  Launch launch;
+  launch.command = words;
+  launch.visible_files = visible_files;
+  launch.input_path = "/dev/null";
+  launch.output_path = launch.errors_path = errors_path;
+  launch.scratch_folder = root;
+  launch.writable_folder = folder;
+  launch.limits = kCompilerLimits;
+  std::string error;
+  const RunFigures figures = launch_solution(launch, &error);
+  ::rmdir(root.c_str());
+  if (!figures.started || figures.signal != 0) return -1;
+  return figures.exit_status;
 }
 
 bool runs_as_it_is(const std::string& file, std::string* refused) {

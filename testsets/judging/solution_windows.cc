@@ -39,7 +39,8 @@ std::vector<std::string> find_python(std::string* missing) {
   return {};
 }
 
-int run_to_end(const std::vector<std::string>& words, const std::string& errors_path) {
+int run_to_end(const std::vector<std::string>& words, const std::string& folder,
+               const std::vector<std::string>&, const std::string& errors_path) {
   StandardHandles handles;
   handles.input = open_null_device();
   handles.output = open_inheritable(errors_path, true);
@@ -48,7 +49,7 @@ int run_to_end(const std::vector<std::string>& words, const std::string& errors_
   std::string error;
   const bool started = handles.input != INVALID_HANDLE_VALUE &&
                        handles.output != INVALID_HANDLE_VALUE &&
-                       start_process(words, "", handles, CREATE_NO_WINDOW, &process, &error);
+                       start_process(words, folder, handles, CREATE_NO_WINDOW, &process, &error);
   for (HANDLE handle : {handles.input, handles.output}) {
     if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
   }

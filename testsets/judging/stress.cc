@@ -49,7 +49,7 @@ class Stress {
     return reference_answers(*request_.program, batch_path_, answers_path_, &trial->expected,
                              error) &&
            judge_one(request_.solution, request_.limits, batch_path_, trial->expected,
-                     request_.work_folder, &trial->verdict, &trial->found, error);
+                     request_.work_folder, 0, &trial->verdict, &trial->found, error);
   }
 
   bool try_instances(const std::vector<Instance>& instances, Trial* trial, std::string* error) {

@@ -1,0 +1,96 @@
+// The program's start in its box, the same on every POSIX host, and the run
+// in the host's own view.
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "testsets/host/process_wait.h"
+#include "testsets/judging/box.h"
+#include "testsets/judging/box_host.h"
+
+namespace {
+
+// Open files a solution may hold at once.
+constexpr rlim_t kOpenFiles = 256;
+
+void set_limit(int resource, rlim_t soft, rlim_t hard) {
+  const rlimit limit{soft, hard};
+  if (::setrlimit(resource, &limit) != 0) ::_exit(127);
+}
+
+void set_limits(const BoxSpec& spec) {
+  set_limit(RLIMIT_CPU, spec.cpu_seconds, spec.cpu_seconds + 1);
+  set_limit(RLIMIT_FSIZE, spec.file_bytes, spec.file_bytes);
+  set_limit(RLIMIT_CORE, 0, 0);
+  set_limit(RLIMIT_NOFILE, kOpenFiles, kOpenFiles);
+  if (spec.address_bytes != 0) set_limit(RLIMIT_AS, spec.address_bytes, spec.address_bytes);
+  if (spec.stack_bytes != 0) set_limit(RLIMIT_STACK, spec.stack_bytes, spec.stack_bytes);
+#ifdef RLIMIT_NPROC
+  if (spec.processes > 0) set_limit(RLIMIT_NPROC, spec.processes, spec.processes);
+#endif
+}
+
+// Every signal back to its default, none blocked: the launcher's own
+// choices are not the solution's.
+void default_signals() {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// The box's user and group in place of root's, with no supplementary group.
+void become_box_user(const BoxSpec& spec) {
+  if (spec.user < 0) return;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(spec.group)) != 0 ||
+      ::setuid(static_cast<uid_t>(spec.user)) != 0)
+    ::_exit(127);
+  // Root's ids must be gone for good, the saved ones too.
+  if (::setuid(0) == 0 || ::getuid() != static_cast<uid_t>(spec.user)) ::_exit(127);
+}
+
+}  // namespace
+
+[[noreturn]] void become_program(const BoxSpec& spec, const char* home) {
+  ::setsid();
+  default_signals();
+  set_limits(spec);
+  drop_host_privileges_before_user_change();
+  become_box_user(spec);
+  drop_host_privileges_after_user_change();
+  close_descriptors_from(3);
+  if (::chdir(home) != 0) ::_exit(127);
+  const std::string home_word = std::string("HOME=") + home;
+  char* environment[] = {const_cast<char*>("PATH=/usr/local/bin:/usr/bin:/bin"),
+                         const_cast<char*>(home_word.c_str()),
+                         const_cast<char*>("LANG=C.UTF-8"), nullptr};
+  std::vector<char*> arguments;
+  for (const std::string& word : spec.command) arguments.push_back(const_cast<char*>(word.c_str()));
+  arguments.push_back(nullptr);
+  ::execve(arguments[0], arguments.data(), environment);
+  ::_exit(127);
+}
+
+bool run_in_host_view(const BoxSpec& spec, BoxEnd* end) {
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    end->error = std::string("cannot start the solution: ") + std::strerror(errno);
+    return false;
+  }
+  if (pid == 0) become_program(spec, spec.folder.c_str());
+  if (!wait_for_exit(pid, &end->status, &end->usage)) {
+    end->error = std::string("cannot wait for the solution: ") + std::strerror(errno);
+    return false;
+  }
+  // What it left in its session goes with it.
+  ::kill(-pid, SIGKILL);
+  end->started = true;
+  return true;
+}
