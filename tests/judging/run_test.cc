@@ -46,6 +46,10 @@ bool process_naming(const std::string& text) {
 // Whether no process names text within a second: a process killed is gone
 // once the kernel has torn it down, which a loaded machine may take a moment
 // to finish after the tool has ended.
+// The in-process runs start their solutions from the launcher, as the tool
+// does, from the first probe of the host's isolation on.
+const bool launcher_named = ::setenv("TESTSETS_LAUNCHER", TESTSETS_LAUNCHER_PATH, 1) == 0;
+
 bool gone_soon(const std::string& text) {
   for (int wait = 0; wait < 200 && process_naming(text); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -218,7 +222,7 @@ TEST(RunCommand, TheTestsAndTheirAnswersAreOutOfTheSolutionsSight) {
   TempFolder folder;
   const fs::path looker =
       write_solution(folder / "looker.sh",
-                     "#!/bin/sh\nls -aR .. | grep -c 'tea\\.[io]01\\|\\.out$'; true\n", true);
+                     "#!/bin/sh\nls -aR / 2>/dev/null | grep -c '^tea\\.[io]01$\\|^scratch\\..*\\.out$'; true\n", true);
   const ProgramRun run =
       run_command({"/usr/bin/env", "TMPDIR=" + temporary.string(), PROGRAM_TESTSETS, "run", "tea",
                    looker.string(), "--tests", "1"},
@@ -316,9 +320,7 @@ class RunLimits : public ::testing::TestWithParam<bool> {};
 TEST_P(RunLimits, EachFaultGetsItsVerdict) {
   const bool isolated = GetParam();
   disable_isolation(!isolated, !isolated);
-  // Started from the launcher, as the tool starts them, the solutions' peaks
-  // are their own, not this test's.
-  ::setenv("TESTSETS_LAUNCHER", TESTSETS_LAUNCHER_PATH, 1);
+  ASSERT_TRUE(launcher_named);
   TempFolder folder;
   const fs::path input = folder / "tea.in";
   write_file(input, "2\r\n1 1\r\n2 2 2 1\r\n");
