@@ -173,7 +173,8 @@ TEST(RunCommand, ChildThatOutlivesTheSolutionIsKilled) {
   TempFolder folder;
   const fs::path parent = write_solution(
       folder / "orphaning-parent-of-run-test.sh",
-      "#!/bin/sh\n[ \"$1\" = child ] && while :; do sleep 1; done\n\"$0\" child &\necho YES\n", true);
+      "#!/bin/sh\n[ \"$1\" = child ] && while :; do sleep 1; done\n\"$0\" child &\necho YES\n",
+      true);
   const ProgramRun run = run_tool({"run", "tea", parent.string(), "--tests", "1"}, folder.path());
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.standard_output.find("test 1: WA"), std::string::npos) << run.standard_output;
@@ -220,9 +221,10 @@ TEST(RunCommand, TheTestsAndTheirAnswersAreOutOfTheSolutionsSight) {
   const fs::path temporary = fs::absolute("run-test-tmpdir");
   fs::create_directories(temporary);
   TempFolder folder;
-  const fs::path looker =
-      write_solution(folder / "looker.sh",
-                     "#!/bin/sh\nls -aR / 2>/dev/null | grep -c '^tea\\.[io]01$\\|^scratch\\..*\\.out$'; true\n", true);
+  const fs::path looker = write_solution(
+      folder / "looker.sh",
+      "#!/bin/sh\nls -aR / 2>/dev/null | grep -c '^tea\\.[io]01$\\|^scratch\\..*\\.out$'; true\n",
+      true);
   const ProgramRun run =
       run_command({"/usr/bin/env", "TMPDIR=" + temporary.string(), PROGRAM_TESTSETS, "run", "tea",
                    looker.string(), "--tests", "1"},

@@ -2,11 +2,35 @@
 
 #include <string>
 
+#include "testsets/commands/report.h"
+#include "testsets/judging/launch.h"
+
 Limits LimitChoice::limits() const {
   Limits limits;
   limits.time_seconds = time_limit;
   limits.memory_bytes = static_cast<std::uint64_t>(memory_limit) << 20;
+  limits.processes = processes;
   return limits;
+}
+
+bool ready_isolation(const LimitChoice& choice, int jobs, int* exit_status) {
+  const std::string refused =
+      use_box_ids(choice.first_box_id != 0 ? choice.first_box_id : kFirstBoxId, jobs);
+  if (!refused.empty()) {
+    report_error("--box-ids: " + refused);
+    *exit_status = 2;
+    return false;
+  }
+  const Isolation& isolation = host_isolation();
+  if (choice.isolation == "strict" && !isolation.not_kept.empty()) {
+    std::string words;
+    for (const std::string& promise : isolation.not_kept)
+      words += (words.empty() ? "" : "; ") + promise;
+    report_error("--isolation strict: this host does not keep " + words);
+    *exit_status = 1;
+    return false;
+  }
+  return true;
 }
 
 void add_limit_options(CLI::App& command, LimitChoice& choice, const char* run) {
@@ -21,4 +45,18 @@ void add_limit_options(CLI::App& command, LimitChoice& choice, const char* run) 
                   std::string("MiB of memory a ") + run + " may take")
       ->check(CLI::Range(8, 1 << 20))
       ->capture_default_str();
+  command
+      .add_option("--processes", choice.processes,
+                  std::string("processes and threads a ") + run + " may have at once")
+      ->check(CLI::Range(1, 4096))
+      ->capture_default_str();
+  command
+      .add_option("--isolation", choice.isolation,
+                  "best: what this host allows, the promises it cannot keep said in the "
+                  "report; strict: refuse to run where any is not kept")
+      ->check(CLI::IsMember({"best", "strict"}))
+      ->capture_default_str();
+  command.add_option("--box-ids", choice.first_box_id,
+                     "run as root: the user and group ids of the boxes, one a worker, from "
+                     "this one (default 61000); ids of the system's users or groups are refused");
 }

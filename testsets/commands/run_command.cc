@@ -35,7 +35,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testsets run PROGRAM SOLUTION [--tests LIST] [--time-limit SECONDS] "
-    "[--memory-limit MIB] [--jobs N] [--format text|json] [--dir DIR --layout LAYOUT]";
+    "[--memory-limit MIB] [--processes N] [--isolation best|strict] [--box-ids FIRST] [--jobs N] "
+    "[--format text|json] [--dir DIR --layout LAYOUT]";
 
 struct RunChoice {
   std::string program;
@@ -127,9 +128,8 @@ bool judge_as_made(const ProblemProfile& program, const std::vector<int>& number
 // In words, for the report: what isolates the runs on this host.
 std::string isolation_words() {
   const Isolation& isolation = host_isolation();
-  return std::string(isolation.sandbox ? "sandbox: " : "no sandbox: ") + isolation.sandbox_note +
-         (isolation.cgroup ? "; cgroup: " : "; no cgroup: ") + isolation.cgroup_note + "; " +
-         isolation.limits_note;
+  return std::string(isolation.sandbox ? "box: " : "no box of its own: ") + isolation.sandbox_note +
+         "; " + isolation.cgroup_note + "; " + isolation.limits_note;
 }
 
 int run(const RunChoice& choice) {
@@ -141,10 +141,13 @@ int run(const RunChoice& choice) {
     if (!parse_test_list(*choice.tests, &numbers, &error))
       return report_usage_error("--tests: " + error, kUsage);
   }
+  int refused = 0;
+  if (!ready_isolation(choice.limits, choice.jobs, &refused)) return refused;
   PrivateFolder work;
   Solution solution;
   if (!ready_solution(choice.solution, "testsets-run.", &work, &solution)) return 1;
-  RunReport report{choice.program, choice.solution, {}, isolation_words(), {}};
+  RunReport report{choice.program,    choice.solution,           {},
+                   isolation_words(), host_isolation().not_kept, {}};
   report.limits = choice.limits.limits();
   if (!(choice.folder ? judge_package(choice, numbers, solution, report, work.path())
                       : judge_as_made(*program, numbers, work.path() + "/sets", solution, report,

@@ -7,6 +7,8 @@
 #include "testsets/commands/limit_options.h"
 #include "testsets/commands/shared_options.h"
 #include "testsets/commands/solution_choice.h"
+#include "testsets/judging/launch.h"
+#include "testsets/judging/run_report.h"
 
 #include <CLI/CLI.hpp>
 
@@ -28,7 +30,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testsets stress PROGRAM SOLUTION [--seed S] [--instances N] [--time SECONDS] "
-    "[--out FILE] [--max-n N] [--time-limit SECONDS] [--memory-limit MIB]";
+    "[--out FILE] [--max-n N] [--time-limit SECONDS] [--memory-limit MIB] [--processes N] "
+    "[--isolation best|strict] [--box-ids FIRST]";
 
 struct StressChoice {
   std::string program;
@@ -112,9 +115,13 @@ int run(const StressChoice& choice) {
       std::min<std::uint32_t>(choice.max_n.value_or(format->max_size), format->max_size);
   request.limits = choice.limits.limits();
   PrivateFolder work;
+  int refused = 0;
+  if (!ready_isolation(choice.limits, 1, &refused)) return refused;
   if (!ready_solution(choice.solution, "testsets-stress.", &work, &request.solution)) return 1;
   request.work_folder = work.path();
   std::printf("stress: %s, seed %u\n", choice.program.c_str(), request.seed);
+  const Isolation& isolation = host_isolation();
+  std::printf("stress: %s\n", isolation_line(isolation.sandbox_note, isolation.not_kept).c_str());
   std::fflush(stdout);
   StressOutcome outcome;
   std::string error;

@@ -42,8 +42,8 @@ constexpr const char* kSystemFolders[] = {"usr", "bin", "sbin", "lib", "lib32", 
 // What of /etc loading and starting programs reads; the rest of /etc stays
 // out of sight. Names that end in '*' stand for every entry they begin.
 constexpr const char* kEtcEntries[] = {
-    "ld.so.cache", "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime", "nsswitch.conf",
-    "passwd",      "group",      "python3*",     "java-*"};
+    "ld.so.cache",   "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime",
+    "nsswitch.conf", "passwd",     "group",        "python3*",     "java-*"};
 constexpr const char* kDevices[] = {"null", "zero", "random", "urandom"};
 
 void make_folder(const std::string& path, mode_t mode) {
@@ -70,8 +70,8 @@ unsigned long kept_flags(const std::string& path) {
   if (::statvfs(path.c_str(), &found) != 0) fail("statvfs " + path);
   unsigned long flags = 0;
   const std::pair<unsigned long, unsigned long> pairs[] = {
-      {ST_NOSUID, MS_NOSUID},     {ST_NODEV, MS_NODEV},         {ST_NOEXEC, MS_NOEXEC},
-      {ST_NOATIME, MS_NOATIME},   {ST_NODIRATIME, MS_NODIRATIME}, {ST_RELATIME, MS_RELATIME}};
+      {ST_NOSUID, MS_NOSUID},   {ST_NODEV, MS_NODEV},           {ST_NOEXEC, MS_NOEXEC},
+      {ST_NOATIME, MS_NOATIME}, {ST_NODIRATIME, MS_NODIRATIME}, {ST_RELATIME, MS_RELATIME}};
   for (const auto& [state, flag] : pairs) {
     if ((found.f_flag & state) != 0) flags |= flag;
   }
@@ -216,8 +216,7 @@ void make_view(const BoxSpec& spec) {
     fail("mount /proc");
   bring_up_loopback();
   if (::sethostname("box", 3) != 0) fail("sethostname");
-  if (::chdir(root.c_str()) != 0 || ::syscall(SYS_pivot_root, ".", ".") != 0)
-    fail("pivot_root");
+  if (::chdir(root.c_str()) != 0 || ::syscall(SYS_pivot_root, ".", ".") != 0) fail("pivot_root");
   if (::umount2(".", MNT_DETACH) != 0 || ::chdir("/") != 0) fail("unmount the host's root");
   for (const char* frozen : {"/", "/dev"}) {
     if (::mount(nullptr, frozen, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | kept_flags(frozen),
@@ -292,10 +291,10 @@ bool enter_namespaces(const BoxSpec& spec, std::string* error) {
     return false;
   }
   if (own_users && (!write_file("/proc/self/setgroups", "deny") ||
-                    !write_file("/proc/self/uid_map", std::to_string(user) + " " +
-                                                          std::to_string(user) + " 1") ||
-                    !write_file("/proc/self/gid_map", std::to_string(group) + " " +
-                                                          std::to_string(group) + " 1"))) {
+                    !write_file("/proc/self/uid_map",
+                                std::to_string(user) + " " + std::to_string(user) + " 1") ||
+                    !write_file("/proc/self/gid_map",
+                                std::to_string(group) + " " + std::to_string(group) + " 1"))) {
     *error = std::string("cannot map the box's user: ") + std::strerror(errno);
     return false;
   }
@@ -317,7 +316,7 @@ bool read_init_word(int told, BoxEnd* end) {
     return true;
   }
   end->error = text.compare(0, 6, "error ") == 0 ? text.substr(6, text.find('\n') - 6)
-                                                  : "the box ended before its solution started";
+                                                 : "the box ended before its solution started";
   return false;
 }
 

@@ -69,8 +69,8 @@ void become_box_user(const BoxSpec& spec) {
   if (::chdir(home) != 0) ::_exit(127);
   const std::string home_word = std::string("HOME=") + home;
   char* environment[] = {const_cast<char*>("PATH=/usr/local/bin:/usr/bin:/bin"),
-                         const_cast<char*>(home_word.c_str()),
-                         const_cast<char*>("LANG=C.UTF-8"), nullptr};
+                         const_cast<char*>(home_word.c_str()), const_cast<char*>("LANG=C.UTF-8"),
+                         nullptr};
   std::vector<char*> arguments;
   for (const std::string& word : spec.command) arguments.push_back(const_cast<char*>(word.c_str()));
   arguments.push_back(nullptr);

@@ -40,8 +40,8 @@ std::vector<std::string> box_words(const BoxSpec& spec) {
   std::vector<std::string> words{std::to_string(spec.report_descriptor)};
   if (spec.own_view) words.emplace_back("--own-view");
   if (spec.user >= 0) {
-    words.insert(words.end(), {"--user", std::to_string(spec.user), "--group",
-                               std::to_string(spec.group)});
+    words.insert(words.end(),
+                 {"--user", std::to_string(spec.user), "--group", std::to_string(spec.group)});
   }
   for (const std::string& file : spec.shown_files) words.insert(words.end(), {"--show", file});
   words.insert(words.end(), {"--folder", spec.folder});
@@ -96,8 +96,8 @@ std::string box_end_line(const BoxEnd& end) {
 bool read_box_end_line(const std::string& line, BoxEnd* end) {
   if (line.compare(0, 6, "error ") == 0) {
     end->started = false;
-    end->error = line.substr(6, line.find('\n') == std::string::npos ? std::string::npos
-                                                                      : line.find('\n') - 6);
+    end->error = line.substr(
+        6, line.find('\n') == std::string::npos ? std::string::npos : line.find('\n') - 6);
     return true;
   }
   long long user = 0, system = 0;

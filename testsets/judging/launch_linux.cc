@@ -144,7 +144,8 @@ bool open_files(const Launch& launch, const MemoryCgroup* cgroup, Prepared& prep
     prepared.errors = launch.errors_path.empty() ? File::open_to_write("/dev/null").release()
                                                  : File::create(launch.errors_path).release();
   }
-  if (cgroup != nullptr) prepared.cgroup_procs = File::open_to_write(cgroup->procs_path()).release();
+  if (cgroup != nullptr)
+    prepared.cgroup_procs = File::open_to_write(cgroup->procs_path()).release();
   return prepared.input >= 0 && prepared.output >= 0 && prepared.errors >= 0 &&
          (cgroup == nullptr || prepared.cgroup_procs >= 0);
 }

@@ -53,11 +53,12 @@ Isolation probe_isolation() {
                           ? "job object, its limits not enforced under Wine: memory and output "
                             "watched, the wall clock for CPU time"
                           : "job object: CPU time, memory, every process ended after";
-  found.not_kept = {"a view of its own: the solution sees and reaches what its user may, the "
-                    "tests' answers, the host's files and the network among them",
-                    "a user of its own: it runs as the caller",
-                    "a bound on its processes' count, its open files and the files it writes "
-                    "beside its output"};
+  found.not_kept = {
+      "a view of its own: the solution sees and reaches what its user may, the "
+      "tests' answers, the host's files and the network among them",
+      "a user of its own: it runs as the caller",
+      "a bound on its processes' count, its open files and the files it writes "
+      "beside its output"};
   return found;
 }
 

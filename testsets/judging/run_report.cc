@@ -80,7 +80,8 @@ std::string summary_line(const std::vector<TestVerdict>& verdicts) {
 std::string text_report(const RunReport& report) {
   std::string text;
   for (const TestVerdict& verdict : report.verdicts) text += verdict_line(verdict) + "\n";
-  return text + summary_line(report.verdicts) + "\n";
+  return text + summary_line(report.verdicts) + "\n" +
+         isolation_line(report.isolation, report.not_kept) + "\n";
 }
 
 std::string json_escaped(const std::string& text) {
@@ -101,13 +102,23 @@ std::string json_escaped(const std::string& text) {
   return escaped;
 }
 
+std::string isolation_line(const std::string& isolation, const std::vector<std::string>& not_kept) {
+  if (not_kept.empty()) return "isolation: every promise kept (" + isolation + ")";
+  std::string line = "isolation: not kept here: ";
+  for (std::size_t k = 0; k < not_kept.size(); ++k) line += (k == 0 ? "" : "; ") + not_kept[k];
+  return line;
+}
+
 std::string json_report(const RunReport& report) {
   std::string text = "{\n  \"program\": \"" + json_escaped(report.program) + "\",\n";
   text += "  \"solution\": \"" + json_escaped(report.solution) + "\",\n";
   text += "  \"limits\": {\"time_seconds\": " + format("%g", report.limits.time_seconds) +
           ", \"wall_seconds\": " + format("%g", report.limits.wall_seconds()) +
           ", \"memory_bytes\": " + std::to_string(report.limits.memory_bytes) + "},\n";
-  text += "  \"isolation\": \"" + json_escaped(report.isolation) + "\",\n  \"tests\": [";
+  text += "  \"isolation\": \"" + json_escaped(report.isolation) + "\",\n  \"not_kept\": [";
+  for (std::size_t k = 0; k < report.not_kept.size(); ++k)
+    text += (k == 0 ? "\"" : ", \"") + json_escaped(report.not_kept[k]) + "\"";
+  text += "],\n  \"tests\": [";
   std::map<Verdict, std::vector<int>> by_verdict;
   std::uint64_t peak = 0;
   for (std::size_t k = 0; k < report.verdicts.size(); ++k) {

@@ -13,7 +13,8 @@ struct RunReport {
   std::string program;
   std::string solution;
   Limits limits;
-  std::string isolation;  // what the runs were isolated by, in words
+  std::string isolation;              // what the runs were isolated by, in words
+  std::vector<std::string> not_kept;  // the sandbox's promises this host did not keep
   std::vector<TestVerdict> verdicts;
 };
 
@@ -21,6 +22,10 @@ struct RunReport {
 std::string verdict_line(const TestVerdict& verdict);
 // The summary line.
 std::string summary_line(const std::vector<TestVerdict>& verdicts);
+
+// "isolation: every promise kept (...)", or "isolation: not kept here: ...;
+// ...": the line run and stress show of how their runs were isolated.
+std::string isolation_line(const std::string& isolation, const std::vector<std::string>& not_kept);
 
 std::string text_report(const RunReport& report);
 std::string json_report(const RunReport& report);

@@ -32,15 +32,16 @@ bool compile(const std::string& source, const std::string& build_folder, Solutio
   const std::string program = build_folder + "/" + compiled_program_name();
   const std::string errors = build_folder + "/compiler-errors.txt";
   // The program is named from the build folder, the compiler's own.
-  const int status = run_to_end({compiler, "-O2", "-std=c++17", "-o", compiled_program_name(), source},
-                                build_folder, {source}, errors);
+  const int status =
+      run_to_end({compiler, "-O2", "-std=c++17", "-o", compiled_program_name(), source},
+                 build_folder, {source}, errors);
   if (status != 0) {
     *error = source + ": g++ -O2 -std=c++17 failed:" + first_lines(errors, 10);
     return false;
   }
-  const fs::perms runnable = fs::perms::owner_read | fs::perms::owner_exec |
-                            fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec;
+  const fs::perms runnable = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec;
   std::error_code failure;
   fs::permissions(program, runnable, failure);
   solution->command = {program};
