@@ -34,6 +34,11 @@ struct BoxSpec {
   std::uint64_t address_bytes = 0;   // RLIMIT_AS per process; 0 for none
   std::uint64_t stack_bytes = 0;     // RLIMIT_STACK
   long processes = 0;                // processes and threads of the user; 0 for no bound
+  // The box joins the network namespace (and, for a caller who is not root,
+  // the user namespace) of the holder whose pidfd is descriptor 4, rather
+  // than making one: a namespace of the network is costly to make and to
+  // end, and most of the cost is behind one lock of the kernel's.
+  bool joins_network = false;
   std::vector<std::string> command;  // the program (absolute) and its arguments
 };
 
@@ -64,6 +69,15 @@ bool run_in_host_view(const BoxSpec& spec, BoxEnd* end);
 // but the three standard ones closed, the fixed environment, the exec. It
 // never returns; it ends with status 127 when a step fails.
 [[noreturn]] void become_program(const BoxSpec& spec, const char* home);
+
+// The descriptor a joined network's holder is passed on.
+constexpr int kNetworkDescriptor = 4;
+
+// testsets-launcher --hold-network: makes a network namespace of loopback
+// alone (in a user namespace of its own for a caller who is not root),
+// says "ready" on standard output and holds it until its standard input
+// ends; its exit status (box_linux.cc; elsewhere 1 at once).
+int hold_network();
 
 // The line the launcher writes, and the tool reads it back.
 std::string box_end_line(const BoxEnd& end);

@@ -200,8 +200,9 @@ void bring_up_loopback() {
 }
 
 // Makes the view on the empty host folder root and enters it, in the box's
-// first process (its /proc is this process namespace's).
-void make_view(const BoxSpec& spec) {
+// first process (its /proc is this process namespace's); a network of its
+// own gets its loopback up.
+void make_view(const BoxSpec& spec, bool own_network) {
   const std::string& root = spec.folder;
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("make / private");
   if (::mount("box", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0755") != 0)
@@ -214,7 +215,7 @@ void make_view(const BoxSpec& spec) {
   if (::mount("proc", (root + "/proc").c_str(), "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC,
               nullptr) != 0)
     fail("mount /proc");
-  bring_up_loopback();
+  if (own_network) bring_up_loopback();
   if (::sethostname("box", 3) != 0) fail("sethostname");
   if (::chdir(root.c_str()) != 0 || ::syscall(SYS_pivot_root, ".", ".") != 0) fail("pivot_root");
   if (::umount2(".", MNT_DETACH) != 0 || ::chdir("/") != 0) fail("unmount the host's root");
@@ -239,10 +240,10 @@ void write_all(int descriptor, const std::string& text) {
 // box (orphans come to it), and when the program ends ends the rest. Its
 // own wait by the launcher then holds the usage of all of them. Writes the
 // program's wait status (or why the box failed) to told.
-[[noreturn]] void be_init(const BoxSpec& spec, int told) {
+[[noreturn]] void be_init(const BoxSpec& spec, bool own_network, int told) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   try {
-    make_view(spec);
+    make_view(spec, own_network);
   } catch (const ViewFailure& failure) {
     write_all(told, "error cannot make the box: " + failure.text + "\n");
     ::_exit(1);
@@ -277,24 +278,37 @@ bool write_file(const char* path, const std::string& text) {
   return written;
 }
 
-// The namespaces; for a caller who is not root, a user namespace in which
-// its own ids map to themselves, and nothing else.
-bool enter_namespaces(const BoxSpec& spec, std::string* error) {
+// A user namespace in which the caller's own ids map to themselves, and
+// nothing else, entered just before.
+bool map_own_ids(uid_t user, gid_t group) {
+  return write_file("/proc/self/setgroups", "deny") &&
+         write_file("/proc/self/uid_map", std::to_string(user) + " " + std::to_string(user) + " 1") &&
+         write_file("/proc/self/gid_map", std::to_string(group) + " " + std::to_string(group) + " 1");
+}
+
+// Enters the holder's network (and user) namespace; false where it cannot,
+// for the box to make its own.
+bool join_network(bool own_users) {
+  const bool joined =
+      ::setns(kNetworkDescriptor, CLONE_NEWNET | (own_users ? CLONE_NEWUSER : 0)) == 0;
+  ::close(kNetworkDescriptor);
+  return joined;
+}
+
+// The namespaces; for a caller who is not root, a user namespace too. Sets
+// own_network when the box has a network namespace of its own.
+bool enter_namespaces(const BoxSpec& spec, bool* own_network, std::string* error) {
   const uid_t user = ::getuid();
   const gid_t group = ::getgid();
   const bool own_users = ::geteuid() != 0;
-  const int flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC | CLONE_NEWUTS |
-                    (own_users ? CLONE_NEWUSER : 0);
-  (void)spec;
+  *own_network = !(spec.joins_network && join_network(own_users));
+  const int flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS |
+                    (*own_network ? CLONE_NEWNET | (own_users ? CLONE_NEWUSER : 0) : 0);
   if (::unshare(flags) != 0) {
     *error = std::string("cannot make the box's namespaces: ") + std::strerror(errno);
     return false;
   }
-  if (own_users && (!write_file("/proc/self/setgroups", "deny") ||
-                    !write_file("/proc/self/uid_map",
-                                std::to_string(user) + " " + std::to_string(user) + " 1") ||
-                    !write_file("/proc/self/gid_map",
-                                std::to_string(group) + " " + std::to_string(group) + " 1"))) {
+  if (*own_network && own_users && !map_own_ids(user, group)) {
     *error = std::string("cannot map the box's user: ") + std::strerror(errno);
     return false;
   }
@@ -323,7 +337,8 @@ bool read_init_word(int told, BoxEnd* end) {
 }  // namespace
 
 bool run_in_own_view(const BoxSpec& spec, BoxEnd* end) {
-  if (!enter_namespaces(spec, &end->error)) return false;
+  bool own_network = true;
+  if (!enter_namespaces(spec, &own_network, &end->error)) return false;
   // Not to be traced or read through /proc by what runs in the box.
   ::prctl(PR_SET_DUMPABLE, 0);
   int told[2];
@@ -334,7 +349,7 @@ bool run_in_own_view(const BoxSpec& spec, BoxEnd* end) {
   const pid_t init = ::fork();
   if (init == 0) {
     ::close(told[0]);
-    be_init(spec, told[1]);
+    be_init(spec, own_network, told[1]);
   }
   ::close(told[1]);
   if (init < 0) {
@@ -351,6 +366,28 @@ bool run_in_own_view(const BoxSpec& spec, BoxEnd* end) {
   }
   end->started = told_status;
   return told_status;
+}
+
+int hold_network() {
+  const uid_t user = ::getuid();
+  const gid_t group = ::getgid();
+  const bool own_users = ::geteuid() != 0;
+  if (::unshare(CLONE_NEWNET | (own_users ? CLONE_NEWUSER : 0)) != 0) return 1;
+  if (own_users && !map_own_ids(user, group)) return 1;
+  try {
+    bring_up_loopback();
+  } catch (const ViewFailure&) {
+    return 1;
+  }
+  // Dumpable, unlike the launcher: joining its namespaces through its pidfd
+  // needs the access a trace would. No box can name it: it stands outside
+  // every box's process namespace.
+  write_all(1, "ready\n");
+  for (;;) {
+    char ignored;
+    const ssize_t got = ::read(0, &ignored, 1);
+    if (got == 0 || (got < 0 && errno != EINTR)) return 0;
+  }
 }
 
 void drop_host_privileges_before_user_change() {

@@ -39,6 +39,7 @@ bool read_signed(const char* text, long* value) {
 std::vector<std::string> box_words(const BoxSpec& spec) {
   std::vector<std::string> words{std::to_string(spec.report_descriptor)};
   if (spec.own_view) words.emplace_back("--own-view");
+  if (spec.joins_network) words.emplace_back("--joins-network");
   if (spec.user >= 0) {
     words.insert(words.end(),
                  {"--user", std::to_string(spec.user), "--group", std::to_string(spec.group)});
@@ -60,8 +61,8 @@ bool read_box_words(int count, char** words, BoxSpec* spec) {
   int k = 1;
   for (; k < count && std::strcmp(words[k], "--") != 0; ++k) {
     const std::string word = words[k];
-    if (word == "--own-view") {
-      spec->own_view = true;
+    if (word == "--own-view" || word == "--joins-network") {
+      (word == "--own-view" ? spec->own_view : spec->joins_network) = true;
       continue;
     }
     if (k + 1 >= count) return false;

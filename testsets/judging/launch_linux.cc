@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "testsets/host/child_process.h"
 #include "testsets/host/file.h"
@@ -58,8 +60,69 @@ const std::string& launcher_path() {
   return path;
 }
 
+// The network namespace of each worker's box, made once and held for the
+// tool's life by a launcher in hold mode: its pidfd, or -1 where none could
+// be held (the box then makes its own). A worker's tests never overlap, so
+// none reaches another through it, and nothing of a test's outlives its
+// processes there.
+class NetworkHolders {
+ public:
+  int descriptor_for(int box) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (held_.size() <= static_cast<std::size_t>(box)) held_.resize(box + 1, kNotTried);
+    if (held_[box] == kNotTried) held_[box] = start_holder();
+    return held_[box];
+  }
+
+ private:
+  static constexpr int kNotTried = -2;
+
+  // The holder's pidfd once it says it is ready; its standard input is a
+  // pipe this process keeps open to its end.
+  static int start_holder() {
+    const std::string& launcher = launcher_path();
+    int input[2], ready[2];
+    if (launcher.empty() || !open_pipe(input, false)) return -1;
+    if (!open_pipe(ready, false)) {
+      ::close(input[0]), ::close(input[1]);
+      return -1;
+    }
+    const char* argv[] = {launcher.c_str(), "--hold-network", nullptr};
+    pid_t pid;
+    {
+      InterruptionsHeld held;
+      pid = ::vfork();
+      if (pid == 0) {
+        held.restore_defaults_in_child();
+        if (::dup2(input[0], 0) < 0 || ::dup2(ready[1], 1) < 0) ::_exit(126);
+        ::execv(argv[0], const_cast<char* const*>(argv));
+        ::_exit(127);
+      }
+    }
+    ::close(input[0]);
+    ::close(ready[1]);
+    char said[8] = {};
+    const bool is_ready = pid > 0 && read_some(ready[0], said, sizeof said - 1) > 0 &&
+                          std::strncmp(said, "ready", 5) == 0;
+    ::close(ready[0]);
+    const int pidfd = is_ready ? open_process_descriptor(pid) : -1;
+    if (pidfd < 0) {
+      ::close(input[1]);
+      int status = 0;
+      if (pid > 0) ::kill(pid, SIGKILL), wait_for_exit(pid, &status);
+      return -1;
+    }
+    return pidfd;  // input[1] stays open, and with it the holder
+  }
+
+  std::mutex lock_;
+  std::vector<int> held_;
+};
+
+NetworkHolders network_holders;
+
 // The box the launcher is asked for.
-BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup) {
+BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup, int network) {
   BoxSpec spec;
   spec.report_descriptor = kReportDescriptor;
   spec.own_view = own_view;
@@ -82,6 +145,7 @@ BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup) {
   // among the user's processes; as root the box user has only the run's.
   spec.processes = limits.processes + (own_view && !as_root() ? 2 : 0);
   spec.command = launch.command;
+  spec.joins_network = own_view && network >= 0;
   return spec;
 }
 
@@ -95,6 +159,7 @@ struct Prepared {
   int errors = -1;
   int cgroup_procs = -1;
   int report[2] = {-1, -1};  // the launcher's report: read end, write end
+  int network = -1;          // the network's holder (not the child's to close)
 };
 
 void close_child_ends(Prepared& prepared) {
@@ -131,6 +196,7 @@ void join_cgroup(int fd) {
   } else if (::dup2(prepared.report[1], kReportDescriptor) < 0) {
     ::_exit(126);
   }
+  if (prepared.network >= 0 && ::dup2(prepared.network, kNetworkDescriptor) < 0) ::_exit(126);
   ::execv(prepared.argv[0], prepared.argv.data());
   ::_exit(127);
 }
@@ -333,9 +399,12 @@ RunFigures launch_isolated(const Launch& launch, bool own_view, bool cgroup_want
   MemoryCgroup cgroup;
   std::string cgroup_error;
   const bool use_cgroup = cgroup_wanted && cgroup.make(launch.limits.memory_bytes, &cgroup_error);
-  const BoxSpec spec = box_spec(launch, own_view, use_cgroup);
+  const int network =
+      own_view && launch.holds_network ? network_holders.descriptor_for(launch.box) : -1;
+  const BoxSpec spec = box_spec(launch, own_view, use_cgroup, network);
   const LentFolder lent(launch.writable_folder, spec.user);
   Prepared prepared;
+  prepared.network = network;
   if (!prepare(launch, spec, use_cgroup ? &cgroup : nullptr, prepared, error)) return figures;
   const double start = now_seconds();
   const pid_t pid = start_launcher(prepared, error);

@@ -11,15 +11,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "testsets/judging/box.h"
 #include "testsets/judging/box_host.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--hold-network") == 0) return hold_network();
   BoxSpec spec;
   if (!read_box_words(argc - 1, argv + 1, &spec)) return 125;
   const int report = spec.report_descriptor;
-  // Nothing of the caller's beyond the standard three and the report.
-  close_descriptors_from(report + 1);
+  // Nothing of the caller's beyond the standard three, the report and the
+  // network's holder.
+  close_descriptors_from(spec.joins_network ? kNetworkDescriptor + 1 : report + 1);
   ::fcntl(report, F_SETFD, FD_CLOEXEC);
   BoxEnd end;
   if (spec.own_view) {
