@@ -35,6 +35,6 @@ int open_process_descriptor(pid_t pid);
 // (POSIX has no call for it).
 std::string own_program_path();
 
-// Whether this host has Linux's namespaces, which run's sandbox (bwrap) is
+// Whether this host has Linux's namespaces, which run's box is
 // made of.
 bool host_has_namespaces();
