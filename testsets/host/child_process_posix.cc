@@ -72,7 +72,7 @@ bool open_terminal(int* near, int* far, std::string* error) {
                                InterruptionsHeld& held) {
   held.restore_defaults_in_child();
   if (::chdir(work.folder.c_str()) != 0 || ::dup2(terminal, STDOUT_FILENO) < 0) _exit(127);
-  const int nothing = ::open("/dev/null", O_RDONLY);
+  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
   detail_descriptor = detail;
   run_time_error_trap = pass_on_system_error;

@@ -26,6 +26,15 @@ bool write_whole_file(const std::string& path, std::string_view content, std::st
   return written;
 }
 
+std::string read_small_file(const std::string& path) {
+  std::string text;
+  File file = File::open_to_read(path);
+  char block[4096];
+  for (ssize_t got; file.is_open() && (got = file.read(block, sizeof block)) > 0;)
+    text.append(block, static_cast<std::size_t>(got));
+  return text;
+}
+
 bool sync_path(const std::string& path) {
   if (!file_sync()) return true;
   File file = File::open_any(path);

@@ -101,6 +101,11 @@ class File {
   FileHandle handle_ = kNoFile;
 };
 
+// The whole of a small file (a control file of the system, a compiler's
+// messages), read to its end; empty when it cannot be read. Unlike a
+// stream of the C++ library, its descriptor is never inherited.
+std::string read_small_file(const std::string& path);
+
 // Writes content as the whole file at path, not synced; false with error
 // naming the path and the system's error.
 bool write_whole_file(const std::string& path, std::string_view content, std::string* error);

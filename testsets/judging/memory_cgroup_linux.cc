@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -19,7 +18,7 @@ namespace {
 // The folder of the tool's own cgroup: version 1's memory hierarchy where
 // it is mounted, else the unified one; empty when neither is found.
 std::string own_cgroup(bool* unified) {
-  std::ifstream lines("/proc/self/cgroup");
+  std::stringstream lines(read_small_file("/proc/self/cgroup"));
   std::string line, v2;
   while (std::getline(lines, line)) {
     const std::size_t first = line.find(':');
@@ -49,12 +48,7 @@ bool write_text(const std::string& path, const std::string& text) {
   return file.is_open() && file.write(text) && file.close();
 }
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string read_text(const std::string& path) { return read_small_file(path); }
 
 std::uint64_t read_number(const std::string& path) {
   const std::string text = read_text(path);

@@ -1,8 +1,9 @@
 #include "testsets/judging/solution.h"
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
+#include "testsets/host/file.h"
 #include "testsets/judging/solution_host.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ bool ends_with(const std::string& text, const std::string& end) {
 
 // The first lines of a file, for a compiler's errors.
 std::string first_lines(const std::string& path, int count) {
-  std::ifstream in(path);
+  std::stringstream in(read_small_file(path));
   std::string line, lines;
   for (int k = 0; k < count && std::getline(in, line); ++k) lines += "\n  " + line;
   return lines;
