@@ -28,12 +28,12 @@ struct BoxSpec {
   // A host folder shown writable as /box instead of a fresh one (the
   // compiler's output); empty for a fresh one.
   std::string writable_box;
-  std::uint64_t scratch_bytes = 0;   // /box, /tmp and /dev/shm together
-  std::uint64_t cpu_seconds = 0;     // per process, RLIMIT_CPU's soft bound
-  std::uint64_t file_bytes = 0;      // RLIMIT_FSIZE
-  std::uint64_t address_bytes = 0;   // RLIMIT_AS per process; 0 for none
-  std::uint64_t stack_bytes = 0;     // RLIMIT_STACK
-  long processes = 0;                // processes and threads of the user; 0 for no bound
+  std::uint64_t scratch_bytes = 0;  // /box, /tmp and /dev/shm together
+  std::uint64_t cpu_seconds = 0;    // per process, RLIMIT_CPU's soft bound
+  std::uint64_t file_bytes = 0;     // RLIMIT_FSIZE
+  std::uint64_t address_bytes = 0;  // RLIMIT_AS per process; 0 for none
+  std::uint64_t stack_bytes = 0;    // RLIMIT_STACK
+  long processes = 0;               // processes and threads of the user; 0 for no bound
   // The box joins the network namespace (and, for a caller who is not root,
   // the user namespace) of the holder whose pidfd is descriptor 4, rather
   // than making one: a namespace of the network is costly to make and to

@@ -282,8 +282,10 @@ bool write_file(const char* path, const std::string& text) {
 // nothing else, entered just before.
 bool map_own_ids(uid_t user, gid_t group) {
   return write_file("/proc/self/setgroups", "deny") &&
-         write_file("/proc/self/uid_map", std::to_string(user) + " " + std::to_string(user) + " 1") &&
-         write_file("/proc/self/gid_map", std::to_string(group) + " " + std::to_string(group) + " 1");
+         write_file("/proc/self/uid_map",
+                    std::to_string(user) + " " + std::to_string(user) + " 1") &&
+         write_file("/proc/self/gid_map",
+                    std::to_string(group) + " " + std::to_string(group) + " 1");
 }
 
 // Enters the holder's network (and user) namespace; false where it cannot,

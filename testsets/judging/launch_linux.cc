@@ -25,6 +25,7 @@
 #include "testsets/host/interruption.h"
 #include "testsets/host/posix_calls.h"
 #include "testsets/host/process_wait.h"
+#include "testsets/host/program_start.h"
 #include "testsets/judging/box.h"
 #include "testsets/judging/launch.h"
 #include "testsets/judging/memory_cgroup.h"
@@ -87,18 +88,9 @@ class NetworkHolders {
       ::close(input[0]), ::close(input[1]);
       return -1;
     }
-    const char* argv[] = {launcher.c_str(), "--hold-network", nullptr};
-    pid_t pid;
-    {
-      InterruptionsHeld held;
-      pid = ::vfork();
-      if (pid == 0) {
-        held.restore_defaults_in_child();
-        if (::dup2(input[0], 0) < 0 || ::dup2(ready[1], 1) < 0) ::_exit(126);
-        ::execv(argv[0], const_cast<char* const*>(argv));
-        ::_exit(127);
-      }
-    }
+    std::string error;
+    const pid_t pid =
+        start_program({{launcher, "--hold-network"}, {{input[0], 0}, {ready[1], 1}}}, &error);
     ::close(input[0]);
     ::close(ready[1]);
     char said[8] = {};
@@ -149,11 +141,9 @@ BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup, int netwo
   return spec;
 }
 
-// What the child needs, made before the fork: after it only
-// async-signal-safe calls are made.
+// What the launcher is started with.
 struct Prepared {
   std::vector<std::string> words;
-  std::vector<char*> argv;
   int input = -1;
   int output = -1;
   int errors = -1;
@@ -168,37 +158,6 @@ void close_child_ends(Prepared& prepared) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
   }
-}
-
-// Writes the decimal pid into fd without the C library's formatting.
-void join_cgroup(int fd) {
-  char digits[24];
-  int length = 0;
-  for (long pid = ::getpid(); pid > 0; pid /= 10)
-    digits[length++] = static_cast<char>('0' + pid % 10);
-  char text[24];
-  for (int k = 0; k < length; ++k) text[k] = digits[length - 1 - k];
-  if (::write(fd, text, length) != length) ::_exit(126);
-}
-
-[[noreturn]] void become_launcher(const Prepared& prepared, InterruptionsHeld& held) {
-  // A session of its own: a process group the tool kills whole, and no
-  // controlling terminal to read or type into.
-  ::setsid();
-  held.restore_defaults_in_child();
-  ::signal(SIGPIPE, SIG_DFL);
-  if (prepared.cgroup_procs >= 0) join_cgroup(prepared.cgroup_procs);
-  if (::dup2(prepared.input, 0) < 0 || ::dup2(prepared.output, 1) < 0 ||
-      ::dup2(prepared.errors, 2) < 0)
-    ::_exit(126);
-  if (prepared.report[1] == kReportDescriptor) {
-    ::fcntl(kReportDescriptor, F_SETFD, 0);
-  } else if (::dup2(prepared.report[1], kReportDescriptor) < 0) {
-    ::_exit(126);
-  }
-  if (prepared.network >= 0 && ::dup2(prepared.network, kNetworkDescriptor) < 0) ::_exit(126);
-  ::execv(prepared.argv[0], prepared.argv.data());
-  ::_exit(127);
 }
 
 bool open_files(const Launch& launch, const MemoryCgroup* cgroup, Prepared& prepared) {
@@ -229,8 +188,6 @@ bool prepare(const Launch& launch, const BoxSpec& spec, const MemoryCgroup* cgro
   }
   prepared.words = box_words(spec);
   prepared.words.insert(prepared.words.begin(), launcher);
-  for (std::string& word : prepared.words) prepared.argv.push_back(word.data());
-  prepared.argv.push_back(nullptr);
   if (!open_files(launch, cgroup, prepared)) {
     *error = std::string("cannot open the run's files: ") + std::strerror(errno);
     close_child_ends(prepared);
@@ -299,21 +256,21 @@ void record_end(int status, const rusage& usage, RunFigures& figures) {
   figures.peak_bytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 }
 
-// Starts the prepared launcher; its pid, or -1 with error set.
+// Starts the prepared launcher in a session of its own (a process group
+// the tool kills whole, no terminal) and the run's cgroup; its pid, or -1
+// with error set.
 pid_t start_launcher(Prepared& prepared, std::string* error) {
-  pid_t pid;
-  {
-    InterruptionsHeld held;
-    // vfork: the child borrows this process's memory until its exec, so it
-    // copies no page tables. It makes system calls only.
-    pid = ::vfork();
-    if (pid == 0) become_launcher(prepared, held);
-  }
+  ProgramStart start{prepared.words,
+                     {{prepared.input, 0},
+                      {prepared.output, 1},
+                      {prepared.errors, 2},
+                      {prepared.report[1], kReportDescriptor}},
+                     true,
+                     prepared.cgroup_procs};
+  if (prepared.network >= 0) start.descriptors.emplace_back(prepared.network, kNetworkDescriptor);
+  const pid_t pid = start_program(start, error);
   close_child_ends(prepared);
-  if (pid < 0) {
-    ::close(prepared.report[0]);
-    *error = std::string("cannot start the solution: ") + std::strerror(errno);
-  }
+  if (pid < 0) ::close(prepared.report[0]);
   return pid;
 }
 
