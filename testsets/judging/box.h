@@ -32,13 +32,16 @@ struct BoxSpec {
   std::uint64_t cpu_seconds = 0;    // per process, RLIMIT_CPU's soft bound
   std::uint64_t file_bytes = 0;     // RLIMIT_FSIZE
   std::uint64_t address_bytes = 0;  // RLIMIT_AS per process; 0 for none
-  std::uint64_t stack_bytes = 0;    // RLIMIT_STACK
   long processes = 0;               // processes and threads of the user; 0 for no bound
   // The box joins the network namespace (and, for a caller who is not root,
   // the user namespace) of the holder whose pidfd is descriptor 4, rather
   // than making one: a namespace of the network is costly to make and to
   // end, and most of the cost is behind one lock of the kernel's.
   bool joins_network = false;
+  // Where no cgroup bounds the box's memory: the bound the box's init holds
+  // its processes and files to together, looking every few milliseconds;
+  // 0 for none.
+  std::uint64_t watched_memory_bytes = 0;
   std::vector<std::string> command;  // the program (absolute) and its arguments
 };
 
@@ -53,6 +56,10 @@ struct BoxEnd {
   bool started = false;
   int status = 0;
   rusage usage{};
+  // Where memory was watched: the most the box held at a look, and whether
+  // that passed the bound (and the box was ended for it).
+  std::uint64_t tree_peak_bytes = 0;
+  bool memory_limit_hit = false;
   std::string error;
 };
 

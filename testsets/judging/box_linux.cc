@@ -18,12 +18,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "testsets/host/process_wait.h"
 #include "testsets/judging/box.h"
 #include "testsets/judging/box_host.h"
+#include "testsets/judging/box_memory.h"
 
 namespace {
 
@@ -236,6 +239,42 @@ void write_all(int descriptor, const std::string& text) {
   }
 }
 
+// What the init saw: the program's wait status, and where it watched the
+// box's memory, the largest it saw and whether that passed the bound.
+struct InitEnd {
+  int program_status = 0;
+  std::uint64_t memory_peak = 0;
+  bool memory_hit = false;
+};
+
+// Reaps every process of the box until none is left: when the program
+// ends, every other goes too; where memory is watched (watched_bytes not
+// 0), a look every few milliseconds, and the whole box killed past it.
+InitEnd reap_all(pid_t program, std::uint64_t watched_bytes, const sigset_t& child_ended) {
+  InitEnd end;
+  const timespec look{0, kMemoryLookMilliseconds * 1000000};
+  for (;;) {
+    int status = 0;
+    const pid_t ended = ::waitpid(-1, &status, __WALL | WNOHANG);
+    if (ended < 0 && errno == EINTR) continue;
+    if (ended < 0) return end;  // no process left
+    if (ended == program) {
+      end.program_status = status;
+      ::kill(-1, SIGKILL);
+    }
+    if (ended > 0) continue;
+    if (watched_bytes != 0) {
+      const std::uint64_t in_use = box_memory_in_use();
+      end.memory_peak = std::max(end.memory_peak, in_use);
+      if (in_use > watched_bytes && !end.memory_hit) {
+        end.memory_hit = true;
+        ::kill(-1, SIGKILL);
+      }
+    }
+    ::sigtimedwait(&child_ended, nullptr, watched_bytes != 0 ? &look : nullptr);
+  }
+}
+
 // The box's first process: starts the program, reaps every process of the
 // box (orphans come to it), and when the program ends ends the rest. Its
 // own wait by the launcher then holds the usage of all of them. Writes the
@@ -248,25 +287,20 @@ void write_all(int descriptor, const std::string& text) {
     write_all(told, "error cannot make the box: " + failure.text + "\n");
     ::_exit(1);
   }
+  // Held until the init waits for it, so that no child's end is missed.
+  sigset_t child_ended;
+  sigemptyset(&child_ended);
+  sigaddset(&child_ended, SIGCHLD);
+  ::sigprocmask(SIG_BLOCK, &child_ended, nullptr);
   const pid_t program = ::fork();
   if (program == 0) become_program(spec, "/box");
   if (program < 0) {
     write_all(told, std::string("error cannot start the solution: ") + std::strerror(errno) + "\n");
     ::_exit(1);
   }
-  int program_status = 0;
-  for (;;) {
-    int status = 0;
-    const pid_t ended = ::waitpid(-1, &status, __WALL);
-    if (ended < 0 && errno == EINTR) continue;
-    if (ended < 0) break;
-    if (ended == program) {
-      program_status = status;
-      // Every other process of the box goes now, and is reaped below.
-      ::kill(-1, SIGKILL);
-    }
-  }
-  write_all(told, "status " + std::to_string(program_status) + "\n");
+  const InitEnd end = reap_all(program, spec.watched_memory_bytes, child_ended);
+  write_all(told, "status " + std::to_string(end.program_status) + " " +
+                      std::to_string(end.memory_peak) + " " + (end.memory_hit ? "1" : "0") + "\n");
   ::_exit(0);
 }
 
@@ -327,8 +361,11 @@ bool read_init_word(int told, BoxEnd* end) {
     if (got <= 0) break;
     text.append(block, static_cast<std::size_t>(got));
   }
-  if (text.compare(0, 7, "status ") == 0) {
-    end->status = std::atoi(text.c_str() + 7);
+  unsigned long long peak = 0;
+  int hit = 0;
+  if (std::sscanf(text.c_str(), "status %d %llu %d", &end->status, &peak, &hit) == 3) {
+    end->tree_peak_bytes = peak;
+    end->memory_limit_hit = hit != 0;
     return true;
   }
   end->error = text.compare(0, 6, "error ") == 0 ? text.substr(6, text.find('\n') - 6)

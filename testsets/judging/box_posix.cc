@@ -29,7 +29,12 @@ void set_limits(const BoxSpec& spec) {
   set_limit(RLIMIT_CORE, 0, 0);
   set_limit(RLIMIT_NOFILE, kOpenFiles, kOpenFiles);
   if (spec.address_bytes != 0) set_limit(RLIMIT_AS, spec.address_bytes, spec.address_bytes);
-  if (spec.stack_bytes != 0) set_limit(RLIMIT_STACK, spec.stack_bytes, spec.stack_bytes);
+  // The stack as large as the hard bound allows (unbounded as a rule): the
+  // memory limit bounds it. A soft bound of the memory limit itself would
+  // be every thread's default stack, which a few threads would exhaust.
+  rlimit stack{};
+  if (::getrlimit(RLIMIT_STACK, &stack) == 0)
+    set_limit(RLIMIT_STACK, stack.rlim_max, stack.rlim_max);
 #ifdef RLIMIT_NPROC
   if (spec.processes > 0) set_limit(RLIMIT_NPROC, spec.processes, spec.processes);
 #endif

@@ -15,9 +15,11 @@ struct NumberWord {
   std::uint64_t BoxSpec::*field;
 };
 constexpr NumberWord kNumberWords[] = {
-    {"--scratch", &BoxSpec::scratch_bytes}, {"--cpu", &BoxSpec::cpu_seconds},
-    {"--file-size", &BoxSpec::file_bytes},  {"--address", &BoxSpec::address_bytes},
-    {"--stack", &BoxSpec::stack_bytes},
+    {"--scratch", &BoxSpec::scratch_bytes},
+    {"--cpu", &BoxSpec::cpu_seconds},
+    {"--file-size", &BoxSpec::file_bytes},
+    {"--address", &BoxSpec::address_bytes},
+    {"--watch-memory", &BoxSpec::watched_memory_bytes},
 };
 
 bool read_number(const char* text, std::uint64_t* value) {
@@ -87,10 +89,11 @@ std::string box_end_line(const BoxEnd& end) {
   if (!end.started) return "error " + end.error + "\n";
   const rusage& usage = end.usage;
   char line[128];
-  std::snprintf(line, sizeof line, "%d %lld %lld %ld\n", end.status,
+  std::snprintf(line, sizeof line, "%d %lld %lld %ld %llu %d\n", end.status,
                 static_cast<long long>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec,
                 static_cast<long long>(usage.ru_stime.tv_sec) * 1000000 + usage.ru_stime.tv_usec,
-                usage.ru_maxrss);
+                usage.ru_maxrss, static_cast<unsigned long long>(end.tree_peak_bytes),
+                end.memory_limit_hit ? 1 : 0);
   return line;
 }
 
@@ -103,8 +106,13 @@ bool read_box_end_line(const std::string& line, BoxEnd* end) {
   }
   long long user = 0, system = 0;
   long maxrss = 0;
-  if (std::sscanf(line.c_str(), "%d %lld %lld %ld", &end->status, &user, &system, &maxrss) != 4)
+  unsigned long long tree_peak = 0;
+  int hit = 0;
+  if (std::sscanf(line.c_str(), "%d %lld %lld %ld %llu %d", &end->status, &user, &system, &maxrss,
+                  &tree_peak, &hit) != 6)
     return false;
+  end->tree_peak_bytes = tree_peak;
+  end->memory_limit_hit = hit != 0;
   end->started = true;
   end->usage.ru_utime = {static_cast<time_t>(user / 1000000),
                          static_cast<suseconds_t>(user % 1000000)};

@@ -52,8 +52,13 @@ std::vector<std::string> promises_not_kept(const Isolation& found) {
     not_kept.push_back("a user of its own: it runs as the caller");
   }
   if (!found.cgroup) {
-    not_kept.push_back("memory of the whole tree of processes: each process is bounded alone (" +
-                       found.cgroup_note + ")");
+    not_kept.push_back(found.sandbox
+                           ? "memory of the whole tree of processes bounded by the kernel: the "
+                             "box's init looks every 5 ms instead (" +
+                                 found.cgroup_note + ")"
+                           : "memory of the whole tree of processes: each process is bounded "
+                             "alone (" +
+                                 found.cgroup_note + ")");
   }
   return not_kept;
 }

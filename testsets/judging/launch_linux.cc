@@ -12,6 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cmath>
@@ -132,12 +133,13 @@ BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup, int netwo
   // The cgroup bounds what is used; an address-space bound would refuse
   // what is only reserved.
   spec.address_bytes = use_cgroup ? 0 : limits.memory_bytes;
-  spec.stack_bytes = limits.memory_bytes;
   // In a user namespace of its own the box's init and the solution count
   // among the user's processes; as root the box user has only the run's.
   spec.processes = limits.processes + (own_view && !as_root() ? 2 : 0);
   spec.command = launch.command;
   spec.joins_network = own_view && network >= 0;
+  // Without a cgroup the box's init holds the whole tree to the bound.
+  spec.watched_memory_bytes = own_view && !use_cgroup ? limits.memory_bytes : 0;
   return spec;
 }
 
@@ -297,6 +299,9 @@ bool collect(pid_t pid, Prepared& prepared, const MemoryCgroup* cgroup, RunFigur
   if (cgroup != nullptr) {
     figures.peak_bytes = cgroup->peak_bytes();
     figures.memory_limit_hit = cgroup->limit_hit();
+  } else if (reported) {
+    figures.peak_bytes = std::max(figures.peak_bytes, end.tree_peak_bytes);
+    figures.memory_limit_hit = end.memory_limit_hit;
   }
   return true;
 }
