@@ -131,8 +131,11 @@ BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup, int netwo
   spec.cpu_seconds = static_cast<std::uint64_t>(std::ceil(limits.time_seconds)) + 1;
   spec.file_bytes = limits.output_bytes + 1;
   // The cgroup bounds what is used; an address-space bound would refuse
-  // what is only reserved.
-  spec.address_bytes = use_cgroup ? 0 : limits.memory_bytes;
+  // what is only reserved. Where the box's init watches the memory, the
+  // address space is a backstop at twice the limit, so that a run that
+  // touches more than the limit is seen doing so (MLE) rather than refused
+  // an allocation outright (a crash).
+  spec.address_bytes = use_cgroup ? 0 : own_view ? 2 * limits.memory_bytes : limits.memory_bytes;
   // In a user namespace of its own the box's init and the solution count
   // among the user's processes; as root the box user has only the run's.
   spec.processes = limits.processes + (own_view && !as_root() ? 2 : 0);
