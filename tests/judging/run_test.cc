@@ -234,6 +234,23 @@ TEST(RunCommand, TheTestsAndTheirAnswersAreOutOfTheSolutionsSight) {
   fs::remove_all(temporary);
 }
 
+// A compiler's errors are shown to whoever submitted the source: compiled
+// in a box, a source that includes a file of the host finds none there.
+TEST(RunCommand, TheCompilerSeesNoFileOfTheHost) {
+  if (!host_isolation().sandbox)
+    GTEST_SKIP() << "no sandbox here: " << host_isolation().sandbox_note;
+  TempFolder folder;
+  const fs::path secret = folder / "secret.txt";
+  write_file(secret, "int main() { return kept_from_the_box; }\n");
+  const fs::path source =
+      write_solution(folder / "includer.cpp", "#include \"" + secret.string() + "\"\n");
+  const ProgramRun run = run_tool({"run", "tea", source.string(), "--tests", "1"}, folder.path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.standard_error.find("No such file or directory"), std::string::npos)
+      << run.standard_error;
+  EXPECT_EQ(run.standard_error.find("kept_from_the_box"), std::string::npos) << run.standard_error;
+}
+
 TEST(RunCommand, TheSandboxShowsNoProcessOfTheHost) {
   if (!host_isolation().sandbox)
     GTEST_SKIP() << "no sandbox here: " << host_isolation().sandbox_note;
