@@ -40,9 +40,8 @@ bool compile(const std::string& source, const std::string& build_folder, Solutio
     *error = source + ": g++ -O2 -std=c++17 failed:" + first_lines(errors, 10);
     return false;
   }
-  const fs::perms runnable = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read |
-                             fs::perms::others_exec;
+  const fs::perms runnable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
   std::error_code failure;
   fs::permissions(program, runnable, failure);
   solution->command = {program};
@@ -50,9 +49,9 @@ bool compile(const std::string& source, const std::string& build_folder, Solutio
   return true;
 }
 
-// A read-only copy of the setter's file in the build folder, readable by
-// anyone (the box's user too, whatever the file's own mode), which the run
-// cannot change and an edit of the original meanwhile does not reach.
+// A copy of the setter's file in the build folder, readable by anyone (the
+// box's user too, whatever the file's own mode) and shown to the run
+// read-only, which an edit of the original meanwhile does not reach.
 bool copy_given(const std::string& file, const std::string& build_folder, bool runs,
                 std::string* copy, std::string* error) {
   std::error_code failure;
@@ -60,7 +59,10 @@ bool copy_given(const std::string& file, const std::string& build_folder, bool r
   const fs::path target = folder / fs::path(file).filename();
   fs::create_directory(folder, failure);
   if (!failure) fs::copy_file(file, target, fs::copy_options::overwrite_existing, failure);
-  const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  // The tool's own user keeps the write, to remove the copy after (Windows
+  // removes no read-only file); the box shows it read-only.
+  const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write |
+                             fs::perms::group_read | fs::perms::others_read;
   const fs::perms runnable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
   if (!failure) fs::permissions(target, runs ? readable | runnable : readable, failure);
   if (failure) {
