@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -125,6 +126,41 @@ TEST(JudgeWrong, EachWrongSolutionFailsAtLeastOneTest) {
       }
       EXPECT_NE(failed, 0) << program << "/" << name << " passes every test";
     }
+  }
+}
+
+// The checker for CMS, as CMS's worker runs it: 1.0 on standard output for
+// the reference answers in any letter case and spacing, 0.0 for an answer
+// wrong, missing or extra.
+TEST(JudgeCmsChecker, ScoresOutputsTokenByToken) {
+  TempFolder folder;
+  const std::filesystem::path input = test_input("tree", 2);
+  const std::string answers = reference_answers("tree", 2);
+  write_file(folder / "correct", answers);
+  std::string lowered = answers;
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string wrong = answers;
+  const std::size_t first_yes = answers.find("YES");
+  ASSERT_NE(first_yes, std::string::npos);
+  wrong.replace(first_yes, 3, "NO");
+  const struct {
+    std::string output;
+    const char* score;
+  } outputs[] = {{answers, "1.0\n"},
+                 {lowered, "1.0\n"},
+                 {"  " + answers.substr(0, answers.size() - 1) + "\r\n\n", "1.0\n"},
+                 {wrong, "0.0\n"},
+                 {answers.substr(0, answers.rfind('\n', answers.size() - 2) + 1), "0.0\n"},
+                 {answers + "YES\n", "0.0\n"}};
+  for (const auto& [output, score] : outputs) {
+    write_file(folder / "found", output);
+    const ProgramRun run = run_command({judge_program("cms", "checker").string(), input.string(),
+                                        (folder / "correct").string(), (folder / "found").string()},
+                                       folder.path());
+    EXPECT_EQ(run.exit_status, 0) << testing::PrintToString(output);
+    EXPECT_EQ(run.standard_output, score) << testing::PrintToString(output);
+    EXPECT_EQ(run.standard_error,
+              std::string(score) == "1.0\n" ? "translate:success\n" : "translate:wrong\n");
   }
 }
 

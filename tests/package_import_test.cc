@@ -182,6 +182,9 @@ TEST(CmsImport, SampleIsThePublicFirstTestcaseAndTheSolutionsAreInSol) {
   }
   EXPECT_GE(wrong, 2);
   EXPECT_EQ(graders, 0);
+  // The checker's source, which CMS takes once built as check/checker.
+  EXPECT_TRUE(fs::is_regular_file(task / "check" / "checker.cpp"));
+  EXPECT_FALSE(fs::exists(task / "check" / "checker"));
 }
 
 // Polygon's problem.xml lists the testset's tests, the sample among them

@@ -3,15 +3,18 @@
 // output), the testcases as input/inputN.txt and output/outputN.txt,
 // numbered from 0 and not padded: the sample first, public, so that a
 // contestant sees its result, then test N as N. The statement in
-// statement/statement.pdf, the accepted and wrong solutions in sol/. LF by
-// default.
+// statement/statement.pdf, the accepted and wrong solutions in sol/, and the
+// source of the output checker as check/checker.cpp (CMS takes the checker
+// only built, as check/checker; without it, it compares by its own diff). LF
+// by default.
 #include "common/test_set.h"
+#include "testsets/package/judge_files.h"
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
 
 namespace {
 
-constexpr std::string_view kCmsFolders[] = {"input", "output", "statement", "sol"};
+constexpr std::string_view kCmsFolders[] = {"input", "output", "statement", "sol", "check"};
 
 std::string test_path(const ProblemFacts&, int test, FileKind kind) {
   return input_output_path(std::to_string(test), kind);
@@ -37,6 +40,7 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
   append_files(files, sample_files(problem.name, input_output_path("0", FileKind::kInput),
                                    input_output_path("0", FileKind::kAnswer)));
   append_files(files, solution_files(problem.name, "sol/accepted.cpp", "sol"));
+  files.push_back({"check/checker.cpp", std::string(judge_text(problem.name, "cms_checker.cpp"))});
   give_line_ends(files, form);
   files.push_back(statement_pdf_file(problem, form, "statement/statement.pdf"));
   return files;
