@@ -1,6 +1,8 @@
 // The file calls on a Windows host. Files are the host's own handles, read
 // and written as bytes (no C library stream between, so no line ends are
-// ever translated), opened by the names exactly as given. The run-time error
+// ever translated), opened by the names as given, UTF-8 text handed to the
+// system's wide calls (so a name in any script is found, as on Linux; the
+// tool's own names are UTF-8 on every host). The run-time error
 // codes are the host's own error numbers, which are the numbering of the
 // report, but for the few that the report folds into others.
 #ifndef WIN32_LEAN_AND_MEAN
@@ -9,6 +11,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "common/os_file.h"
 #include "common/run_time_error.h"
@@ -16,6 +19,20 @@
 namespace {
 
 HANDLE host_handle(OsHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// The wide form of a UTF-8 name; empty, with the system's error set, where
+// the name is no UTF-8.
+std::wstring wide_name(const char* name) {
+  const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
+  if (length <= 0) {
+    ::SetLastError(ERROR_INVALID_NAME);
+    return {};
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, wide.data(), length);
+  wide.pop_back();  // the terminator counted in length
+  return wide;
+}
 
 // At most this much per ReadFile or WriteFile, whose counts are 32 bits.
 constexpr std::size_t kLargestTransfer = 1u << 30;
@@ -27,8 +44,11 @@ constexpr DWORD kShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 std::uint16_t open_with(const char* name, DWORD access, DWORD disposition, bool writing,
                         OsHandle& handle) {
-  const HANDLE opened = ::CreateFileA(name, access, kShareMode, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring wide = wide_name(name);
+  const HANDLE opened = wide.empty() && *name != '\0'
+                            ? INVALID_HANDLE_VALUE
+                            : ::CreateFileW(wide.c_str(), access, kShareMode, nullptr, disposition,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     return error_code_for(static_cast<int>(::GetLastError()), writing);
   }
@@ -38,8 +58,10 @@ std::uint16_t open_with(const char* name, DWORD access, DWORD disposition, bool 
 
 // The host's identity of a named file: its volume and its index there.
 bool file_identity(const char* name, BY_HANDLE_FILE_INFORMATION& information) {
+  const std::wstring wide = wide_name(name);
+  if (wide.empty()) return false;
   const HANDLE file =
-      ::CreateFileA(name, FILE_READ_ATTRIBUTES, kShareMode | FILE_SHARE_DELETE, nullptr,
+      ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareMode | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool found = ::GetFileInformationByHandle(file, &information) != 0;
@@ -105,7 +127,10 @@ bool os_is_plain_file(OsHandle handle) {
 
 std::uint64_t os_file_size(const char* name) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (::GetFileAttributesExA(name, GetFileExInfoStandard, &data) == 0) return 0;
+  const std::wstring wide = wide_name(name);
+  if (wide.empty() || ::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data) == 0) {
+    return 0;
+  }
   return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 

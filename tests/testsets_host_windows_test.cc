@@ -51,14 +51,20 @@ TEST(WindowsErrors, AreTheErrnoValuesCallersTest) {
   EXPECT_EQ(path_error("a", ENOSPC), "a: No space left on device");
 }
 
-// A path outside ASCII names the same file through the wide calls as
-// through std::filesystem, by which the rest of the tool reaches it.
+// A path outside ASCII, in the tool's UTF-8, names the same file through the
+// wide calls as through std::filesystem, by which the rest of the tool
+// reaches it, and comes back as it was; text that is no UTF-8 names none.
 TEST(WindowsPaths, NameTheFileStdFilesystemNames) {
   std::wstring wide;
-  const std::string name = "s\xE4tze-\xC3\xA4";
+  const std::string name = "\xC5\x81\xC3\xB3\x64\xC5\xBA \xC3\xA9 \xC3\xBC \xE4\xB8\xAD";
   ASSERT_TRUE(wide_text(name, &wide));
-  EXPECT_EQ(wide, fs::path(name).wstring());
+  EXPECT_EQ(wide, L"\x0141\x00F3\x0064\x017A \x00E9 \x00FC \x4E2D");
+  EXPECT_EQ(host_path(name).wstring(), wide);
+  EXPECT_EQ(host_path(name).string(), name);
   EXPECT_EQ(narrow_text(wide), name);
+  errno = 0;
+  EXPECT_FALSE(wide_text("a\xFF", &wide));
+  EXPECT_EQ(errno, EILSEQ);
 }
 
 class WindowsFiles : public ::testing::Test {

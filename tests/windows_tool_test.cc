@@ -1,9 +1,9 @@
-// The Windows tool's faults as a user meets them, run under Wine: a full
-// disk and a destination it may not write each stop generate with a line
-// naming the path in the host's own words, a non-zero exit, and the earlier
-// package as it was. The full disk is a small tmpfs mounted as root; the
-// refused destination is a folder of root's, written by an unprivileged user
-// in a Wine prefix of that user's own.
+// The Windows tool as a user meets it, run under Wine: names outside ASCII
+// serve generate, verify and run as on Linux; a full disk and a destination
+// it may not write each stop generate with a line naming the path in the
+// host's own words, a non-zero exit, and the earlier package as it was. The full disk is a small
+// tmpfs mounted as root; the refused destination is a folder of root's, written by an unprivileged
+// user in a Wine prefix of that user's own.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -110,6 +110,38 @@ TEST(WindowsTool, AFolderPackageInSubfoldersVerifiesWithNoFileExtra) {
   EXPECT_EQ(run.exit_status, 0) << run.standard_output;
   EXPECT_NE(run.standard_output.find(" 0 missing; 0 extra\n"), std::string::npos)
       << run.standard_output;
+}
+
+// A name in any script: generate, verify and run with a folder and a
+// solution whose names hold Polish, accented and Chinese letters.
+TEST(WindowsTool, NamesOutsideAsciiServeGenerateVerifyAndRun) {
+  TempFolder folder;
+  const fs::path out =
+      folder / "\xC5\x81\xC3\xB3\x64\xC5\xBA \xC3\xA9 \xC3\xBC" / "\xE8\xA9\xA6\xE9\xA8\x93";
+  fs::create_directories(out);
+  const ProgramRun made =
+      run_command({PROGRAM_TESTSETS, "generate", "tree", "--out", out.string()}, folder.path());
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  EXPECT_EQ(files_under(out / "tree").size(), 144u);
+  const ProgramRun verified =
+      run_command({PROGRAM_TESTSETS, "verify", "tree", "--dir", out.string()}, folder.path());
+  EXPECT_EQ(verified.exit_status, 0) << verified.standard_output << verified.standard_error;
+  // A byte changed is found there, and the file named in the tool's text.
+  std::string input = read_file(out / "tree" / "tree.i01");
+  input[0] = input[0] == '1' ? '2' : '1';
+  write_file(out / "tree" / "tree.i01", input);
+  const ProgramRun damaged =
+      run_command({PROGRAM_TESTSETS, "verify", "tree", "--dir", out.string()}, folder.path());
+  EXPECT_EQ(damaged.exit_status, 1) << damaged.standard_output << damaged.standard_error;
+  EXPECT_NE(damaged.standard_output.find("tree.i01"), std::string::npos) << damaged.standard_output;
+
+  const fs::path solution = out / "\xE8\xA7\xA3\xE7\xAD\x94 \xC3\xBC.exe";
+  fs::copy_file(fs::path(WINDOWS_JUDGE_DIR) / "tea" / "accepted.exe", solution);
+  const ProgramRun judged = run_command(
+      {PROGRAM_TESTSETS, "run", "tea", solution.string(), "--tests", "1-2"}, folder.path());
+  EXPECT_EQ(judged.exit_status, 0) << judged.standard_output << judged.standard_error;
+  EXPECT_NE(judged.standard_output.find("\nAC 2/2; slowest "), std::string::npos)
+      << judged.standard_output << judged.standard_error;
 }
 
 }  // namespace

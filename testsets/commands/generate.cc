@@ -21,7 +21,7 @@ bool prepare_package(const PackageForm& form, const ProblemFacts& problem, const
                      std::string* error) {
   for (const std::string_view folder : form.layout->folders) {
     std::error_code failure;
-    const std::filesystem::path path = std::filesystem::path(package.staging()) / folder;
+    const std::filesystem::path path = host_path(package.staging()) / folder;
     if (!std::filesystem::create_directory(path, failure) && failure) {
       *error = path.string() + ": " + failure.message();
       return false;
@@ -31,7 +31,8 @@ bool prepare_package(const PackageForm& form, const ProblemFacts& problem, const
     const std::string path = package.staging() + "/" + file.path;
     // A default the package holds already is the setter's, kept as it is.
     std::error_code ignored;
-    if (file.is_default && !form.metadata.force_defaults && std::filesystem::exists(path, ignored))
+    if (file.is_default && !form.metadata.force_defaults &&
+        std::filesystem::exists(host_path(path), ignored))
       continue;
     if (!write_whole_file(path, file.content, error)) return false;
   }

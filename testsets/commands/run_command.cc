@@ -104,7 +104,7 @@ bool judge_as_made(const ProblemProfile& program, const std::vector<int>& number
                    const std::string& folder, const Solution& solution, RunReport& report, int jobs,
                    const std::string& work_folder) {
   std::error_code failure;
-  std::filesystem::create_directory(folder, failure);
+  std::filesystem::create_directory(host_path(folder), failure);
   TestJudge judge(solution, report.limits, tests_made_in(program, numbers, folder), jobs,
                   work_folder);
   const std::vector<TestsOutcome> outcomes =

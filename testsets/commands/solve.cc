@@ -197,7 +197,7 @@ bool load_input(SolveInput& input, WholeFile& file) {
 // added otherwise ("standard-input.ans" for "-").
 std::string answer_name_for(const std::string& input) {
   if (input == "-") return "standard-input.ans";
-  std::string name = std::filesystem::path(input).filename().string();
+  std::string name = host_path(input).filename().string();
   const std::size_t dot = name.rfind('.');
   const std::string suffix = dot == std::string::npos ? "" : name.substr(dot);
   if (suffix.size() == 4 && suffix[1] == 'i' &&

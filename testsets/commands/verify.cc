@@ -201,11 +201,12 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
   const std::set<std::string> shapes = test_shapes(form, problem);
   if (findings.archive) return list_extra_entries(named, shapes, findings);
   std::error_code failure;
-  fs::recursive_directory_iterator walk(findings.package, failure), end;
+  const fs::path package = host_path(findings.package);
+  fs::recursive_directory_iterator walk(package, failure), end;
   for (; !failure && walk != end; walk.increment(failure)) {
     // As the path stands under the package, a symbolic link not resolved,
     // with '/' between folders on every host, as the layout names files.
-    const std::string relative = walk->path().lexically_relative(findings.package).generic_string();
+    const std::string relative = walk->path().lexically_relative(package).generic_string();
     if (walk->is_directory(failure)) {
       // A folder in a file's place is reported as such, not walked.
       if (named.count(relative) != 0) walk.disable_recursion_pending();
@@ -321,9 +322,9 @@ void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
 ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfile& program,
                                const std::string& folder) {
   std::error_code failure;
-  fs::create_directory(folder, failure);
+  fs::create_directory(host_path(folder), failure);
   ProgramFindings findings;
-  findings.package = (fs::path(options.folder) / program.name).string();
+  findings.package = (host_path(options.folder) / program.name).string();
   if (options.form.zip) {
     findings.package += ".zip";
     findings.archive = std::make_unique<ArchiveReader>();
@@ -332,9 +333,9 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
     std::string error;
     if (!findings.archive->open(findings.package, &error)) {
       findings.package_missing = error;
-      findings.package_unreadable = fs::exists(findings.package, failure);
+      findings.package_unreadable = fs::exists(host_path(findings.package), failure);
     }
-  } else if (!fs::is_directory(findings.package, failure)) {
+  } else if (!fs::is_directory(host_path(findings.package), failure)) {
     findings.package_missing = failure ? failure.message() : system_message(ENOTDIR);
   }
   for (const PackageFile& file :

@@ -13,8 +13,15 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+// The tool's text of a path as std::filesystem's: the bytes as they are on
+// POSIX hosts; on Windows the UTF-8 decoded (a std::filesystem::path made of
+// narrow text there takes each byte for a letter). The way back, path's
+// string(), gives UTF-8 on both. Text that is no UTF-8 names no file.
+std::filesystem::path host_path(const std::string& text);
 
 // Whether File::sync and sync_path put data on the disk: on unless the run
 // is for scratch use (--no-sync). Set once, before any child is started.

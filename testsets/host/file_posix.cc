@@ -11,6 +11,8 @@
 
 #include "testsets/host/file.h"
 
+std::filesystem::path host_path(const std::string& text) { return std::filesystem::path(text); }
+
 bool disk_full_error(int error_number) { return error_number == ENOSPC || error_number == EDQUOT; }
 
 File::~File() {

@@ -93,6 +93,12 @@ std::string unique_suffix(unsigned attempt) {
 
 }  // namespace
 
+std::filesystem::path host_path(const std::string& text) {
+  std::wstring wide;
+  // A character no file name holds stands for text that is no UTF-8.
+  return wide_text(text, &wide) ? std::filesystem::path(wide) : std::filesystem::path(L"\uFFFF");
+}
+
 // A quota exceeded is ERROR_DISK_QUOTA_EXCEEDED, taken as ENOSPC.
 bool disk_full_error(int error_number) { return error_number == ENOSPC; }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsets/host/file.h"
 #include "testsets/host/file_exchange.h"
 #include "testsets/host/interruption.h"
 
@@ -18,7 +19,7 @@ namespace {
 const ReplacingFile* named_at_interruption = nullptr;
 
 std::string folder_of(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
+  const fs::path folder = host_path(path).parent_path();
   return folder.empty() ? "." : folder.string();
 }
 
@@ -49,7 +50,7 @@ void ReplacingFile::forget_temporary() {
 
 bool ReplacingFile::begin(std::string* error) {
   std::error_code failure;
-  if (fs::is_directory(destination_, failure)) {
+  if (fs::is_directory(host_path(destination_), failure)) {
     *error = system_message(EISDIR);
     return false;
   }
@@ -100,11 +101,13 @@ bool ReplacingFile::commit(std::string* error) {
 ReplacingFolder::ReplacingFolder(std::string parent, std::string name)
     : parent_(std::move(parent)), name_(std::move(name)) {}
 
-std::string ReplacingFolder::destination() const { return (fs::path(parent_) / name_).string(); }
+std::string ReplacingFolder::destination() const {
+  return (host_path(parent_) / host_path(name_)).string();
+}
 
 bool ReplacingFolder::begin(std::string* error) {
   std::error_code failure;
-  fs::create_directories(parent_, failure);
+  fs::create_directories(host_path(parent_), failure);
   if (failure) {
     *error = parent_ + ": " + failure.message();
     return false;
@@ -136,7 +139,7 @@ bool ReplacingFolder::commit(std::string* error) {
   }
   // What is left at the staging name, the old folder if there was one, goes.
   std::error_code failure;
-  fs::remove_all(staging(), failure);
+  fs::remove_all(host_path(staging()), failure);
   if (failure) {
     *error = staging() + ": " + failure.message();
     return false;
@@ -149,7 +152,7 @@ bool sync_tree(const std::string& path, std::string* error) {
   if (!file_sync()) return true;
   std::vector<std::string> entries;
   std::error_code failure;
-  fs::recursive_directory_iterator walk(path, failure), end;
+  fs::recursive_directory_iterator walk(host_path(path), failure), end;
   for (; !failure && walk != end; walk.increment(failure)) {
     if (!walk->is_symlink(failure)) entries.push_back(walk->path().string());
   }

@@ -7,10 +7,6 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <exception>
-#include <filesystem>
-#include <iterator>
-#include <locale>
 
 namespace {
 
@@ -69,29 +65,30 @@ constexpr ErrorPair kErrors[] = {
 }  // namespace
 
 bool wide_text(const std::string& text, std::wstring* wide) {
-  try {
-    *wide = std::filesystem::path(text).wstring();
-    return true;
-  } catch (const std::exception&) {
+  wide->clear();
+  if (text.empty()) return true;
+  const int size = static_cast<int>(text.size());
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (length <= 0) {
     errno = EILSEQ;
     return false;
   }
+  wide->resize(static_cast<std::size_t>(length));
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide->data(), length);
+  return true;
 }
 
 std::string narrow_text(const std::wstring& wide) {
-  // The inverse of the conversion std::filesystem makes of a narrow path,
-  // through the same facet (its own string() gives UTF-8 instead).
-  struct Facet : std::codecvt<wchar_t, char, std::mbstate_t> {};
-  const Facet facet;
-  std::mbstate_t state{};
-  std::string narrow(wide.size() * static_cast<std::size_t>(facet.max_length()) + 1, '\0');
-  const wchar_t* from_next = nullptr;
-  char* to_next = nullptr;
-  const auto result = facet.out(state, wide.data(), wide.data() + wide.size(), from_next,
-                                narrow.data(), narrow.data() + narrow.size(), to_next);
-  if (result != std::codecvt_base::ok) return {};
-  narrow.resize(static_cast<std::size_t>(to_next - narrow.data()));
-  return narrow;
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size,
+                                           nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, text.data(), length,
+                        nullptr, nullptr);
+  return text;
 }
 
 std::string utf8_text(const std::wstring& wide) {

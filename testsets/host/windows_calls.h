@@ -4,20 +4,21 @@
 // ENOSPC, ERROR_ACCESS_DENIED as EACCES, ...), and when a process that did
 // not start is worth starting again.
 //
-// A path is converted exactly as std::filesystem converts the same string
-// (through the C library's locale), since the rest of the tool reaches files
-// through std::filesystem: every part of the tool then names the same file.
-// The bytes are those of the command line, in the system's ANSI code page;
-// UTF-8 paths throughout would take a wide command line and UTF-8
-// conversions at every std::filesystem call of the tool.
+// The tool's text, paths among it, is UTF-8 on Windows as on Linux: the
+// command line is read in its wide form and turned into UTF-8
+// (arguments_windows.cc), every path is turned into wide text for the W calls
+// here and for std::filesystem by host_path (file.h), and a wide name the
+// system gives back is turned into UTF-8 again. A name in any script then
+// reaches the file it names, and the tool's messages show it in the bytes
+// Linux would.
 #pragma once
 
 #include <string>
 
-// The wide form of a path; false (errno EILSEQ) where it has none.
+// The wide form of a UTF-8 path; false (errno EILSEQ) where it is no UTF-8.
 bool wide_text(const std::string& text, std::wstring* wide);
-// The narrow form of a wide path, the inverse of wide_text; empty where it
-// has none.
+// The UTF-8 form of a wide path, the inverse of wide_text; empty where it has
+// none (a lone surrogate).
 std::string narrow_text(const std::wstring& wide);
 // Wide text that is words, not a path (the system's messages), as UTF-8.
 std::string utf8_text(const std::wstring& wide);

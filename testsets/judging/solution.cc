@@ -55,10 +55,11 @@ bool compile(const std::string& source, const std::string& build_folder, Solutio
 bool copy_given(const std::string& file, const std::string& build_folder, bool runs,
                 std::string* copy, std::string* error) {
   std::error_code failure;
-  const fs::path folder = fs::path(build_folder) / "given";
-  const fs::path target = folder / fs::path(file).filename();
+  const fs::path folder = host_path(build_folder) / "given";
+  const fs::path target = folder / host_path(file).filename();
   fs::create_directory(folder, failure);
-  if (!failure) fs::copy_file(file, target, fs::copy_options::overwrite_existing, failure);
+  if (!failure)
+    fs::copy_file(host_path(file), target, fs::copy_options::overwrite_existing, failure);
   // The tool's own user keeps the write, to remove the copy after (Windows
   // removes no read-only file); the box shows it read-only.
   const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write |
@@ -78,7 +79,7 @@ bool copy_given(const std::string& file, const std::string& build_folder, bool r
 bool prepare_solution(const std::string& path, const std::string& build_folder, Solution* solution,
                       std::string* error) {
   std::error_code failure;
-  const fs::path absolute = fs::absolute(path, failure);
+  const fs::path absolute = fs::absolute(host_path(path), failure);
   if (failure || !fs::is_regular_file(absolute, failure)) {
     *error = path + ": not a file" + (failure ? ": " + failure.message() : std::string());
     return false;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
 
@@ -166,7 +167,7 @@ void compress_all(const std::string& folder, const std::vector<std::string>& fil
   for (std::size_t k = 0; k < files.size(); ++k) {
     std::error_code unknown;  // its error comes with its compressing
     const std::uintmax_t size =
-        std::filesystem::file_size(std::filesystem::path(folder) / files[k], unknown);
+        std::filesystem::file_size(host_path(folder) / host_path(files[k]), unknown);
     order.emplace_back(unknown ? 0 : size, k);
   }
   std::sort(order.begin(), order.end(), std::greater<>());
@@ -176,7 +177,7 @@ void compress_all(const std::string& folder, const std::vector<std::string>& fil
         libdeflate_alloc_compressor(kCompressionLevel), &libdeflate_free_compressor);
     for (std::size_t taken; (taken = next.fetch_add(1)) < files.size() && interruption() == 0;) {
       const std::size_t k = order[taken].second;
-      const std::string source_path = (std::filesystem::path(folder) / files[k]).string();
+      const std::string source_path = (host_path(folder) / host_path(files[k])).string();
       if (compressor == nullptr) {
         errors[k] = std::strerror(ENOMEM);
       } else {

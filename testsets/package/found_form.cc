@@ -28,7 +28,7 @@ int test_files_held(const std::string& folder, const ProblemFacts& problem, cons
   for (int test = 1; test <= kTestCount; ++test) {
     const std::string path = layout.test_path(problem, test, FileKind::kInput);
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(folder) / path, ignored)) continue;
+    if (!std::filesystem::is_regular_file(host_path(folder) / host_path(path), ignored)) continue;
     if (held++ == 0) *first = path;
   }
   return held;

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <filesystem>
 
+#include "testsets/host/file.h"
 #include "testsets/package/archive.h"
 
 namespace fs = std::filesystem;
@@ -13,7 +14,7 @@ namespace {
 // leads, as verify follows it, so that the package replaced is the folder
 // itself and the link stays.
 fs::path followed(const std::string& folder, const std::string& name, bool zipped) {
-  const fs::path path = fs::path(folder) / name;
+  const fs::path path = host_path(folder) / host_path(name);
   std::error_code failure;
   if (zipped || !fs::is_symlink(path, failure) || !fs::is_directory(path, failure)) return path;
   const fs::path target = fs::canonical(path, failure);
@@ -29,7 +30,7 @@ Package::Package(std::string folder, std::string name, bool zipped)
       staging_(folder_, name_) {}
 
 std::string Package::destination() const {
-  return (fs::path(folder_) / (zipped_ ? name_ + ".zip" : name_)).string();
+  return (host_path(folder_) / host_path(zipped_ ? name_ + ".zip" : name_)).string();
 }
 
 bool Package::begin(std::string* error) {
@@ -37,7 +38,7 @@ bool Package::begin(std::string* error) {
   // the package would replace something else.
   const std::string target = destination();
   std::error_code failure;
-  const fs::file_status status = fs::symlink_status(target, failure);
+  const fs::file_status status = fs::symlink_status(host_path(target), failure);
   if (fs::exists(status) && fs::is_directory(status) != !zipped_) {
     *error = path_error(target, fs::is_directory(status) ? EISDIR : ENOTDIR);
     return false;
@@ -45,21 +46,21 @@ bool Package::begin(std::string* error) {
   if (!staging_.begin(error)) return false;
   if (zipped_) {
     archive_ =
-        std::make_unique<ReplacingFile>(target, (fs::path(staging()) / (name_ + ".zip")).string());
+        std::make_unique<ReplacingFile>(target, (host_path(staging()) / (name_ + ".zip")).string());
   }
   return true;
 }
 
 bool Package::keep_other_files(const std::set<std::string>& replaced, std::string* error) {
   assert(!zipped_ && !staging().empty());
-  const fs::path target = destination();
+  const fs::path target = host_path(destination());
   std::error_code failure;
   if (!fs::is_directory(target, failure)) return true;
   fs::recursive_directory_iterator walk(target, failure), end;
   for (; !failure && walk != end; walk.increment(failure)) {
     // As the path stands in the package, a symbolic link not resolved.
     const fs::path relative = walk->path().lexically_relative(target);
-    const fs::path kept = fs::path(staging()) / relative;
+    const fs::path kept = host_path(staging()) / relative;
     // With '/' between folders on every host, as the replaced names are.
     const bool is_replaced = replaced.count(relative.generic_string()) != 0;
     if (walk->is_symlink(failure)) {

@@ -20,7 +20,7 @@ bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
   for (std::size_t i = 0; i < programs.size(); ++i) {
     const std::string set_folder = folder.path() + "/" + std::string(programs[i]->name);
     std::error_code failure;
-    if (!std::filesystem::create_directory(set_folder, failure)) {
+    if (!std::filesystem::create_directory(host_path(set_folder), failure)) {
       *error = set_folder + ": " + failure.message();
       return false;
     }

@@ -70,9 +70,8 @@ std::string failure_words(const std::string& report_line, int status, int system
 void remove_test_files(const TestsRequest& request, int test) {
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
     std::error_code ignored;  // a file not begun is no fault
-    std::filesystem::remove(std::filesystem::path(request.folder) /
-                                program_file_name(request.program->name, test, kind),
-                            ignored);
+    std::filesystem::remove(
+        host_path(request.folder) / program_file_name(request.program->name, test, kind), ignored);
   }
 }
 
