@@ -12,6 +12,7 @@
 #include "testsets/package/found_form.h"
 #include "testsets/package/package.h"
 #include "testsets/package/test_notes.h"
+#include "testsets/sets/extra_tests.h"
 #include "testsets/sets/test_maker.h"
 
 namespace {
@@ -51,6 +52,13 @@ bool write_test_notes(const PackageForm& form, const ProblemFacts& problem, int 
   return true;
 }
 
+// The numbers the package's extra tests take, after the set's.
+std::vector<int> extra_test_numbers(const ProblemFacts& problem) {
+  std::vector<int> numbers;
+  for (int test = kTestCount + 1; test <= problem.test_count; ++test) numbers.push_back(test);
+  return numbers;
+}
+
 bool begin_package(const GenerateOptions& options, const ProblemFacts& problem, Package& package,
                    std::string* error) {
   // A repair keeps the package's other tests: they and the new ones must be
@@ -63,8 +71,10 @@ bool begin_package(const GenerateOptions& options, const ProblemFacts& problem, 
   // A folder package keeps every file of the destination it does not write:
   // the tests not remade, and the setter's own files and defaults. None of
   // the paths written may be a link to a file of the destination.
+  std::vector<int> written = options.tests;
+  for (const int test : extra_test_numbers(problem)) written.push_back(test);
   if (!options.form.zip &&
-      !package.keep_other_files(paths_written(options.form, problem, options.tests), error)) {
+      !package.keep_other_files(paths_written(options.form, problem, written), error)) {
     return false;
   }
   return prepare_package(options.form, problem, package, error);
@@ -78,10 +88,43 @@ std::string failure_line(const Package& package, std::string_view program,
   return line + outcome.failure;
 }
 
+// Writes the extra tests into the package being written, after the set's,
+// each as a test of the layout.
+bool add_extra_tests(const PackageForm& form, const ProblemProfile& program,
+                     const ProblemFacts& problem, const std::vector<ExtraTest>& extras,
+                     const std::string& folder, std::string* error) {
+  for (std::size_t k = 0; k < extras.size(); ++k) {
+    const int test = kTestCount + 1 + static_cast<int>(k);
+    if (!write_extra_test(program, test, extras[k], folder, error) ||
+        !write_test_notes(form, problem, test, folder, error) ||
+        !place_test_files(form, problem, test, folder, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The extra tests of program's package, the setter's checked; false after
+// reporting the first fault.
+bool chosen_extra_tests(const GenerateOptions& options, const ProblemProfile& program,
+                        std::vector<ExtraTest>* extras) {
+  const std::string folder = options.extra_tests_folder
+                                 ? *options.extra_tests_folder
+                                 : setter_tests_folder(options.out_folder, program.name);
+  std::string error;
+  if (gather_extra_tests(program, folder, options.extra_tests_folder.has_value(),
+                         options.small_tests, extras, &error)) {
+    return true;
+  }
+  report_error(error);
+  return false;
+}
+
 // The packages being written, one per program begun, with the request that
 // makes its tests and what stopped the placing of a test's files, by test.
 struct PackagesBeingMade {
   std::vector<std::unique_ptr<Package>> packages;
+  std::vector<ProblemFacts> problems;
   std::vector<TestsRequest> requests;
   std::vector<std::map<int, std::string>> place_errors;
   bool failed = false;
@@ -90,15 +133,23 @@ struct PackagesBeingMade {
 // Begins each program's package; a package that cannot begin is reported.
 void begin_packages(const GenerateOptions& options, PackagesBeingMade& made) {
   for (const ProblemProfile* program : options.programs) {
+    std::vector<ExtraTest> extras;
+    if (!chosen_extra_tests(options, *program, &extras)) {
+      made.failed = true;
+      continue;
+    }
+    const ProblemFacts problem = facts_of(*program, static_cast<int>(extras.size()));
     auto package =
         std::make_unique<Package>(options.out_folder, std::string(program->name), options.form.zip);
     std::string error;
-    if (!begin_package(options, facts_of(*program), *package, &error)) {
+    if (!begin_package(options, problem, *package, &error) ||
+        !add_extra_tests(options.form, *program, problem, extras, package->staging(), &error)) {
       report_error(error);
       made.failed = true;
       continue;
     }
     made.requests.push_back({program, package->staging(), options.tests});
+    made.problems.push_back(problem);
     made.packages.push_back(std::move(package));
     made.place_errors.emplace_back();
   }
@@ -109,7 +160,7 @@ std::vector<TestsOutcome> make_package_tests(const GenerateOptions& options,
   Progress progress("generate", static_cast<int>(made.requests.size() * options.tests.size()));
   return make_tests(made.requests, options.jobs, [&](std::size_t request, int test) {
     progress.advance();
-    const ProblemFacts problem = facts_of(*made.requests[request].program);
+    const ProblemFacts& problem = made.problems[request];
     const std::string& folder = made.requests[request].folder;
     std::string* error = &made.place_errors[request][test];
     return write_test_notes(options.form, problem, test, folder, error) &&
@@ -124,7 +175,7 @@ std::vector<bool> complete_packages(const GenerateOptions& options,
                                     PackagesBeingMade& made) {
   std::vector<bool> completed(made.requests.size(), false);
   for (std::size_t i = 0; i < made.requests.size() && interruption() == 0; ++i) {
-    const ProblemFacts problem = facts_of(*made.requests[i].program);
+    const ProblemFacts& problem = made.problems[i];
     const TestsOutcome& outcome = outcomes[i];
     std::string error;
     if (!outcome.complete) {

@@ -3,6 +3,7 @@
 // ends, and moves each into place only once it is complete.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct GenerateOptions {
   // the other files of the folder package it replaces.
   std::vector<int> tests;
   int jobs = 1;  // tests made at once
+  // The setter's tests: the *.in files of this folder, or where none is
+  // given of DIR/PROGRAM-tests where that is there (extra_tests.h).
+  std::optional<std::string> extra_tests_folder;
+  bool small_tests = false;  // the small-tests group after them
   // Each package's files, then its folder, are synced before and after its
   // move into place; off (--no-sync) for scratch use.
   bool sync = true;

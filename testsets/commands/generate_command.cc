@@ -12,7 +12,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: testsets generate [PROGRAM ...] [--out DIR] [--layout LAYOUT] [--eol crlf|lf] [--zip] "
     "[--tests LIST] [--jobs N] [--no-sync] [--time-limit SECONDS] [--memory-limit MIB] "
-    "[--license LICENSE] [--author NAME] [--source SOURCE] [--force-defaults]";
+    "[--license LICENSE] [--author NAME] [--source SOURCE] [--force-defaults] [--extra-tests DIR] "
+    "[--small-tests]";
 
 struct GenerateWords {
   SetChoice set;
@@ -34,6 +35,8 @@ int run(const GenerateWords& words) {
   options.tests = std::move(chosen->tests);
   options.jobs = chosen->jobs;
   options.sync = !words.no_sync;
+  options.extra_tests_folder = chosen->extra_tests;
+  options.small_tests = chosen->small_tests;
   return run_generate(options);
 }
 

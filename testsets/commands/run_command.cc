@@ -27,6 +27,7 @@
 #include "testsets/judging/run_report.h"
 #include "testsets/judging/solution.h"
 #include "testsets/package/layout.h"
+#include "testsets/sets/extra_tests.h"
 #include "testsets/sets/programs.h"
 #include "testsets/sets/test_list.h"
 #include "testsets/sets/test_maker.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: testsets run PROGRAM SOLUTION [--tests LIST] [--time-limit SECONDS] "
     "[--memory-limit MIB] [--processes N] [--isolation best|strict] [--box-ids FIRST] [--jobs N] "
-    "[--format text|json] [--dir DIR --layout LAYOUT]";
+    "[--format text|json] [--dir DIR --layout LAYOUT] [--extra-tests DIR] [--small-tests]";
 
 struct RunChoice {
   std::string program;
@@ -47,6 +48,8 @@ struct RunChoice {
   std::string format = "text";
   std::optional<std::string> folder;
   std::string layout = "plain";
+  std::optional<std::string> extra_tests;  // the setter's tests' folder
+  bool small_tests = false;
 };
 
 // The tests' files in the package at DIR/PROGRAM; false after reporting the
@@ -71,11 +74,27 @@ bool package_tests(const RunChoice& choice, const std::vector<int>& numbers,
   return true;
 }
 
+// The tests the package holds after the set's (its setter's and its small
+// tests, 73 on), as long as each has its input file.
+void package_extra_tests(const RunChoice& choice, std::vector<TestCase>* tests) {
+  const Layout& layout = *layout_named(choice.layout);
+  const std::string package = *choice.folder + "/" + choice.program + "/";
+  for (int test = kTestCount + 1;; ++test) {
+    const ProblemFacts problem{choice.program, test};
+    TestCase found{test, package + layout.test_path(problem, test, FileKind::kInput),
+                   package + layout.test_path(problem, test, FileKind::kAnswer)};
+    std::string ignored;
+    if (!can_read(found.input_path, &ignored)) return;
+    tests->push_back(found);
+  }
+}
+
 // Judges the tests of the package in --dir.
 bool judge_package(const RunChoice& choice, const std::vector<int>& numbers,
                    const Solution& solution, RunReport& report, const std::string& work_folder) {
   std::vector<TestCase> tests;
   if (!package_tests(choice, numbers, &tests)) return false;
+  if (!choice.tests) package_extra_tests(choice, &tests);
   std::string error;
   if (judge_tests(solution, report.limits, tests, choice.jobs, work_folder, &report.verdicts,
                   &error))
@@ -101,12 +120,26 @@ std::vector<TestCase> tests_made_in(const ProblemProfile& program, const std::ve
 // as it is made while the others are being made; false after reporting a
 // failure (or a signal, said by interruption()).
 bool judge_as_made(const ProblemProfile& program, const std::vector<int>& numbers,
-                   const std::string& folder, const Solution& solution, RunReport& report, int jobs,
+                   const std::vector<ExtraTest>& extras, const std::string& folder,
+                   const Solution& solution, RunReport& report, int jobs,
                    const std::string& work_folder) {
   std::error_code failure;
   std::filesystem::create_directory(host_path(folder), failure);
-  TestJudge judge(solution, report.limits, tests_made_in(program, numbers, folder), jobs,
-                  work_folder);
+  std::vector<int> all = numbers;
+  for (std::size_t k = 0; k < extras.size(); ++k)
+    all.push_back(kTestCount + 1 + static_cast<int>(k));
+  TestJudge judge(solution, report.limits, tests_made_in(program, all, folder), jobs, work_folder);
+  // The extra tests are written first, and judged while the set's are made.
+  for (std::size_t k = 0; k < extras.size(); ++k) {
+    std::string error;
+    if (!write_extra_test(program, all[numbers.size() + k], extras[k], folder, &error)) {
+      report_error(error);
+      std::vector<TestVerdict> unused;
+      judge.finish(&unused, &error);
+      return false;
+    }
+    judge.ready(numbers.size() + k);
+  }
   const std::vector<TestsOutcome> outcomes =
       make_tests({{&program, folder, numbers}}, jobs, [&](std::size_t, int test) {
         const auto at = std::lower_bound(numbers.begin(), numbers.end(), test);
@@ -141,6 +174,21 @@ int run(const RunChoice& choice) {
     if (!parse_test_list(*choice.tests, &numbers, &error))
       return report_usage_error("--tests: " + error, kUsage);
   }
+  std::vector<ExtraTest> extras;
+  if (choice.extra_tests || choice.small_tests) {
+    if (choice.folder) {
+      return report_usage_error(
+          "--extra-tests and --small-tests make tests, which --dir does not: the package's own "
+          "tests after the 72 are judged",
+          kUsage);
+    }
+    std::string error;
+    if (!gather_extra_tests(*program, choice.extra_tests.value_or(""),
+                            choice.extra_tests.has_value(), choice.small_tests, &extras, &error)) {
+      report_error(error);
+      return 1;
+    }
+  }
   int refused = 0;
   if (!ready_isolation(choice.limits, choice.jobs, &refused)) return refused;
   PrivateFolder work;
@@ -150,8 +198,8 @@ int run(const RunChoice& choice) {
                    isolation_words(), host_isolation().not_kept, {}};
   report.limits = choice.limits.limits();
   if (!(choice.folder ? judge_package(choice, numbers, solution, report, work.path())
-                      : judge_as_made(*program, numbers, work.path() + "/sets", solution, report,
-                                      choice.jobs, work.path())))
+                      : judge_as_made(*program, numbers, extras, work.path() + "/sets", solution,
+                                      report, choice.jobs, work.path())))
     return 1;
   const std::string text = choice.format == "json" ? json_report(report) : text_report(report);
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -192,6 +240,7 @@ std::function<int()> declare(CLI::App& app) {
   app.add_option("--layout", choice->layout, "the layout of the package in --dir")
       ->check(CLI::IsMember(layout_names()))
       ->capture_default_str();
+  add_extra_test_options(app, choice->extra_tests, choice->small_tests);
   return [choice] { return run(*choice); };
 }
 

@@ -157,6 +157,24 @@ void add_metadata_options(CLI::App& command, PackageMetadata& metadata) {
 
 }  // namespace
 
+void add_extra_test_options(CLI::App& command, std::optional<std::string>& folder, bool& small) {
+  command
+      .add_option("--extra-tests", folder,
+                  "the setter's own tests: every *.in file of DIR, checked and answered, added "
+                  "after the 72 (by default DIR/PROGRAM-tests beside the package, where it is)")
+      ->check(kPath);
+  command.add_flag("--small-tests", small,
+                   "also the small-tests group: small and extreme instances the 72 leave out "
+                   "(n = 1, self-loops, stars, paths, several components, the largest sizes)");
+}
+
+bool extra_tests_fit(const std::optional<std::string>& folder, std::size_t programs,
+                     const char* usage) {
+  if (!folder || programs == 1) return true;
+  report_usage_error("--extra-tests: name one program, whose tests the folder holds", usage);
+  return false;
+}
+
 void add_set_options(CLI::App& command, SetChoice& choice) {
   choice.layout = std::string(all_layouts().front()->name);
   choice.jobs = default_jobs();
@@ -174,6 +192,7 @@ void add_set_options(CLI::App& command, SetChoice& choice) {
       ->check(kJobCount)
       ->capture_default_str();
   add_metadata_options(command, choice.metadata);
+  add_extra_test_options(command, choice.extra_tests, choice.small_tests);
 }
 
 std::optional<ChosenSet> chosen_set(const SetChoice& choice, bool zip, const char* usage) {
@@ -184,5 +203,7 @@ std::optional<ChosenSet> chosen_set(const SetChoice& choice, bool zip, const cha
   if (!tests) return std::nullopt;
   const auto form = chosen_form(choice, zip, usage);
   if (!form) return std::nullopt;
-  return ChosenSet{std::move(*programs), *form, std::move(*tests), choice.jobs};
+  if (!extra_tests_fit(choice.extra_tests, programs->size(), usage)) return std::nullopt;
+  return ChosenSet{std::move(*programs), *form, std::move(*tests), choice.jobs, choice.extra_tests,
+                   choice.small_tests};
 }

@@ -44,6 +44,8 @@ struct SetChoice {
   std::optional<std::string> tests;  // none: all
   int jobs = 1;
   PackageMetadata metadata;  // --time-limit, --memory-limit, --license, --author, --source
+  std::optional<std::string> extra_tests;  // --extra-tests DIR
+  bool small_tests = false;
 };
 
 // What they choose.
@@ -52,7 +54,18 @@ struct ChosenSet {
   PackageForm form;
   std::vector<int> tests;  // ascending
   int jobs = 1;
+  std::optional<std::string> extra_tests;  // the setter's tests' folder, for one program
+  bool small_tests = false;
 };
+
+// Declares --extra-tests and --small-tests on command, kept in folder and
+// small; what makes the tests ("generate", "verify") says where they go.
+void add_extra_test_options(CLI::App& command, std::optional<std::string>& folder, bool& small);
+
+// Refuses --extra-tests DIR with other than one program, since the folder
+// holds one problem's tests; false after reporting it.
+bool extra_tests_fit(const std::optional<std::string>& folder, std::size_t programs,
+                     const char* usage);
 
 // Declares the set options on command, kept in choice.
 void add_set_options(CLI::App& command, SetChoice& choice);

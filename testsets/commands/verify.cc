@@ -16,6 +16,7 @@
 #include "testsets/judging/run_report.h"
 #include "testsets/package/archive_reader.h"
 #include "testsets/package/test_notes.h"
+#include "testsets/sets/extra_tests.h"
 #include "testsets/sets/test_maker.h"
 
 namespace fs = std::filesystem;
@@ -320,7 +321,7 @@ void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
 // Begins the findings of program, whose set is made in folder: where its
 // package stands, and the layout's own files compared.
 ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfile& program,
-                               const std::string& folder) {
+                               const ProblemFacts& problem, const std::string& folder) {
   std::error_code failure;
   fs::create_directory(host_path(folder), failure);
   ProgramFindings findings;
@@ -328,7 +329,7 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
   if (options.form.zip) {
     findings.package += ".zip";
     findings.archive = std::make_unique<ArchiveReader>();
-    const std::string root = archive_folder(options.form, facts_of(program));
+    const std::string root = archive_folder(options.form, problem);
     findings.archive_folder = root.empty() ? root : root + "/";
     std::string error;
     if (!findings.archive->open(findings.package, &error)) {
@@ -338,8 +339,7 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
   } else if (!fs::is_directory(host_path(findings.package), failure)) {
     findings.package_missing = failure ? failure.message() : system_message(ENOTDIR);
   }
-  for (const PackageFile& file :
-       options.form.layout->package_files(facts_of(program), options.form)) {
+  for (const PackageFile& file : options.form.layout->package_files(problem, options.form)) {
     const std::unique_ptr<FoundFile> found = found_file(findings, file.path);
     // A default may be the setter's own: only its presence is checked.
     const FileDifference difference =
@@ -347,6 +347,40 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
     record(findings, 0, findings.lines, shown_path(findings, file.path), difference);
   }
   return findings;
+}
+
+// The extra tests of program's package (the setter's checked); false after
+// reporting the first fault, when none are compared.
+bool chosen_extra_tests(const VerifyOptions& options, const ProblemProfile& program,
+                        std::vector<ExtraTest>* extras) {
+  const std::string folder = options.extra_tests_folder
+                                 ? *options.extra_tests_folder
+                                 : setter_tests_folder(options.folder, program.name);
+  std::string error;
+  if (gather_extra_tests(program, folder, options.extra_tests_folder.has_value(),
+                         options.small_tests, extras, &error)) {
+    return true;
+  }
+  report_error(error);
+  extras->clear();
+  return false;
+}
+
+// Makes each extra test in folder and compares it with the package's, as
+// a test of the set is.
+void check_extra_tests(const VerifyOptions& options, const ProblemProfile& program,
+                       const ProblemFacts& problem, const std::vector<ExtraTest>& extras,
+                       const std::string& folder, ProgramFindings& findings) {
+  for (std::size_t k = 0; k < extras.size() && interruption() == 0; ++k) {
+    const int test = kTestCount + 1 + static_cast<int>(k);
+    std::string error;
+    if (!write_extra_test(program, test, extras[k], folder, &error)) {
+      report_error(error);
+      findings.set_made = false;
+      return;
+    }
+    check_test(options.form, problem, test, folder, findings);
+  }
 }
 
 }  // namespace
@@ -362,24 +396,30 @@ int run_verify(const VerifyOptions& options) {
   }
   std::vector<TestsRequest> requests;
   std::vector<ProgramFindings> findings;
+  std::vector<ProblemFacts> problems;
+  bool failed = false;
   for (const ProblemProfile* program : options.programs) {
+    std::vector<ExtraTest> extras;
+    failed = !chosen_extra_tests(options, *program, &extras) || failed;
+    problems.push_back(facts_of(*program, static_cast<int>(extras.size())));
     requests.push_back(
         {program, making.path() + "/" + std::string(program->name), options.tests, true});
-    findings.push_back(begin_findings(options, *program, requests.back().folder));
+    findings.push_back(begin_findings(options, *program, problems.back(), requests.back().folder));
+    check_extra_tests(options, *program, problems.back(), extras, requests.back().folder,
+                      findings.back());
   }
   std::vector<TestsOutcome> outcomes;
   {
     Progress progress("verify", static_cast<int>(requests.size() * options.tests.size()));
     outcomes = make_tests(requests, options.jobs, [&](std::size_t request, int test) {
       progress.advance();
-      check_test(options.form, facts_of(*requests[request].program), test, requests[request].folder,
+      check_test(options.form, problems[request], test, requests[request].folder,
                  findings[request]);
       return true;
     });
   }
   // Stopped: the sets made so far go with their folder, and nothing is shown.
   if (interruption() != 0) return 1;
-  bool failed = false;
   int unmade = 0;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     if (!outcomes[i].complete) {
@@ -390,7 +430,7 @@ int run_verify(const VerifyOptions& options) {
                    outcomes[i].failure);
       failed = true;
     }
-    list_extra_files(options.form, facts_of(*requests[i].program), findings[i]);
+    list_extra_files(options.form, problems[i], findings[i]);
   }
   if (options.json) {
     print_json(findings);

@@ -5,6 +5,7 @@
 // test names are listed as extra.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct VerifyOptions {
   std::vector<int> tests;  // the tests to compare, ascending
   int jobs = 1;            // tests made at once
   bool json = false;       // every file's result as one JSON document
+  // The setter's tests, as generate takes them (generate.h), and the
+  // small-tests group: compared after the set's.
+  std::optional<std::string> extra_tests_folder;
+  bool small_tests = false;
 };
 
 // Returns the exit status: 0 when every file matches, 1 when any differs or

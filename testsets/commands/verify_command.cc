@@ -12,7 +12,7 @@ constexpr const char* kUsage =
     "[--zip] [--tests LIST] [--jobs N] [--format text|json] [--time-limit SECONDS] [--memory-limit "
     "MIB] "
     "[--license LICENSE] "
-    "[--author NAME] [--source SOURCE]";
+    "[--author NAME] [--source SOURCE] [--extra-tests DIR] [--small-tests]";
 
 struct VerifyWords {
   SetChoice set;
@@ -34,6 +34,8 @@ int run(const VerifyWords& words) {
   options.tests = std::move(chosen->tests);
   options.jobs = chosen->jobs;
   options.json = words.format == "json";
+  options.extra_tests_folder = chosen->extra_tests;
+  options.small_tests = chosen->small_tests;
   return run_verify(options);
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/test_set.h"
 #include "testsets/package/line_ends.h"
 #include "testsets/package/problem_metadata.h"
 #include "testsets/sets/program_files.h"
@@ -34,6 +35,9 @@ struct PackageForm {
 // needs (a title, a uuid, the limits) is a field here, filled there.
 struct ProblemFacts {
   std::string_view name;  // the program's: "wheel"
+  // The tests of the package: the set's 72, then any the setter or the
+  // small-tests group adds (extra_tests.h), numbered on from 73.
+  int test_count = kTestCount;
 };
 
 // A file a layout adds beside the tests, with its whole content.
@@ -70,8 +74,9 @@ struct Layout {
   ArchiveRoot archive_root = ArchiveRoot::kContents;
   bool always_archived = false;  // as if --zip were given
 
-  // The path of a file of test (1 ... 72) in the package, relative to its
-  // folder: "data/secret/07.in", "tests/08.a", "input/input7.txt".
+  // The path of a file of test (1 ... the test count) in the package,
+  // relative to its folder: "data/secret/07.in", "tests/08.a",
+  // "input/input7.txt".
   std::string (*test_path)(const ProblemFacts& problem, int test, FileKind kind) = nullptr;
   // The files the layout adds beside the tests, once per package
   // ("problem.yaml").

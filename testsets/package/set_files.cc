@@ -29,14 +29,16 @@ bool convert_stream(File& in, File& out, bool* reading_failed) {
 
 }  // namespace
 
-ProblemFacts facts_of(const ProblemProfile& program) { return {program.name}; }
+ProblemFacts facts_of(const ProblemProfile& program, int extra_tests) {
+  return {program.name, kTestCount + extra_tests};
+}
 
 std::vector<std::string> package_paths(const PackageForm& form, const ProblemFacts& problem) {
   std::vector<std::string> paths;
   for (const PackageFile& file : form.layout->package_files(problem, form)) {
     paths.push_back(file.path);
   }
-  for (int test = 1; test <= kTestCount; ++test) {
+  for (int test = 1; test <= problem.test_count; ++test) {
     paths.push_back(form.layout->test_path(problem, test, FileKind::kInput));
     paths.push_back(form.layout->test_path(problem, test, FileKind::kAnswer));
     for (std::string& note : form.layout->test_note_paths(test)) paths.push_back(std::move(note));

@@ -10,8 +10,9 @@
 #include "common/test_set.h"
 #include "testsets/package/layout.h"
 
-// What the layout's files tell of program.
-ProblemFacts facts_of(const ProblemProfile& program);
+// What the layout's files tell of program, whose package holds extra_tests
+// tests after the set's.
+ProblemFacts facts_of(const ProblemProfile& program, int extra_tests = 0);
 
 // Every path of a program's package, in test order after the layout's own
 // files, each test's two files before its notes: the order an archive lists

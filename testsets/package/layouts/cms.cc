@@ -23,7 +23,7 @@ std::string test_path(const ProblemFacts&, int test, FileKind kind) {
 std::string task_yaml(const ProblemFacts& problem, const PackageForm& form) {
   return "name: " + std::string(problem.name) + "\n" +
          "title: " + yaml_quoted(problem_title(problem.name)) + "\n" +
-         "n_input: " + std::to_string(kTestCount + 1) + "\n" +
+         "n_input: " + std::to_string(problem.test_count + 1) + "\n" +
          "public_testcases: \"0\"\n"
          "score_mode: max\n"
          "token_mode: disabled\n"

@@ -17,9 +17,6 @@ constexpr std::string_view kFolders[] = {
     "tests", "statements", "statements/english", "statements/.pdf", "statements/.pdf/english",
     "files", "solutions"};
 
-// The testset's tests: the sample, then the set's.
-constexpr int kPolygonTests = kTestCount + 1;
-
 std::string testset_path(int number, FileKind kind) {
   return "tests/" + zero_padded(number, 2) + (kind == FileKind::kInput ? "" : ".a");
 }
@@ -28,9 +25,11 @@ std::string test_path(const ProblemFacts&, int test, FileKind kind) {
   return testset_path(test + 1, kind);
 }
 
-std::string tests_xml() {
+// The testset's tests: the sample, then the package's.
+std::string tests_xml(const ProblemFacts& problem) {
   std::string xml = "      <tests>\n        <test method=\"manual\" sample=\"true\"/>\n";
-  for (int test = 1; test <= kTestCount; ++test) xml += "        <test method=\"manual\"/>\n";
+  for (int test = 1; test <= problem.test_count; ++test)
+    xml += "        <test method=\"manual\"/>\n";
   return xml + "      </tests>\n";
 }
 
@@ -99,11 +98,11 @@ std::string problem_xml(const ProblemFacts& problem, const PackageForm& form) {
          std::to_string(memory_bytes) +
          "</memory-limit>\n"
          "      <test-count>" +
-         std::to_string(kPolygonTests) +
+         std::to_string(problem.test_count + 1) +
          "</test-count>\n"
          "      <input-path-pattern>tests/%02d</input-path-pattern>\n"
          "      <answer-path-pattern>tests/%02d.a</answer-path-pattern>\n" +
-         tests_xml() +
+         tests_xml(problem) +
          "    </testset>\n"
          "  </judging>\n"
          "  <assets>\n"
