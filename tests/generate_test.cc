@@ -264,6 +264,56 @@ TEST(GeneratePackage, KeepsTheSettersOwnFiles) {
   EXPECT_EQ(read_file(tea / "notes" / "todo.txt"), "ask about n = 1\r\n");
 }
 
+// An archive made over an edited folder package is the folder as it
+// stands: the setter's statement and notes in it, the tool's tests made
+// afresh, the folder's .git left out; a folder of another layout gives it
+// nothing, and says so.
+TEST_F(GenerateCommand, ZipOfAnEditedFolderHoldsTheSettersFiles) {
+  TempFolder out;
+  const std::string to = " --out " + out.path().string();
+  ASSERT_EQ(run_tool("generate tree --layout kattis" + to).status, 0);
+  const fs::path tree = out / "tree";
+  write_file(tree / "problem_statement" / "problem.en.tex", "\\problemname{Trees}\n");
+  fs::create_directories(tree / "notes");
+  write_file(tree / "notes" / "todo.txt", "ask about n = 1\n");
+  fs::create_directories(tree / ".git" / "objects");
+  write_file(tree / ".git" / "objects" / "ab", "history\n");
+  write_file(tree / "data" / "secret" / "01.ans", "damaged\n");
+  for (const char* layout : {"kattis --zip", "domjudge"}) {
+    SCOPED_TRACE(layout);
+    const ToolRun zipped = run_tool("generate tree --layout " + std::string(layout) + to);
+    ASSERT_EQ(zipped.status, 0) << zipped.err;
+    EXPECT_EQ(zipped.err, "");
+    const std::string root = std::string(layout) == "domjudge" ? "" : "tree/";
+    std::map<std::string, std::string> expected;
+    for (auto& [path, bytes] : expected_package("kattis", LineEnds::kLf, "tree"))
+      expected[root + path] = bytes;
+    if (root.empty()) expected.erase("problem.yaml");  // domjudge's own, below
+    std::map<std::string, std::string> archived = archived_files(out / "tree.zip");
+    if (root.empty()) {
+      EXPECT_EQ(archived.count("domjudge-problem.ini"), 1u);
+      archived.erase("domjudge-problem.ini");
+      archived.erase("problem.yaml");
+    }
+    expected[root + "problem_statement/problem.en.tex"] = "\\problemname{Trees}\n";
+    expected[root + "notes/todo.txt"] = "ask about n = 1\n";
+    EXPECT_TRUE(archived == expected);
+    EXPECT_EQ(read_file(tree / "data" / "secret" / "01.ans"), "damaged\n");  // the folder as it was
+  }
+  ASSERT_EQ(run_tool("generate tree --layout polygon --out " + out.path().string() + "/p").status,
+            0);
+  fs::rename(out / "p" / "tree", tree.string() + "-polygon");
+  fs::remove_all(tree);
+  fs::rename(tree.string() + "-polygon", tree);
+  const ToolRun other = run_tool("generate tree --layout kattis --zip" + to);
+  EXPECT_EQ(other.status, 0);
+  EXPECT_NE(other.err.find("tree is a package in the polygon layout (tests/01), not the kattis "
+                           "one: "),
+            std::string::npos)
+      << other.err;
+  EXPECT_EQ(archived_files(out / "tree.zip").count("tree/tests/01"), 0u);
+}
+
 TEST(GeneratePackage, KattisDescriptionsTellWhatEachTestHolds) {
   TempFolder out;
   ASSERT_EQ(run_tool("generate tree --layout kattis --out " + out.path().string()).status, 0);

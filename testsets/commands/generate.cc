@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
@@ -59,8 +60,28 @@ std::vector<int> extra_test_numbers(const ProblemFacts& problem) {
   return numbers;
 }
 
+// Whether the folder package beside an archive is one the archive is made
+// of: a package of the archive's layout, or of one that names its tests
+// alike (kattis for domjudge), or one holding no test yet. One of another
+// layout is said to be left out.
+bool folder_fits_archive(const PackageForm& form, const ProblemFacts& problem,
+                         const Package& package) {
+  const std::string folder = package.folder_package();
+  std::error_code failure;
+  if (!std::filesystem::is_directory(folder, failure)) return false;
+  const FoundForm found = form_of_package(folder, problem, form.layout);
+  if (found.layout == nullptr || found.layout->test_path(problem, 1, FileKind::kInput) ==
+                                     form.layout->test_path(problem, 1, FileKind::kInput)) {
+    return true;
+  }
+  report_error("note: " + folder + " is a package in the " + std::string(found.layout->name) +
+               " layout (" + found.example + "), not the " + std::string(form.layout->name) +
+               " one: " + package.destination() + " holds none of its files");
+  return false;
+}
+
 bool begin_package(const GenerateOptions& options, const ProblemFacts& problem, Package& package,
-                   std::string* error) {
+                   std::vector<std::string>* kept, std::string* error) {
   // A repair keeps the package's other tests: they and the new ones must be
   // of one layout and one kind of line end.
   if (!options.form.zip && options.tests.size() != kTestCount &&
@@ -73,11 +94,27 @@ bool begin_package(const GenerateOptions& options, const ProblemFacts& problem, 
   // the paths written may be a link to a file of the destination.
   std::vector<int> written = options.tests;
   for (const int test : extra_test_numbers(problem)) written.push_back(test);
-  if (!options.form.zip &&
-      !package.keep_other_files(paths_written(options.form, problem, written), error)) {
+  const std::set<std::string> replaced = paths_written(options.form, problem, written);
+  if (!options.form.zip && !package.keep_other_files(replaced, error)) return false;
+  // An archive over an edited folder package holds the folder as it stands:
+  // the setter's files and defaults, and the tool's own made afresh.
+  if (options.form.zip && folder_fits_archive(options.form, problem, package) &&
+      !package.keep_folder_files(replaced, kept, error)) {
     return false;
   }
   return prepare_package(options.form, problem, package, error);
+}
+
+// The files of a package in the order its archive lists them: the tool's,
+// then the others kept from the folder it is made over.
+std::vector<std::string> archived_paths(const PackageForm& form, const ProblemFacts& problem,
+                                        const std::vector<std::string>& kept) {
+  std::vector<std::string> paths = package_paths(form, problem);
+  const std::set<std::string> own(paths.begin(), paths.end());
+  for (const std::string& path : kept) {
+    if (own.count(path) == 0) paths.push_back(path);
+  }
+  return paths;
 }
 
 // The one line for a set the program could not finish.
@@ -125,6 +162,8 @@ bool chosen_extra_tests(const GenerateOptions& options, const ProblemProfile& pr
 struct PackagesBeingMade {
   std::vector<std::unique_ptr<Package>> packages;
   std::vector<ProblemFacts> problems;
+  // The files of the folder an archive is made over, not the tool's own.
+  std::vector<std::vector<std::string>> kept_files;
   std::vector<TestsRequest> requests;
   std::vector<std::map<int, std::string>> place_errors;
   bool failed = false;
@@ -142,7 +181,8 @@ void begin_packages(const GenerateOptions& options, PackagesBeingMade& made) {
     auto package =
         std::make_unique<Package>(options.out_folder, std::string(program->name), options.form.zip);
     std::string error;
-    if (!begin_package(options, problem, *package, &error) ||
+    std::vector<std::string> kept;
+    if (!begin_package(options, problem, *package, &kept, &error) ||
         !add_extra_tests(options.form, *program, problem, extras, package->staging(), &error)) {
       report_error(error);
       made.failed = true;
@@ -150,6 +190,7 @@ void begin_packages(const GenerateOptions& options, PackagesBeingMade& made) {
     }
     made.requests.push_back({program, package->staging(), options.tests});
     made.problems.push_back(problem);
+    made.kept_files.push_back(std::move(kept));
     made.packages.push_back(std::move(package));
     made.place_errors.emplace_back();
   }
@@ -182,7 +223,7 @@ std::vector<bool> complete_packages(const GenerateOptions& options,
       error = outcome.failure.empty() ? made.place_errors[i][outcome.failed_test]
                                       : failure_line(*made.packages[i], problem.name, outcome);
     } else {
-      made.packages[i]->complete(package_paths(options.form, problem),
+      made.packages[i]->complete(archived_paths(options.form, problem, made.kept_files[i]),
                                  archive_folder(options.form, problem), &error);
     }
     // The archive's error when the signal stopped its writing is no failure of its own.

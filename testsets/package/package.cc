@@ -1,10 +1,12 @@
 #include "testsets/package/package.h"
 
+#include <algorithm>
 #include <cassert>
 #include <filesystem>
 
 #include "testsets/host/file.h"
 #include "testsets/package/archive.h"
+#include "testsets/package/version_control.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +21,52 @@ fs::path followed(const std::string& folder, const std::string& name, bool zippe
   if (zipped || !fs::is_symlink(path, failure) || !fs::is_directory(path, failure)) return path;
   const fs::path target = fs::canonical(path, failure);
   return failure ? path : target;
+}
+
+// Puts every file under source (none of the paths replaced) into staging,
+// by hard links where the system allows, each link as a link; without
+// version-control folders when asked, listing each file kept in kept
+// unless it is nullptr.
+bool keep_files(const fs::path& source, const fs::path& staging,
+                const std::set<std::string>& replaced, bool version_control,
+                std::vector<std::string>* kept, std::string* error) {
+  std::error_code failure;
+  if (!fs::is_directory(source, failure)) return true;
+  fs::recursive_directory_iterator walk(source, failure), end;
+  for (; !failure && walk != end; walk.increment(failure)) {
+    // As the path stands in the package, a symbolic link not resolved.
+    const fs::path relative = walk->path().lexically_relative(source);
+    const fs::path copy = staging / relative;
+    // With '/' between folders on every host, as the replaced names are.
+    const std::string name = relative.generic_string();
+    const bool is_replaced = replaced.count(name) != 0;
+    if (walk->is_symlink(failure)) {
+      // A link stays a link, pointing where it pointed.
+      if (!is_replaced) fs::copy_symlink(walk->path(), copy, failure);
+      if (!is_replaced && kept != nullptr) kept->push_back(name);
+    } else if (walk->is_directory(failure)) {
+      if (!version_control && is_version_control_folder(relative.filename().string())) {
+        walk.disable_recursion_pending();
+        continue;
+      }
+      fs::create_directories(copy, failure);
+    } else if (!is_replaced) {
+      // A link, never a copy written in place: the destination's file itself
+      // must not change before the new package replaces it.
+      fs::create_hard_link(walk->path(), copy, failure);
+      if (failure) {
+        failure.clear();
+        fs::copy_file(walk->path(), copy, failure);
+      }
+      if (kept != nullptr) kept->push_back(name);
+    }
+    if (failure) {
+      *error = copy.string() + ": " + failure.message();
+      return false;
+    }
+  }
+  if (failure) *error = source.string() + ": " + failure.message();
+  return !failure;
 }
 
 }  // namespace
@@ -53,37 +101,23 @@ bool Package::begin(std::string* error) {
 
 bool Package::keep_other_files(const std::set<std::string>& replaced, std::string* error) {
   assert(!zipped_ && !staging().empty());
-  const fs::path target = host_path(destination());
-  std::error_code failure;
-  if (!fs::is_directory(target, failure)) return true;
-  fs::recursive_directory_iterator walk(target, failure), end;
-  for (; !failure && walk != end; walk.increment(failure)) {
-    // As the path stands in the package, a symbolic link not resolved.
-    const fs::path relative = walk->path().lexically_relative(target);
-    const fs::path kept = host_path(staging()) / relative;
-    // With '/' between folders on every host, as the replaced names are.
-    const bool is_replaced = replaced.count(relative.generic_string()) != 0;
-    if (walk->is_symlink(failure)) {
-      // A link stays a link, pointing where it pointed.
-      if (!is_replaced) fs::copy_symlink(walk->path(), kept, failure);
-    } else if (walk->is_directory(failure)) {
-      fs::create_directories(kept, failure);
-    } else if (!is_replaced) {
-      // A link, never a copy written in place: the destination's file itself
-      // must not change before the new package replaces it.
-      fs::create_hard_link(walk->path(), kept, failure);
-      if (failure) {
-        failure.clear();
-        fs::copy_file(walk->path(), kept, failure);
-      }
-    }
-    if (failure) {
-      *error = kept.string() + ": " + failure.message();
-      return false;
-    }
-  }
-  if (failure) *error = target.string() + ": " + failure.message();
-  return !failure;
+  return keep_files(host_path(destination()), host_path(staging()), replaced, true, nullptr, error);
+}
+
+bool Package::keep_folder_files(const std::set<std::string>& replaced,
+                                std::vector<std::string>* kept, std::string* error) {
+  assert(zipped_ && !staging().empty());
+  // The archive being written stands in the staging folder under its name.
+  std::set<std::string> left_out = replaced;
+  left_out.insert(name_ + ".zip");
+  if (!keep_files(host_path(folder_package()), host_path(staging()), left_out, false, kept, error))
+    return false;
+  std::sort(kept->begin(), kept->end());
+  return true;
+}
+
+std::string Package::folder_package() const {
+  return (host_path(folder_) / host_path(name_)).string();
 }
 
 bool Package::complete(const std::vector<std::string>& files, const std::string& archive_folder,

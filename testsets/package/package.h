@@ -31,6 +31,15 @@ class Package {
   // the complete package moved into place still holds them. Nothing there
   // is changed; a destination that is not there yet gives nothing.
   bool keep_other_files(const std::set<std::string>& replaced, std::string* error);
+  // For an archive made over the folder package of its name (DIR/NAME
+  // beside DIR/NAME.zip): the same from that folder, its version-control
+  // folders left out, each file kept listed in kept (relative to the
+  // package, '/' between folders) for the archive to hold.
+  bool keep_folder_files(const std::set<std::string>& replaced, std::vector<std::string>* kept,
+                         std::string* error);
+  // The folder package of the name: the destination itself, or for an
+  // archive the folder beside it.
+  std::string folder_package() const;
   // The folder the package is written in.
   const std::string& staging() const { return staging_.staging(); }
   // The destination's path.
