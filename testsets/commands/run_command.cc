@@ -129,7 +129,9 @@ bool judge_as_made(const ProblemProfile& program, const std::vector<int>& number
   for (std::size_t k = 0; k < extras.size(); ++k)
     all.push_back(kTestCount + 1 + static_cast<int>(k));
   TestJudge judge(solution, report.limits, tests_made_in(program, all, folder), jobs, work_folder);
-  // The extra tests are written first, and judged while the set's are made.
+  // The extra tests are written first, and judged once the set's are made:
+  // the children that make those are forks of this process, which must not
+  // come while a judging thread is busy.
   for (std::size_t k = 0; k < extras.size(); ++k) {
     std::string error;
     if (!write_extra_test(program, all[numbers.size() + k], extras[k], folder, &error)) {
@@ -138,7 +140,6 @@ bool judge_as_made(const ProblemProfile& program, const std::vector<int>& number
       judge.finish(&unused, &error);
       return false;
     }
-    judge.ready(numbers.size() + k);
   }
   const std::vector<TestsOutcome> outcomes =
       make_tests({{&program, folder, numbers}}, jobs, [&](std::size_t, int test) {
@@ -146,6 +147,7 @@ bool judge_as_made(const ProblemProfile& program, const std::vector<int>& number
         judge.ready(static_cast<std::size_t>(at - numbers.begin()));
         return true;
       });
+  for (std::size_t k = numbers.size(); k < all.size(); ++k) judge.ready(k);
   std::string error;
   const bool judged = judge.finish(&report.verdicts, &error);
   if (interruption() != 0) return false;
