@@ -293,6 +293,7 @@ TEST_F(GenerateCommand, ZipOfAnEditedFolderHoldsTheSettersFiles) {
     if (root.empty()) {
       EXPECT_EQ(archived.count("domjudge-problem.ini"), 1u);
       archived.erase("domjudge-problem.ini");
+      archived.erase("problem_statement/problem.pdf");
       archived.erase("problem.yaml");
     }
     expected[root + "problem_statement/problem.en.tex"] = "\\problemname{Trees}\n";
@@ -307,7 +308,7 @@ TEST_F(GenerateCommand, ZipOfAnEditedFolderHoldsTheSettersFiles) {
   fs::rename(tree.string() + "-polygon", tree);
   const ToolRun other = run_tool("generate tree --layout kattis --zip" + to);
   EXPECT_EQ(other.status, 0);
-  EXPECT_NE(other.err.find("tree is a package in the polygon layout (tests/01), not the kattis "
+  EXPECT_NE(other.err.find("tree is a package in the polygon layout (tests/02), not the kattis "
                            "one: "),
             std::string::npos)
       << other.err;
