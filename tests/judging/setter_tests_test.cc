@@ -152,7 +152,20 @@ TEST(SmallTests, AreTheSameBytesEveryRunAndValidForTheirProblem) {
 
 // Solutions that pass the 72 and are wrong on an instance shape they never
 // hold: the small tests fail each, and the accepted solutions pass them.
+// Judged from packages, as a setter would, made once.
 TEST(SmallTests, FailThePlausibleWrongSolutionsTheSetLetsThrough) {
+  TempFolder folder;
+  const ProgramRun made = tool({"generate", "wheel", "kestrin", "tree", "tea", "--small-tests",
+                                "--layout", "kattis", "--out", "pkg", "--no-sync"},
+                               folder.path());
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  const auto judge = [&](const char* program, const std::string& solution,
+                         std::vector<std::string> more) {
+    std::vector<std::string> words = {"run", program,    solution, "--dir",
+                                      "pkg", "--layout", "kattis"};
+    words.insert(words.end(), more.begin(), more.end());
+    return tool(words, folder.path());
+  };
   struct Wrong {
     const char* program;
     const char* source;
@@ -161,13 +174,12 @@ TEST(SmallTests, FailThePlausibleWrongSolutionsTheSetLetsThrough) {
                           {"tree", "tree_no_for_one_vertex.cpp"},
                           {"kestrin", "kestrin_ignores_self_loops.cpp"},
                           {"tea", "tea_rejects_stars.cpp"}};
-  TempFolder folder;
   for (const Wrong& wrong : wrongs) {
     SCOPED_TRACE(wrong.source);
     const std::string source = std::string(PLAUSIBLE_WRONG_DIR) + "/" + wrong.source;
-    const ProgramRun legacy = tool({"run", wrong.program, source}, folder.path());
+    const ProgramRun legacy = judge(wrong.program, source, {"--tests", "1-72"});
     EXPECT_EQ(legacy.exit_status, 0) << legacy.standard_output << legacy.standard_error;
-    const ProgramRun small = tool({"run", wrong.program, source, "--small-tests"}, folder.path());
+    const ProgramRun small = judge(wrong.program, source, {});
     EXPECT_EQ(small.exit_status, 1) << small.standard_output;
     EXPECT_NE(small.standard_output.find("/75, WA "), std::string::npos) << small.standard_output;
   }
@@ -175,10 +187,22 @@ TEST(SmallTests, FailThePlausibleWrongSolutionsTheSetLetsThrough) {
   for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
     const std::string right = reference_solution(program, &skip_reason);
     if (right.empty()) GTEST_SKIP() << skip_reason;
-    const ProgramRun run = tool({"run", program, right, "--small-tests"}, folder.path());
+    const ProgramRun run = judge(program, right, {});
     EXPECT_EQ(run.exit_status, 0) << program << run.standard_output;
     EXPECT_NE(run.standard_output.find("\nAC 75/75;"), std::string::npos) << run.standard_output;
   }
+}
+
+// run without --dir takes the group as generate does.
+TEST(SmallTests, AreJudgedWithoutAPackageToo) {
+  TempFolder folder;
+  const std::string wrong = std::string(PLAUSIBLE_WRONG_DIR) + "/tree_no_for_one_vertex.cpp";
+  const ProgramRun run =
+      tool({"run", "tree", wrong, "--small-tests", "--tests", "1"}, folder.path());
+  EXPECT_EQ(run.exit_status, 1) << run.standard_output << run.standard_error;
+  EXPECT_NE(run.standard_output.find("\ntest 73: WA "), std::string::npos) << run.standard_output;
+  EXPECT_NE(run.standard_output.find("\nAC 3/4, WA 1: test 73;"), std::string::npos)
+      << run.standard_output;
 }
 
 }  // namespace
