@@ -142,7 +142,10 @@ TEST(SmallTests, AreTheSameBytesEveryRunAndValidForTheirProblem) {
     EXPECT_EQ(small_tests(program), group);
     std::string all;
     for (const std::string& test : group) {
-      const auto fault = check_input_format(test, *input_format_of(l.program));
+      // The check reads a few bytes past the text's end, as a file read whole has them.
+      const std::string padded = test + std::string(kFormatScanPadding, '\0');
+      const auto fault = check_input_format(std::string_view(padded).substr(0, test.size()),
+                                            *input_format_of(l.program));
       EXPECT_FALSE(fault) << fault->line << ":" << fault->column << ": " << fault->what;
       all += test;
     }
