@@ -68,7 +68,7 @@ bool folder_fits_archive(const PackageForm& form, const ProblemFacts& problem,
                          const Package& package) {
   const std::string folder = package.folder_package();
   std::error_code failure;
-  if (!std::filesystem::is_directory(folder, failure)) return false;
+  if (!std::filesystem::is_directory(host_path(folder), failure)) return false;
   const FoundForm found = form_of_package(folder, problem, form.layout);
   if (found.layout == nullptr || found.layout->test_path(problem, 1, FileKind::kInput) ==
                                      form.layout->test_path(problem, 1, FileKind::kInput)) {

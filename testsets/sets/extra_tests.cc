@@ -53,7 +53,7 @@ bool before_in_number_order(const std::string& name, const std::string& other) {
 // when the folder cannot be listed.
 bool input_names(const std::string& folder, std::vector<std::string>* names, std::string* error) {
   std::error_code failure;
-  for (fs::directory_iterator walk(folder, failure), end; !failure && walk != end;
+  for (fs::directory_iterator walk(host_path(folder), failure), end; !failure && walk != end;
        walk.increment(failure)) {
     const std::string name = walk->path().filename().string();
     if (name.size() > 3 && name.compare(name.size() - 3, 3, ".in") == 0) names->push_back(name);
@@ -90,8 +90,8 @@ std::string with_crlf(std::string_view text) {
 bool gather_setter_tests(const ProblemProfile& program, const std::string& folder, bool required,
                          std::vector<ExtraTest>* tests, std::string* error) {
   std::error_code failure;
-  if (!required && !fs::exists(folder, failure)) return true;
-  if (!fs::is_directory(folder, failure)) {
+  if (!required && !fs::exists(host_path(folder), failure)) return true;
+  if (!fs::is_directory(host_path(folder), failure)) {
     *error = folder + ": no folder of tests there: " +
              (failure ? failure.message() : std::string("not a folder"));
     return false;
@@ -101,7 +101,7 @@ bool gather_setter_tests(const ProblemProfile& program, const std::string& folde
   const InputFormat& format = *input_format_of(program.name);
   WholeFile file;
   for (const std::string& name : names) {
-    const std::string path = (fs::path(folder) / name).string();
+    const std::string path = (host_path(folder) / host_path(name)).string();
     std::string why;
     if (!file.read(path, &why)) {
       *error = path + ": cannot be read: " + why;
@@ -146,7 +146,7 @@ bool answer_with_solver(const ProblemProfile& program, const std::string& input_
 }  // namespace
 
 std::string setter_tests_folder(const std::string& packages_folder, std::string_view program) {
-  return (fs::path(packages_folder) / (std::string(program) + "-tests")).string();
+  return (host_path(packages_folder) / host_path(std::string(program) + "-tests")).string();
 }
 
 bool gather_extra_tests(const ProblemProfile& program, const std::string& folder, bool required,
