@@ -39,11 +39,13 @@ void add_limit_options(CLI::App& command, LimitChoice& choice, const char* run) 
                   std::string("CPU seconds a ") + run +
                       " may take (the wall clock 1.5 times that and 0.1 s more)")
       ->check(CLI::Range(0.01, 3600.0))
+      ->each([&choice](const std::string&) { choice.time_given = true; })
       ->capture_default_str();
   command
       .add_option("--memory-limit", choice.memory_limit,
                   std::string("MiB of memory a ") + run + " may take")
       ->check(CLI::Range(8, 1 << 20))
+      ->each([&choice](const std::string&) { choice.memory_given = true; })
       ->capture_default_str();
   command
       .add_option("--processes", choice.processes,

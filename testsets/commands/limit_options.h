@@ -16,6 +16,9 @@ struct LimitChoice {
   int processes = 32;
   std::string isolation = "best";
   long first_box_id = 0;  // 0: the default
+  // Whether the user gave the limit, which then stands over a package's.
+  bool time_given = false;
+  bool memory_given = false;
   // The limits chosen.
   Limits limits() const;
 };

@@ -5,6 +5,7 @@
 // usage.
 #include "testsets/commands/command.h"
 #include "testsets/commands/limit_options.h"
+#include "testsets/commands/run_package.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,7 +38,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: testsets run PROGRAM SOLUTION [--tests LIST] [--time-limit SECONDS] "
     "[--memory-limit MIB] [--processes N] [--isolation best|strict] [--box-ids FIRST] [--jobs N] "
-    "[--format text|json] [--dir DIR --layout LAYOUT] [--extra-tests DIR] [--small-tests]";
+    "[--format text|json] [--dir DIR [--layout LAYOUT]] [--extra-tests DIR] [--small-tests]";
 
 struct RunChoice {
   std::string program;
@@ -47,18 +48,18 @@ struct RunChoice {
   int jobs = default_jobs();
   std::string format = "text";
   std::optional<std::string> folder;
-  std::string layout = "plain";
+  std::optional<std::string> layout;
   std::optional<std::string> extra_tests;  // the setter's tests' folder
   bool small_tests = false;
 };
 
 // The tests' files in the package at DIR/PROGRAM; false after reporting the
 // first that cannot be read.
-bool package_tests(const RunChoice& choice, const std::vector<int>& numbers,
-                   std::vector<TestCase>* tests) {
-  const Layout& layout = *layout_named(choice.layout);
+bool package_tests(const RunChoice& choice, const PackagePlace& place,
+                   const std::vector<int>& numbers, std::vector<TestCase>* tests) {
+  const Layout& layout = *place.layout;
   const ProblemFacts problem{choice.program};
-  const std::string package = *choice.folder + "/" + choice.program + "/";
+  const std::string package = place.folder + "/";
   for (const int test : numbers) {
     TestCase found{test, package + layout.test_path(problem, test, FileKind::kInput),
                    package + layout.test_path(problem, test, FileKind::kAnswer)};
@@ -76,9 +77,10 @@ bool package_tests(const RunChoice& choice, const std::vector<int>& numbers,
 
 // The tests the package holds after the set's (its setter's and its small
 // tests, 73 on), as long as each has its input file.
-void package_extra_tests(const RunChoice& choice, std::vector<TestCase>* tests) {
-  const Layout& layout = *layout_named(choice.layout);
-  const std::string package = *choice.folder + "/" + choice.program + "/";
+void package_extra_tests(const RunChoice& choice, const PackagePlace& place,
+                         std::vector<TestCase>* tests) {
+  const Layout& layout = *place.layout;
+  const std::string package = place.folder + "/";
   for (int test = kTestCount + 1;; ++test) {
     const ProblemFacts problem{choice.program, test};
     TestCase found{test, package + layout.test_path(problem, test, FileKind::kInput),
@@ -90,11 +92,12 @@ void package_extra_tests(const RunChoice& choice, std::vector<TestCase>* tests) 
 }
 
 // Judges the tests of the package in --dir.
-bool judge_package(const RunChoice& choice, const std::vector<int>& numbers,
-                   const Solution& solution, RunReport& report, const std::string& work_folder) {
+bool judge_package(const RunChoice& choice, const PackagePlace& place,
+                   const std::vector<int>& numbers, const Solution& solution, RunReport& report,
+                   const std::string& work_folder) {
   std::vector<TestCase> tests;
-  if (!package_tests(choice, numbers, &tests)) return false;
-  if (!choice.tests) package_extra_tests(choice, &tests);
+  if (!package_tests(choice, place, numbers, &tests)) return false;
+  if (!choice.tests) package_extra_tests(choice, place, &tests);
   std::string error;
   if (judge_tests(solution, report.limits, tests, choice.jobs, work_folder, &report.verdicts,
                   &error))
@@ -191,15 +194,28 @@ int run(const RunChoice& choice) {
       return 1;
     }
   }
+  if (choice.layout && !choice.folder)
+    return report_usage_error("--layout names the layout of the package in --dir: give --dir too",
+                              kUsage);
+  std::vector<std::string> notes;
+  PackagePlace place;
+  if (choice.folder &&
+      !find_package(*choice.folder, choice.program, choice.layout.value_or(""), &place, &notes))
+    return 1;
   int refused = 0;
   if (!ready_isolation(choice.limits, choice.jobs, &refused)) return refused;
   PrivateFolder work;
   Solution solution;
   if (!ready_solution(choice.solution, "testsets-run.", &work, &solution)) return 1;
-  RunReport report{choice.program,    choice.solution,           {},
-                   isolation_words(), host_isolation().not_kept, {}};
-  report.limits = choice.limits.limits();
-  if (!(choice.folder ? judge_package(choice, numbers, solution, report, work.path())
+  RunReport report;
+  report.program = choice.program;
+  report.solution = choice.solution;
+  report.isolation = isolation_words();
+  report.not_kept = host_isolation().not_kept;
+  report.limits =
+      choice.folder ? run_limits(choice.limits, &place, &notes) : choice.limits.limits();
+  report.notes = notes;
+  if (!(choice.folder ? judge_package(choice, place, numbers, solution, report, work.path())
                       : judge_as_made(*program, numbers, extras, work.path() + "/sets", solution,
                                       report, choice.jobs, work.path())))
     return 1;
@@ -238,10 +254,12 @@ std::function<int()> declare(CLI::App& app) {
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();
   app.add_option("--dir", choice->folder,
-                 "read the tests from the package in DIR/PROGRAM instead of making them");
-  app.add_option("--layout", choice->layout, "the layout of the package in --dir")
-      ->check(CLI::IsMember(layout_names()))
-      ->capture_default_str();
+                 "read the tests from the package in DIR/PROGRAM instead of making them, with "
+                 "the limits its own files set (problem.yaml, domjudge-problem.ini, problem.xml, "
+                 "task.yaml) where --time-limit and --memory-limit are not given");
+  app.add_option("--layout", choice->layout,
+                 "the layout of the package in --dir (default: found from its files)")
+      ->check(CLI::IsMember(layout_names()));
   add_extra_test_options(app, choice->extra_tests, choice->small_tests);
   return [choice] { return run(*choice); };
 }

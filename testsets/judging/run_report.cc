@@ -79,6 +79,7 @@ std::string summary_line(const std::vector<TestVerdict>& verdicts) {
 
 std::string text_report(const RunReport& report) {
   std::string text;
+  for (const std::string& note : report.notes) text += note + "\n";
   for (const TestVerdict& verdict : report.verdicts) text += verdict_line(verdict) + "\n";
   return text + summary_line(report.verdicts) + "\n" +
          isolation_line(report.isolation, report.not_kept) + "\n";
@@ -118,6 +119,9 @@ std::string json_report(const RunReport& report) {
   text += "  \"isolation\": \"" + json_escaped(report.isolation) + "\",\n  \"not_kept\": [";
   for (std::size_t k = 0; k < report.not_kept.size(); ++k)
     text += (k == 0 ? "\"" : ", \"") + json_escaped(report.not_kept[k]) + "\"";
+  text += "],\n  \"notes\": [";
+  for (std::size_t k = 0; k < report.notes.size(); ++k)
+    text += (k == 0 ? "\"" : ", \"") + json_escaped(report.notes[k]) + "\"";
   text += "],\n  \"tests\": [";
   std::map<Verdict, std::vector<int>> by_verdict;
   std::uint64_t peak = 0;

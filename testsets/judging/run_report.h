@@ -16,6 +16,9 @@ struct RunReport {
   std::string isolation;              // what the runs were isolated by, in words
   std::vector<std::string> not_kept;  // the sandbox's promises this host did not keep
   std::vector<TestVerdict> verdicts;
+  // Said before the tests: where the tests and the limits came from
+  // ("limits: CPU 1 s (problem.yaml), memory 256 MiB (the default)").
+  std::vector<std::string> notes;
 };
 
 // "test 41: WA 0.02 s 3.1 MiB: instance 5: expected YES, found NO".
