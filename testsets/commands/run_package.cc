@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "testsets/commands/report.h"
+#include "testsets/host/file.h"
 #include "testsets/package/package_reading.h"
 
 namespace {
@@ -21,7 +22,7 @@ bool find_package(const std::string& dir, const std::string& program,
                   std::vector<std::string>* notes) {
   place->folder = dir + "/" + program;
   std::error_code failure;
-  if (!std::filesystem::is_directory(place->folder, failure)) {
+  if (!std::filesystem::is_directory(host_path(place->folder), failure)) {
     report_error(place->folder + ": not a folder (--dir holds a package for each program)");
     return false;
   }

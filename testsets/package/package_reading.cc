@@ -120,7 +120,7 @@ std::vector<std::string> verdicts_of_tag(const std::string& tag) {
 }
 
 std::vector<Submission> polygon_submissions(const std::string& folder) {
-  const std::string xml = small_text(fs::path(folder) / "problem.xml");
+  const std::string xml = small_text(host_path(folder) / "problem.xml");
   const std::regex solution(R"re(<solution\s+tag="([^"]*)"\s*>\s*<source\s+path="([^"]*)")re");
   std::vector<Submission> found;
   for (auto at = std::sregex_iterator(xml.begin(), xml.end(), solution);
@@ -154,12 +154,12 @@ const Layout* layout_of_package(const std::string& folder, std::string_view prog
   for (const Layout* layout : all_layouts()) {
     int held = 0;
     for (int test = 1; test <= 72; ++test)
-      held += is_file(fs::path(folder) / layout->test_path(problem, test, FileKind::kInput));
+      held += is_file(host_path(folder) / layout->test_path(problem, test, FileKind::kInput));
     if (held > most) most = held, found = layout;
   }
   if (found == nullptr) return nullptr;
   // The marks of the layouts that name their tests as the Kattis format does.
-  const fs::path root(folder);
+  const fs::path root = host_path(folder);
   const char* marked = nullptr;
   if (is_file(root / "domjudge-problem.ini")) {
     marked = "domjudge";
@@ -173,7 +173,7 @@ const Layout* layout_of_package(const std::string& folder, std::string_view prog
 
 PackageLimits package_limits(const std::string& folder, const Layout& layout) {
   PackageLimits limits;
-  const fs::path root(folder);
+  const fs::path root = host_path(folder);
   const std::string name(layout.name);
   if (name == "kattis" || name == "kattis-2025-09" || name == "domjudge")
     yaml_limits(small_text(root / "problem.yaml"), limits);
@@ -229,7 +229,7 @@ std::vector<std::string> verdicts_expected_by(std::string_view folder_name) {
 std::vector<Submission> submissions_in(const std::string& folder) {
   std::vector<Submission> found;
   std::error_code failure;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, failure)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(host_path(folder), failure)) {
     std::vector<std::string> expected = verdicts_expected_by(entry.path().filename().string());
     if (!expected.empty() && entry.is_directory(failure))
       add_files_in(entry.path(), std::move(expected), &found);
@@ -244,7 +244,7 @@ std::vector<Submission> package_submissions(const std::string& folder, const Lay
 }
 
 std::string output_checker_source(const std::string& folder) {
-  const fs::path root(folder);
+  const fs::path root = host_path(folder);
   std::vector<fs::path> places = {root / "output_validator"};
   std::error_code failure;
   for (const fs::directory_entry& entry :
