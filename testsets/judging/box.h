@@ -20,7 +20,9 @@ struct BoxSpec {
   // the caller's, inside a user namespace of its own.
   long user = -1;
   long group = -1;
-  // Host files shown read-only at their own paths (the program, its script).
+  // Host files shown read-only (the program, its script): in the box's
+  // own view as /program/NAME, the command's words that name them changed
+  // to match.
   std::vector<std::string> shown_files;
   // An empty host folder the box's root is mounted on (own_view), or the
   // program's working folder (without one).
@@ -33,15 +35,21 @@ struct BoxSpec {
   std::uint64_t file_bytes = 0;     // RLIMIT_FSIZE
   std::uint64_t address_bytes = 0;  // RLIMIT_AS per process; 0 for none
   long processes = 0;               // processes and threads of the user; 0 for no bound
-  // The box joins the network namespace (and, for a caller who is not root,
-  // the user namespace) of the holder whose pidfd is descriptor 4, rather
-  // than making one: a namespace of the network is costly to make and to
-  // end, and most of the cost is behind one lock of the kernel's.
-  bool joins_network = false;
+  // The box joins the namespaces of the holder whose pidfd is descriptor 4
+  // (its network, the template of the view, for a caller who is not root
+  // its user namespace) rather than making them: a network namespace and
+  // the system's mounts are costly to make and to end, most of the cost
+  // behind locks of the kernel's that every worker queues on.
+  bool joins_box = false;
   // Where no cgroup bounds the box's memory: the bound the box's init holds
   // its processes and files to together, looking every few milliseconds;
   // 0 for none.
   std::uint64_t watched_memory_bytes = 0;
+  // A cgroup.procs file the launcher moves itself to once every process of
+  // the run has ended, before it reports: the run's cgroup is empty then,
+  // for the tool to remove while the launcher's own end goes on. Empty for
+  // none.
+  std::string leave_cgroup_to;
   std::vector<std::string> command;  // the program (absolute) and its arguments
 };
 
@@ -77,14 +85,16 @@ bool run_in_host_view(const BoxSpec& spec, BoxEnd* end);
 // never returns; it ends with status 127 when a step fails.
 [[noreturn]] void become_program(const BoxSpec& spec, const char* home);
 
-// The descriptor a joined network's holder is passed on.
-constexpr int kNetworkDescriptor = 4;
+// The descriptor a joined box's holder is passed on.
+constexpr int kHolderDescriptor = 4;
 
-// testsets-launcher --hold-network: makes a network namespace of loopback
-// alone (in a user namespace of its own for a caller who is not root),
-// says "ready" on standard output and holds it until its standard input
-// ends; its exit status (box_linux.cc; elsewhere 1 at once).
-int hold_network();
+// testsets-launcher --hold-box ROOT: makes a network namespace of loopback
+// alone and the template of a box's view on the empty folder ROOT in a
+// mount namespace of its own (in a user namespace of its own for a caller
+// who is not root), says "ready" on standard output and holds them until
+// its standard input ends; its exit status (box_linux.cc; elsewhere 1 at
+// once). The folder may go once it is ready.
+int hold_box(const char* root);
 
 // The line the launcher writes, and the tool reads it back.
 std::string box_end_line(const BoxEnd& end);

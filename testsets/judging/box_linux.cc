@@ -1,7 +1,8 @@
-// The box on Linux: namespaces of its own (mount, process, network with
-// loopback alone, IPC, host name; a user namespace too when the caller is
-// not root), a root of its own with the system's programs read-only, and a
-// small init as its first process that reaps everything the run starts.
+// The box on Linux: namespaces of its own (mount, process, IPC, host name;
+// the network of loopback alone, the template of its view and, for a caller
+// who is not root, the user namespace joined from its worker's holder, or
+// made where there is none), its view (box_view.h), and a small init as its
+// first process that reaps everything the run starts.
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -27,207 +28,9 @@
 #include "testsets/judging/box.h"
 #include "testsets/judging/box_host.h"
 #include "testsets/judging/box_memory.h"
+#include "testsets/judging/box_view.h"
 
 namespace {
-
-// A step of making the view that failed, in words.
-struct ViewFailure {
-  std::string text;
-};
-
-[[noreturn]] void fail(const std::string& step) {
-  throw ViewFailure{step + ": " + std::strerror(errno)};
-}
-
-// The system's folders a program needs, shown read-only (or as the links
-// they are: on most systems today /bin and /lib lead into /usr).
-constexpr const char* kSystemFolders[] = {"usr", "bin", "sbin", "lib", "lib32", "lib64", "libx32"};
-// What of /etc loading and starting programs reads; the rest of /etc stays
-// out of sight. Names that end in '*' stand for every entry they begin.
-constexpr const char* kEtcEntries[] = {
-    "ld.so.cache",   "ld.so.conf", "ld.so.conf.d", "alternatives", "localtime",
-    "nsswitch.conf", "passwd",     "group",        "python3*",     "java-*"};
-constexpr const char* kDevices[] = {"null", "zero", "random", "urandom"};
-
-void make_folder(const std::string& path, mode_t mode) {
-  if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) fail("mkdir " + path);
-}
-
-// Makes every folder of path that is not there yet, below the box's root.
-void make_folders_to(const std::string& root, const std::string& path) {
-  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1))
-    make_folder(root + path.substr(0, slash), 0755);
-}
-
-void make_empty_file(const std::string& path) {
-  const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (made < 0) fail("create " + path);
-  ::close(made);
-}
-
-// The flags a mount carries that a remount must keep: in a user namespace
-// the kernel refuses a remount that would drop any of them.
-unsigned long kept_flags(const std::string& path) {
-  struct statvfs found {};
-  if (::statvfs(path.c_str(), &found) != 0) fail("statvfs " + path);
-  unsigned long flags = 0;
-  const std::pair<unsigned long, unsigned long> pairs[] = {
-      {ST_NOSUID, MS_NOSUID},   {ST_NODEV, MS_NODEV},           {ST_NOEXEC, MS_NOEXEC},
-      {ST_NOATIME, MS_NOATIME}, {ST_NODIRATIME, MS_NODIRATIME}, {ST_RELATIME, MS_RELATIME}};
-  for (const auto& [state, flag] : pairs) {
-    if ((found.f_flag & state) != 0) flags |= flag;
-  }
-  return flags;
-}
-
-void bind_read_only(const std::string& source, const std::string& target, bool whole_tree) {
-  if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND | (whole_tree ? MS_REC : 0),
-              nullptr) != 0)
-    fail("bind " + source);
-  const unsigned long flags =
-      MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV | kept_flags(target);
-  if (::mount(nullptr, target.c_str(), nullptr, flags, nullptr) != 0)
-    fail("remount " + source + " read-only");
-}
-
-// Shows the host's path at the same place under root: a link as a link, a
-// folder or a file bound read-only. A path the host lacks is left out.
-void show(const std::string& root, const std::string& path, bool whole_tree) {
-  struct stat found {};
-  if (::lstat(path.c_str(), &found) != 0) return;
-  const std::string target = root + path;
-  if (S_ISLNK(found.st_mode)) {
-    char link[4096];
-    const ssize_t length = ::readlink(path.c_str(), link, sizeof link - 1);
-    if (length < 0) fail("readlink " + path);
-    link[length] = '\0';
-    if (::symlink(link, target.c_str()) != 0) fail("symlink " + target);
-    return;
-  }
-  if (S_ISDIR(found.st_mode)) {
-    make_folder(target, 0755);
-  } else {
-    make_empty_file(target);
-  }
-  bind_read_only(path, target, whole_tree);
-}
-
-void show_system(const std::string& root) {
-  for (const char* folder : kSystemFolders) show(root, std::string("/") + folder, true);
-  make_folder(root + "/etc", 0755);
-  DIR* etc = ::opendir("/etc");
-  if (etc == nullptr) return;
-  while (const dirent* entry = ::readdir(etc)) {
-    const std::string name = entry->d_name;
-    for (const std::string pattern : kEtcEntries) {
-      const bool prefix = pattern.back() == '*';
-      const std::string stem = prefix ? pattern.substr(0, pattern.size() - 1) : pattern;
-      if (prefix ? name.compare(0, stem.size(), stem) == 0 : name == stem) {
-        show(root, "/etc/" + name, true);
-        break;
-      }
-    }
-  }
-  ::closedir(etc);
-}
-
-// The program's own files, where the system's folders do not show them.
-void show_files(const std::string& root, const BoxSpec& spec) {
-  for (const std::string& file : spec.shown_files) {
-    struct stat there {};
-    if (::lstat((root + file).c_str(), &there) == 0) continue;
-    make_folders_to(root, file);
-    show(root, file, false);
-  }
-}
-
-// /box, /tmp and /dev/shm: one tmpfs, so that one bound holds for what they
-// hold together; /box the box user's, the others anyone's with the sticky
-// bit. With a writable box the host's folder stands for /box.
-void make_scratch(const std::string& root, const BoxSpec& spec) {
-  const std::string space = root + "/.scratch";
-  make_folder(space, 0700);
-  const std::string size = "size=" + std::to_string(spec.scratch_bytes) + ",mode=0755";
-  if (::mount("box", space.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size.c_str()) != 0)
-    fail("mount the scratch tmpfs");
-  make_folder(space + "/box", 0755);
-  for (const char* shared : {"/tmp", "/shm"}) {
-    make_folder(space + shared, 01777);
-    if (::chmod((space + shared).c_str(), 01777) != 0) fail("chmod " + space + shared);
-  }
-  if (spec.user >= 0 && ::chown((space + "/box").c_str(), static_cast<uid_t>(spec.user),
-                                static_cast<gid_t>(spec.group)) != 0)
-    fail("chown /box");
-  const std::string box = spec.writable_box.empty() ? space + "/box" : spec.writable_box;
-  const std::pair<std::string, std::string> binds[] = {
-      {box, root + "/box"}, {space + "/tmp", root + "/tmp"}, {space + "/shm", root + "/dev/shm"}};
-  for (const auto& [source, target] : binds) {
-    make_folder(target, 0755);
-    if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
-      fail("bind " + target);
-  }
-  if (::umount2(space.c_str(), MNT_DETACH) != 0 || ::rmdir(space.c_str()) != 0)
-    fail("unmount " + space);
-}
-
-void make_devices(const std::string& root) {
-  const std::string dev = root + "/dev";
-  make_folder(dev, 0755);
-  if (::mount("box", dev.c_str(), "tmpfs", MS_NOSUID | MS_NOEXEC, "size=64k,mode=0755") != 0)
-    fail("mount /dev");
-  for (const char* device : kDevices) {
-    const std::string path = std::string("/dev/") + device;
-    make_empty_file(root + path);
-    if (::mount(path.c_str(), (root + path).c_str(), nullptr, MS_BIND, nullptr) != 0)
-      fail("bind " + path);
-  }
-  const std::pair<const char*, const char*> links[] = {{"/proc/self/fd", "fd"},
-                                                       {"/proc/self/fd/0", "stdin"},
-                                                       {"/proc/self/fd/1", "stdout"},
-                                                       {"/proc/self/fd/2", "stderr"}};
-  for (const auto& [target, name] : links) {
-    if (::symlink(target, (dev + "/" + name).c_str()) != 0) fail(std::string("symlink ") + name);
-  }
-}
-
-void bring_up_loopback() {
-  const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (socket < 0) fail("socket");
-  ifreq request{};
-  std::strcpy(request.ifr_name, "lo");
-  if (::ioctl(socket, SIOCGIFFLAGS, &request) != 0) fail("loopback's flags");
-  request.ifr_flags |= IFF_UP;
-  if (::ioctl(socket, SIOCSIFFLAGS, &request) != 0) fail("loopback up");
-  ::close(socket);
-}
-
-// Makes the view on the empty host folder root and enters it, in the box's
-// first process (its /proc is this process namespace's); a network of its
-// own gets its loopback up.
-void make_view(const BoxSpec& spec, bool own_network) {
-  const std::string& root = spec.folder;
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail("make / private");
-  if (::mount("box", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0755") != 0)
-    fail("mount the root tmpfs");
-  show_system(root);
-  make_devices(root);
-  make_scratch(root, spec);
-  show_files(root, spec);
-  make_folder(root + "/proc", 0555);
-  if (::mount("proc", (root + "/proc").c_str(), "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-              nullptr) != 0)
-    fail("mount /proc");
-  if (own_network) bring_up_loopback();
-  if (::sethostname("box", 3) != 0) fail("sethostname");
-  if (::chdir(root.c_str()) != 0 || ::syscall(SYS_pivot_root, ".", ".") != 0) fail("pivot_root");
-  if (::umount2(".", MNT_DETACH) != 0 || ::chdir("/") != 0) fail("unmount the host's root");
-  for (const char* frozen : {"/", "/dev"}) {
-    if (::mount(nullptr, frozen, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | kept_flags(frozen),
-                nullptr) != 0)
-      fail(std::string("remount ") + frozen + " read-only");
-  }
-}
 
 void write_all(int descriptor, const std::string& text) {
   std::size_t done = 0;
@@ -275,14 +78,19 @@ InitEnd reap_all(pid_t program, std::uint64_t watched_bytes, const sigset_t& chi
   }
 }
 
-// The box's first process: starts the program, reaps every process of the
-// box (orphans come to it), and when the program ends ends the rest. Its
-// own wait by the launcher then holds the usage of all of them. Writes the
+// The box's first process: makes its view (the template too, where the box
+// joined none), starts the program, reaps every process of the box
+// (orphans come to it), and when the program ends ends the rest. Its own
+// wait by the launcher then holds the usage of all of them. Writes the
 // program's wait status (or why the box failed) to told.
-[[noreturn]] void be_init(const BoxSpec& spec, bool own_network, int told) {
+[[noreturn]] void be_init(const BoxSpec& spec, const RunMounts& mounts, bool joined, int told) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   try {
-    make_view(spec, own_network);
+    if (!joined) {
+      make_template_view(spec.folder, spec.writable_box);
+      bring_up_loopback();
+    }
+    make_run_mounts(mounts);
   } catch (const ViewFailure& failure) {
     write_all(told, "error cannot make the box: " + failure.text + "\n");
     ::_exit(1);
@@ -322,32 +130,55 @@ bool map_own_ids(uid_t user, gid_t group) {
                     std::to_string(group) + " " + std::to_string(group) + " 1");
 }
 
-// Enters the holder's network (and user) namespace; false where it cannot,
-// for the box to make its own.
-bool join_network(bool own_users) {
-  const bool joined =
-      ::setns(kNetworkDescriptor, CLONE_NEWNET | (own_users ? CLONE_NEWUSER : 0)) == 0;
-  ::close(kNetworkDescriptor);
-  return joined;
-}
-
-// The namespaces; for a caller who is not root, a user namespace too. Sets
-// own_network when the box has a network namespace of its own.
-bool enter_namespaces(const BoxSpec& spec, bool* own_network, std::string* error) {
+// The namespaces of a box: those of its worker's holder joined (its
+// network, its template's mounts, for a caller who is not root its user
+// namespace), else all of its own; then a process, IPC and host-name
+// namespace of its own and a copy of the mounts. Sets joined when the
+// holder's were joined.
+bool enter_namespaces(const BoxSpec& spec, bool* joined, std::string* error) {
   const uid_t user = ::getuid();
   const gid_t group = ::getgid();
   const bool own_users = ::geteuid() != 0;
-  *own_network = !(spec.joins_network && join_network(own_users));
+  *joined = spec.joins_box && ::setns(kHolderDescriptor, CLONE_NEWNET | CLONE_NEWNS |
+                                                             (own_users ? CLONE_NEWUSER : 0)) == 0;
+  if (spec.joins_box) ::close(kHolderDescriptor);
   const int flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS |
-                    (*own_network ? CLONE_NEWNET | (own_users ? CLONE_NEWUSER : 0) : 0);
+                    (*joined ? 0 : CLONE_NEWNET | (own_users ? CLONE_NEWUSER : 0));
   if (::unshare(flags) != 0) {
     *error = std::string("cannot make the box's namespaces: ") + std::strerror(errno);
     return false;
   }
-  if (*own_network && own_users && !map_own_ids(user, group)) {
+  if (!*joined && own_users && !map_own_ids(user, group)) {
     *error = std::string("cannot map the box's user: ") + std::strerror(errno);
     return false;
   }
+  return true;
+}
+
+// The run's mounts, with a descriptor opened on each of its files while
+// their host paths are in reach, and the spec's command naming them where
+// the box shows them: /program/NAME (NAME made unique where two share one).
+bool prepare_mounts(BoxSpec& spec, RunMounts* mounts, std::string* error) {
+  mounts->scratch_bytes = spec.scratch_bytes;
+  mounts->user = spec.user;
+  mounts->group = spec.group;
+  for (std::size_t k = 0; k < spec.shown_files.size(); ++k) {
+    const std::string& file = spec.shown_files[k];
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+      *error = file + ": " + std::strerror(errno);
+      return false;
+    }
+    std::string name = file.substr(file.rfind('/') + 1);
+    for (const auto& [other, taken] : mounts->programs) {
+      if (taken == name) name = std::to_string(k) + "-" + name;
+    }
+    mounts->programs.emplace_back(descriptor, name);
+    for (std::string& word : spec.command) {
+      if (word == file) word = "/program/" + name;
+    }
+  }
+  mounts->writable_box = !spec.writable_box.empty();
   return true;
 }
 
@@ -375,9 +206,12 @@ bool read_init_word(int told, BoxEnd* end) {
 
 }  // namespace
 
-bool run_in_own_view(const BoxSpec& spec, BoxEnd* end) {
-  bool own_network = true;
-  if (!enter_namespaces(spec, &own_network, &end->error)) return false;
+bool run_in_own_view(const BoxSpec& given, BoxEnd* end) {
+  BoxSpec spec = given;
+  RunMounts mounts;
+  if (!prepare_mounts(spec, &mounts, &end->error)) return false;
+  bool joined = false;
+  if (!enter_namespaces(spec, &joined, &end->error)) return false;
   // Not to be traced or read through /proc by what runs in the box.
   ::prctl(PR_SET_DUMPABLE, 0);
   int told[2];
@@ -388,7 +222,7 @@ bool run_in_own_view(const BoxSpec& spec, BoxEnd* end) {
   const pid_t init = ::fork();
   if (init == 0) {
     ::close(told[0]);
-    be_init(spec, own_network, told[1]);
+    be_init(spec, mounts, joined, told[1]);
   }
   ::close(told[1]);
   if (init < 0) {
@@ -407,15 +241,17 @@ bool run_in_own_view(const BoxSpec& spec, BoxEnd* end) {
   return told_status;
 }
 
-int hold_network() {
+int hold_box(const char* root) {
   const uid_t user = ::getuid();
   const gid_t group = ::getgid();
   const bool own_users = ::geteuid() != 0;
-  if (::unshare(CLONE_NEWNET | (own_users ? CLONE_NEWUSER : 0)) != 0) return 1;
+  if (::unshare(CLONE_NEWNET | CLONE_NEWNS | (own_users ? CLONE_NEWUSER : 0)) != 0) return 1;
   if (own_users && !map_own_ids(user, group)) return 1;
   try {
     bring_up_loopback();
-  } catch (const ViewFailure&) {
+    make_template_view(root, "");
+  } catch (const ViewFailure& failure) {
+    write_all(2, "testsets-launcher: cannot hold a box: " + failure.text + "\n");
     return 1;
   }
   // Dumpable, unlike the launcher: joining its namespaces through its pidfd

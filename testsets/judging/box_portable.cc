@@ -14,7 +14,7 @@ bool run_in_own_view(const BoxSpec&, BoxEnd* end) {
   return false;
 }
 
-int hold_network() { return 1; }
+int hold_box(const char*) { return 1; }
 
 void drop_host_privileges_before_user_change() {}
 void drop_host_privileges_after_user_change() {}

@@ -41,7 +41,7 @@ bool read_signed(const char* text, long* value) {
 std::vector<std::string> box_words(const BoxSpec& spec) {
   std::vector<std::string> words{std::to_string(spec.report_descriptor)};
   if (spec.own_view) words.emplace_back("--own-view");
-  if (spec.joins_network) words.emplace_back("--joins-network");
+  if (spec.joins_box) words.emplace_back("--joins-box");
   if (spec.user >= 0) {
     words.insert(words.end(),
                  {"--user", std::to_string(spec.user), "--group", std::to_string(spec.group)});
@@ -49,6 +49,8 @@ std::vector<std::string> box_words(const BoxSpec& spec) {
   for (const std::string& file : spec.shown_files) words.insert(words.end(), {"--show", file});
   words.insert(words.end(), {"--folder", spec.folder});
   if (!spec.writable_box.empty()) words.insert(words.end(), {"--writable-box", spec.writable_box});
+  if (!spec.leave_cgroup_to.empty())
+    words.insert(words.end(), {"--leave-cgroup-to", spec.leave_cgroup_to});
   for (const NumberWord& number : kNumberWords)
     words.insert(words.end(), {number.word, std::to_string(spec.*number.field)});
   words.insert(words.end(), {"--processes", std::to_string(spec.processes), "--"});
@@ -63,8 +65,8 @@ bool read_box_words(int count, char** words, BoxSpec* spec) {
   int k = 1;
   for (; k < count && std::strcmp(words[k], "--") != 0; ++k) {
     const std::string word = words[k];
-    if (word == "--own-view" || word == "--joins-network") {
-      (word == "--own-view" ? spec->own_view : spec->joins_network) = true;
+    if (word == "--own-view" || word == "--joins-box") {
+      (word == "--own-view" ? spec->own_view : spec->joins_box) = true;
       continue;
     }
     if (k + 1 >= count) return false;
@@ -76,6 +78,7 @@ bool read_box_words(int count, char** words, BoxSpec* spec) {
     if (word == "--show") spec->shown_files.emplace_back(value), read = true;
     if (word == "--folder") spec->folder = value, read = true;
     if (word == "--writable-box") spec->writable_box = value, read = true;
+    if (word == "--leave-cgroup-to") spec->leave_cgroup_to = value, read = true;
     for (const NumberWord& number : kNumberWords) {
       if (word == number.word) read = read_number(value, &(spec->*number.field));
     }

@@ -29,7 +29,7 @@ bool own_view_runs(std::string* note) {
   probe.output_path = folder.path() + "/output";
   probe.scratch_folder = scratch;
   probe.limits.time_seconds = 5;
-  probe.holds_network = false;
+  probe.joins_worker_box = false;
   const RunFigures figures = launch_isolated(probe, true, false, &error);
   if (!figures.started) {
     *note = error;

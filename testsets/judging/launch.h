@@ -31,9 +31,10 @@ struct Launch {
   // in place of a fresh one that is gone after; empty for a fresh one.
   std::string writable_folder;
   int box = 0;  // the worker's box: its user, as root, is the first box id and this
-  // The box joins its worker's network namespace, held for the tool's life,
-  // rather than making one (a judge's runs; not the probe's).
-  bool holds_network = true;
+  // The box joins its worker's namespaces (its network, its view's
+  // template), held for the tool's life, rather than making them (a
+  // judge's runs; not the probe's).
+  bool joins_worker_box = true;
   Limits limits;
 };
 

@@ -24,6 +24,7 @@
 #include "testsets/host/child_process.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/late_collection.h"
 #include "testsets/host/posix_calls.h"
 #include "testsets/host/process_wait.h"
 #include "testsets/host/program_start.h"
@@ -62,12 +63,13 @@ const std::string& launcher_path() {
   return path;
 }
 
-// The network namespace of each worker's box, made once and held for the
-// tool's life by a launcher in hold mode: its pidfd, or -1 where none could
-// be held (the box then makes its own). A worker's tests never overlap, so
-// none reaches another through it, and nothing of a test's outlives its
-// processes there.
-class NetworkHolders {
+// The namespaces each worker's boxes join, made once and held for the
+// tool's life by a launcher in hold mode: its network of loopback alone and
+// the template of its view. Its pidfd, or -1 where none could be held (the
+// box then makes its own). A worker's tests never overlap, so none reaches
+// another through them, and nothing of a test's outlives its processes
+// there: the template is read-only, and each run mounts its own scratch.
+class BoxHolders {
  public:
   int descriptor_for(int box) {
     std::lock_guard<std::mutex> hold(lock_);
@@ -80,18 +82,21 @@ class NetworkHolders {
   static constexpr int kNotTried = -2;
 
   // The holder's pidfd once it says it is ready; its standard input is a
-  // pipe this process keeps open to its end.
+  // pipe this process keeps open to its end. Its root's host folder is
+  // removed then: the holder's mount stands on it in its namespace alone.
   static int start_holder() {
     const std::string& launcher = launcher_path();
+    PrivateFolder folder;
+    std::string error;
     int input[2], ready[2];
-    if (launcher.empty() || !open_pipe(input, false)) return -1;
+    if (launcher.empty() || !folder.create_temporary("testsets-box.", &error)) return -1;
+    if (!open_pipe(input, false)) return -1;
     if (!open_pipe(ready, false)) {
       ::close(input[0]), ::close(input[1]);
       return -1;
     }
-    std::string error;
-    const pid_t pid =
-        start_program({{launcher, "--hold-network"}, {{input[0], 0}, {ready[1], 1}}}, &error);
+    const pid_t pid = start_program(
+        {{launcher, "--hold-box", folder.path()}, {{input[0], 0}, {ready[1], 1}}}, &error);
     ::close(input[0]);
     ::close(ready[1]);
     char said[8] = {};
@@ -112,10 +117,11 @@ class NetworkHolders {
   std::vector<int> held_;
 };
 
-NetworkHolders network_holders;
+BoxHolders box_holders;
 
 // The box the launcher is asked for.
-BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup, int network) {
+BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup,
+                 const std::string& cgroup_parent_procs, int holder) {
   BoxSpec spec;
   spec.report_descriptor = kReportDescriptor;
   spec.own_view = own_view;
@@ -140,7 +146,8 @@ BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup, int netwo
   // among the user's processes; as root the box user has only the run's.
   spec.processes = limits.processes + (own_view && !as_root() ? 2 : 0);
   spec.command = launch.command;
-  spec.joins_network = own_view && network >= 0;
+  if (use_cgroup) spec.leave_cgroup_to = cgroup_parent_procs;
+  spec.joins_box = own_view && holder >= 0;
   // Without a cgroup the box's init holds the whole tree to the bound.
   spec.watched_memory_bytes = own_view && !use_cgroup ? limits.memory_bytes : 0;
   return spec;
@@ -154,7 +161,7 @@ struct Prepared {
   int errors = -1;
   int cgroup_procs = -1;
   int report[2] = {-1, -1};  // the launcher's report: read end, write end
-  int network = -1;          // the network's holder (not the child's to close)
+  int holder = -1;           // the worker's box holder (not the child's to close)
 };
 
 void close_child_ends(Prepared& prepared) {
@@ -202,10 +209,11 @@ bool prepare(const Launch& launch, const BoxSpec& spec, const MemoryCgroup* cgro
   return true;
 }
 
-// Waits until the child ends, the wall clock runs out or the tool is
-// interrupted.
-enum class WaitEnd { kEnded, kWallClock, kInterrupted };
-WaitEnd wait_for(pid_t pid, double deadline) {
+// Waits until the launcher has reported (the run is over, though its own
+// end may take the kernel a while more), or ends, or the wall clock runs
+// out, or the tool is interrupted. What it reported is appended to report.
+enum class WaitEnd { kReported, kEnded, kWallClock, kInterrupted };
+WaitEnd wait_for(pid_t pid, int report_fd, double deadline, std::string* report) {
   const int pidfd = open_process_descriptor(pid);
   WaitEnd end = WaitEnd::kEnded;
   for (;;) {
@@ -214,39 +222,43 @@ WaitEnd wait_for(pid_t pid, double deadline) {
       end = WaitEnd::kWallClock;
       break;
     }
-    if (pidfd < 0) {
-      // No pidfd: look every millisecond.
-      siginfo_t info{};
-      if (::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
-        break;
-      if (interruption() != 0) {
-        end = WaitEnd::kInterrupted;
+    pollfd watched[3] = {
+        {report_fd, POLLIN, 0}, {interruption_descriptor(), POLLIN, 0}, {pidfd, POLLIN, 0}};
+    // Without a pidfd the launcher's end is looked for every millisecond.
+    const int timeout = pidfd < 0 ? 1 : static_cast<int>(std::ceil(left * 1000));
+    // A poll a signal cuts short goes round again, with the time left.
+    ::poll(watched, pidfd >= 0 ? 3 : 2, timeout);
+    if (watched[0].revents != 0) {
+      char block[512];
+      const std::size_t got = read_some(report_fd, block, sizeof block);
+      report->append(block, got);
+      if (got == 0 || report->find('\n') != std::string::npos) {
+        end = got == 0 ? WaitEnd::kEnded : WaitEnd::kReported;
         break;
       }
-      ::usleep(1000);
-      continue;
     }
-    pollfd watched[2] = {{pidfd, POLLIN, 0}, {interruption_descriptor(), POLLIN, 0}};
-    const int timeout = static_cast<int>(std::ceil(left * 1000));
-    // A poll a signal cuts short goes round again, with the time left.
-    ::poll(watched, watched[1].fd >= 0 ? 2 : 1, timeout);
-    if (watched[0].revents != 0) break;
     if (interruption() != 0) {
       end = WaitEnd::kInterrupted;
       break;
     }
+    siginfo_t info{};
+    if ((pidfd >= 0 && watched[2].revents != 0) ||
+        (pidfd < 0 && ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid))
+      break;
   }
   if (pidfd >= 0) ::close(pidfd);
   return end;
 }
 
-// Reads the launcher's one line; false when it wrote none (it was killed
-// first).
-bool read_report(int fd, BoxEnd* end) {
-  std::string line;
+// Reads the rest of the launcher's one line after report; false when it
+// wrote none (it was killed first).
+bool read_report(int fd, std::string report, BoxEnd* end) {
   char block[512];
-  for (std::size_t got; (got = read_some(fd, block, sizeof block)) > 0;) line.append(block, got);
-  return !line.empty() && read_box_end_line(line, end);
+  for (std::size_t got;
+       report.find('\n') == std::string::npos && (got = read_some(fd, block, sizeof block)) > 0;)
+    report.append(block, got);
+  return !report.empty() && read_box_end_line(report, end);
 }
 
 // How the process ended, its CPU time and its peak, from its wait.
@@ -272,31 +284,37 @@ pid_t start_launcher(Prepared& prepared, std::string* error) {
                       {prepared.report[1], kReportDescriptor}},
                      true,
                      prepared.cgroup_procs};
-  if (prepared.network >= 0) start.descriptors.emplace_back(prepared.network, kNetworkDescriptor);
+  if (prepared.holder >= 0) start.descriptors.emplace_back(prepared.holder, kHolderDescriptor);
   const pid_t pid = start_program(start, error);
   close_child_ends(prepared);
   if (pid < 0) ::close(prepared.report[0]);
   return pid;
 }
 
-// Collects the ended (or killed) launcher, kills what the run left, and
-// takes its figures from the launcher's report; false with error when the
-// launcher said the box could not be made.
-bool collect(pid_t pid, Prepared& prepared, const MemoryCgroup* cgroup, RunFigures& figures,
-             std::string* error) {
+// Collects the launcher, kills what the run left, and takes its figures
+// from its report; false with error when it said the box could not be
+// made. A launcher that reported is left to end by itself and collected
+// later: its run is over, and the end of its namespaces takes the kernel
+// milliseconds this run need not wait for. One killed first is collected
+// now, its own wait standing in for the report.
+bool collect(pid_t pid, WaitEnd waited, std::string report, Prepared& prepared,
+             const MemoryCgroup* cgroup, RunFigures& figures, std::string* error) {
   int status = 0;
   rusage usage{};
-  wait_for_exit(pid, &status, &usage);
-  ::kill(-pid, SIGKILL);
+  if (waited == WaitEnd::kReported) {
+    collect_later(pid);
+  } else {
+    wait_for_exit(pid, &status, &usage);
+    ::kill(-pid, SIGKILL);
+  }
   if (cgroup != nullptr) cgroup->kill_all();
   BoxEnd end;
-  const bool reported = read_report(prepared.report[0], &end);
+  const bool reported = read_report(prepared.report[0], std::move(report), &end);
   ::close(prepared.report[0]);
   if (reported && !end.started) {
     *error = end.error;
     return false;
   }
-  // Killed before it could report: the launcher's own wait stands in.
   if (reported) status = end.status, usage = end.usage;
   record_end(status, usage, figures);
   if (cgroup != nullptr) {
@@ -364,21 +382,30 @@ RunFigures launch_isolated(const Launch& launch, bool own_view, bool cgroup_want
   MemoryCgroup cgroup;
   std::string cgroup_error;
   const bool use_cgroup = cgroup_wanted && cgroup.make(launch.limits.memory_bytes, &cgroup_error);
-  const int network =
-      own_view && launch.holds_network ? network_holders.descriptor_for(launch.box) : -1;
-  const BoxSpec spec = box_spec(launch, own_view, use_cgroup, network);
+  // A writable folder is bound into a template of the box's own, from the
+  // host's tree it still sees.
+  const int holder = own_view && launch.joins_worker_box && launch.writable_folder.empty()
+                         ? box_holders.descriptor_for(launch.box)
+                         : -1;
+  const BoxSpec spec = box_spec(launch, own_view, use_cgroup,
+                                use_cgroup ? cgroup.parent_procs_path() : std::string(), holder);
   const LentFolder lent(launch.writable_folder, spec.user);
   Prepared prepared;
-  prepared.network = network;
+  prepared.holder = holder;
   if (!prepare(launch, spec, use_cgroup ? &cgroup : nullptr, prepared, error)) return figures;
   const double start = now_seconds();
   const pid_t pid = start_launcher(prepared, error);
   if (pid < 0) return figures;
-  const WaitEnd end = wait_for(pid, start + launch.limits.wall_seconds());
-  if (end != WaitEnd::kEnded) ::kill(-pid, SIGKILL), ::kill(pid, SIGKILL);
+  std::string report;
+  const WaitEnd end =
+      wait_for(pid, prepared.report[0], start + launch.limits.wall_seconds(), &report);
+  if (end == WaitEnd::kWallClock || end == WaitEnd::kInterrupted)
+    ::kill(-pid, SIGKILL), ::kill(pid, SIGKILL);
   figures.wall_clock_stopped = end == WaitEnd::kWallClock;
   figures.interrupted = end == WaitEnd::kInterrupted;
-  if (!collect(pid, prepared, use_cgroup ? &cgroup : nullptr, figures, error)) return figures;
+  if (!collect(pid, end, std::move(report), prepared, use_cgroup ? &cgroup : nullptr, figures,
+               error))
+    return figures;
   figures.started = true;
   figures.wall_seconds = now_seconds() - start;
   struct stat written;

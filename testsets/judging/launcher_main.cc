@@ -12,24 +12,35 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "testsets/judging/box.h"
 #include "testsets/judging/box_host.h"
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--hold-network") == 0) return hold_network();
+  if (argc == 3 && std::strcmp(argv[1], "--hold-box") == 0) return hold_box(argv[2]);
   BoxSpec spec;
   if (!read_box_words(argc - 1, argv + 1, &spec)) return 125;
   const int report = spec.report_descriptor;
   // Nothing of the caller's beyond the standard three, the report and the
   // network's holder.
-  close_descriptors_from(spec.joins_network ? kNetworkDescriptor + 1 : report + 1);
+  close_descriptors_from(spec.joins_box ? kHolderDescriptor + 1 : report + 1);
   ::fcntl(report, F_SETFD, FD_CLOEXEC);
+  // Opened now: the box's namespaces hide the cgroups once entered.
+  const int leave = spec.leave_cgroup_to.empty()
+                        ? -1
+                        : ::open(spec.leave_cgroup_to.c_str(), O_WRONLY | O_CLOEXEC);
   BoxEnd end;
   if (spec.own_view) {
     run_in_own_view(spec, &end);
   } else {
     run_in_host_view(spec, &end);
+  }
+  if (leave >= 0) {
+    const std::string pid = std::to_string(::getpid());
+    if (::write(leave, pid.data(), pid.size()) < 0) {
+      // Left in the run's cgroup: the tool removes it once this ends.
+    }
   }
   const std::string line = box_end_line(end);
   if (::write(report, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 126;

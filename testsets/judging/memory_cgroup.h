@@ -22,6 +22,10 @@ class MemoryCgroup {
   bool make(std::uint64_t limit_bytes, std::string* error);
   // The file a process writes its pid into to join it (open it before fork).
   std::string procs_path() const { return path_ + "/cgroup.procs"; }
+  // The cgroup.procs of the cgroup it was made under (the tool's own).
+  std::string parent_procs_path() const {
+    return path_.substr(0, path_.rfind('/')) + "/cgroup.procs";
+  }
 
   // The peak of the memory charged to it, in bytes (0 when unknown).
   std::uint64_t peak_bytes() const;
