@@ -31,9 +31,12 @@ bool exchange_atomically(const char* first, const char* second, bool* supported)
 // pidfd); -1 where this host has none, for the caller to look by the clock.
 int open_process_descriptor(pid_t pid);
 
-// The path of the running program itself; empty where this host cannot say
-// (POSIX has no call for it).
+// The path of the running program itself; empty where this host cannot
+// say. POSIX has no call for it: there it is found from the word the
+// program was started by (note_program_word), as a shell finds it.
 std::string own_program_path();
+// The first word of main's command line, noted before any other call.
+void note_program_word(const char* word);
 
 // Whether this host has Linux's namespaces, which run's box is
 // made of.

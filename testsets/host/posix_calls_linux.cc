@@ -46,4 +46,6 @@ std::string own_program_path() {
   return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }
 
+void note_program_word(const char*) {}
+
 bool host_has_namespaces() { return true; }

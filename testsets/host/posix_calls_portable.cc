@@ -10,7 +10,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "testsets/host/posix_calls.h"
 
@@ -66,6 +68,35 @@ int open_process_descriptor(pid_t) {
   return -1;
 }
 
-std::string own_program_path() { return std::string(); }
+namespace {
+std::string program_word;
+}  // namespace
+
+void note_program_word(const char* word) { program_word = word != nullptr ? word : ""; }
+
+// As a shell finds the program: a word with a slash names its file, one
+// without is looked for in PATH's folders.
+std::string own_program_path() {
+  std::string found = program_word;
+  if (found.empty()) return found;
+  if (found.find('/') == std::string::npos) {
+    const char* path = std::getenv("PATH");
+    const std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    found.clear();
+    for (std::size_t start = 0; start <= folders.size();) {
+      const std::size_t end = std::min(folders.find(':', start), folders.size());
+      const std::string candidate = folders.substr(start, end - start) + "/" + program_word;
+      if (end > start && ::access(candidate.c_str(), X_OK) == 0) {
+        found = candidate;
+        break;
+      }
+      start = end + 1;
+    }
+  }
+  char* real = found.empty() ? nullptr : ::realpath(found.c_str(), nullptr);
+  const std::string path = real != nullptr ? real : "";
+  std::free(real);
+  return path;
+}
 
 bool host_has_namespaces() { return false; }

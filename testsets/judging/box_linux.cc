@@ -10,8 +10,10 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -26,6 +28,7 @@
 
 #include "testsets/host/process_wait.h"
 #include "testsets/judging/box.h"
+#include "testsets/judging/box_filter.h"
 #include "testsets/judging/box_host.h"
 #include "testsets/judging/box_memory.h"
 #include "testsets/judging/box_view.h"
@@ -204,9 +207,39 @@ bool read_init_word(int told, BoxEnd* end) {
   return false;
 }
 
+// The test on standard input as a sealed copy: the caller's own file would
+// be the solution's too in a user namespace (its owner may reopen it for
+// writing through /proc/self/fd/0), and a sealed memory file refuses every
+// write. As root the test's file is root's, and the box's user may not.
+bool seal_standard_input(std::string* error) {
+  const int copy =
+      static_cast<int>(::syscall(SYS_memfd_create, "test", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  struct stat input {};
+  if (copy < 0 || ::fstat(0, &input) != 0) {
+    *error = std::string("cannot copy the test: ") + std::strerror(errno);
+    return false;
+  }
+  off_t offset = 0;
+  while (offset < input.st_size) {
+    if (::sendfile(copy, 0, &offset, static_cast<std::size_t>(input.st_size - offset)) <= 0) {
+      *error = std::string("cannot copy the test: ") + std::strerror(errno);
+      return false;
+    }
+  }
+  const int seals = F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL;
+  if (::fcntl(copy, F_ADD_SEALS, seals) != 0 || ::lseek(copy, 0, SEEK_SET) != 0 ||
+      ::dup2(copy, 0) < 0) {
+    *error = std::string("cannot seal the test: ") + std::strerror(errno);
+    return false;
+  }
+  ::close(copy);
+  return true;
+}
+
 }  // namespace
 
 bool run_in_own_view(const BoxSpec& given, BoxEnd* end) {
+  if (::geteuid() != 0 && !seal_standard_input(&end->error)) return false;
   BoxSpec spec = given;
   RunMounts mounts;
   if (!prepare_mounts(spec, &mounts, &end->error)) return false;
@@ -279,6 +312,7 @@ void drop_host_privileges_after_user_change() {
   __user_cap_data_struct none[2] = {};
   if (::syscall(SYS_capset, &header, none) != 0) ::_exit(127);
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) ::_exit(127);
+  if (!refuse_box_system_calls()) ::_exit(127);
 }
 
 void close_descriptors_from(int first) {

@@ -50,6 +50,7 @@ std::vector<std::string> promises_not_kept(const Isolation& found) {
                        "and the host's sockets and network among them");
     not_kept.push_back("CPU time of the processes it does not wait for");
     not_kept.push_back("a user of its own: it runs as the caller");
+    if (::geteuid() == 0) not_kept.push_back("a process limit: root is bound by none");
   }
   if (!found.cgroup) {
     not_kept.push_back(found.sandbox
