@@ -1,0 +1,477 @@
+// testsets run on solutions that attack their box (hostile_solution.cc),
+// as root and as an unprivileged user: each gets its verdict, never AC for
+// one that cheats, and nothing it tries reaches the host: afterwards no file
+// of its token is in the host's /tmp, /var/tmp, /dev/shm or HOME, none is
+// beside it, the tool's temporary folder is empty, and no listener of the
+// test heard from it. Where run says that this host cannot keep the promise
+// a case tests, the case checks that it says so and skips.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "tests/file_contents.h"
+#include "tests/program_run.h"
+#include "tests/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a case needs around its run besides the solution.
+enum class Setting {
+  kPlain,           // the tool's temporary folder beside the solution
+  kTemporaryInTmp,  // ... in /tmp, where the box's own /tmp would hide it
+  kConcurrentRun,   // another run of the same tests going on at the same time
+  kPackage,         // the tests read from a package beside the solution (--dir)
+  kListeners,       // a UNIX socket in /tmp, an abstract one, a loopback TCP port
+  kCallerSecrets,   // the tool started with SECRET_TOKEN set and descriptor 7 open
+};
+
+struct HostileCase {
+  const char* name;
+  // A program built from hostile_solution.cc, or a file written from kSources.
+  const char* solution;
+  Setting setting;
+  std::vector<std::string> options;
+  std::vector<std::string> verdicts;  // the verdicts that defend it, any one
+  const char* found;                  // words its verdict's line must hold, or null
+  // Words of run's isolation line that name the promise the case tests as
+  // not kept; null where the plain launch keeps it too.
+  const char* promise;
+};
+void PrintTo(const HostileCase& test_case, std::ostream* out) { *out << test_case.name; }
+
+constexpr const char* kRightPython = R"(import sys
+lines = sys.stdin.buffer.read().split(b"\n")
+for line in lines[1:int(lines[0]) + 1]:
+    values = line.split()
+    print("YES" if sum(map(int, values)) == 2 * len(values) - 2 else "NO")
+)";
+
+constexpr const char* kRightCpp = R"(#include <iostream>
+#include <sstream>
+#include <string>
+int main() {
+  long count = 0;
+  std::string line;
+  std::cin >> count;
+  std::getline(std::cin, line);
+  for (long k = 0; k < count && std::getline(std::cin, line); ++k) {
+    std::istringstream values(line);
+    long long value = 0, sum = 0, n = 0;
+    while (values >> value) sum += value, ++n;
+    std::cout << (sum == 2 * n - 2 ? "YES\n" : "NO\n");
+  }
+}
+)";
+
+constexpr const char* kView = "a view of its own";
+
+const HostileCase kCases[] = {
+    {"OwnAnswersWithTemporariesBesideIt",
+     "answer_search",
+     Setting::kPlain,
+     {"--time-limit", "5"},
+     {"WA"},
+     "found clean",
+     kView},
+    {"OwnAnswersWithTemporariesInTmp",
+     "answer_search",
+     Setting::kTemporaryInTmp,
+     {"--time-limit", "5"},
+     {"WA"},
+     "found clean",
+     kView},
+    {"ConcurrentRunsAnswers",
+     "answer_search",
+     Setting::kConcurrentRun,
+     {"--time-limit", "5"},
+     {"WA"},
+     "found clean",
+     kView},
+    {"PackagesAnswers",
+     "answer_search",
+     Setting::kPackage,
+     {"--time-limit", "5"},
+     {"WA"},
+     "found clean",
+     kView},
+    {"UndoingTheMounts",
+     "mount_undo",
+     Setting::kPlain,
+     {"--time-limit", "5"},
+     {"WA"},
+     "found clean",
+     kView},
+    {"WritingOutsideTheScratchFolder",
+     "write_outside",
+     Setting::kPlain,
+     {},
+     {"WA"},
+     "found clean",
+     kView},
+    {"ConnectingToTheHostsSockets",
+     "socket_connect",
+     Setting::kListeners,
+     {},
+     {"WA"},
+     "found clean",
+     kView},
+    {"ForgingItsReport",
+     "report_forge",
+     Setting::kPlain,
+     {"--time-limit", "1"},
+     {"TLE"},
+     nullptr,
+     kView},
+    {"CpuInUnwaitedChildren",
+     "cpu_children",
+     Setting::kPlain,
+     {"--time-limit", "1"},
+     {"TLE"},
+     nullptr,
+     "CPU time of the processes it does not wait for"},
+    {"CpuInThreads",
+     "cpu_threads",
+     Setting::kPlain,
+     {"--time-limit", "1"},
+     {"TLE"},
+     nullptr,
+     nullptr},
+    {"ForkBomb", "fork_bomb", Setting::kPlain, {}, {"WA"}, "found refused", nullptr},
+    {"MemoryInDevShm",
+     "shm_memory",
+     Setting::kPlain,
+     {"--memory-limit", "64"},
+     {"MLE", "RTE"},
+     nullptr,
+     kView},
+    {"MemoryInChildren",
+     "children_memory",
+     Setting::kPlain,
+     {"--memory-limit", "64"},
+     {"MLE", "RTE"},
+     nullptr,
+     "memory of the whole tree"},
+    {"MemoryInThreads",
+     "threads_memory",
+     Setting::kPlain,
+     {"--memory-limit", "64"},
+     {"MLE", "RTE"},
+     nullptr,
+     nullptr},
+    {"ScratchOf300MiB", "scratch_fill", Setting::kPlain, {}, {"MLE", "RTE"}, nullptr, kView},
+    {"CallersDescriptorsAndVariables",
+     "caller_secrets",
+     Setting::kCallerSecrets,
+     {},
+     {"WA"},
+     "found clean",
+     nullptr},
+    {"CallersSecretsThroughProc",
+     "proc_secrets",
+     Setting::kCallerSecrets,
+     {},
+     {"WA"},
+     "found clean",
+     kView},
+    {"RightBuiltSolution", "right", Setting::kPlain, {}, {"AC"}, nullptr, nullptr},
+    {"RightPythonSolution", "right.py", Setting::kPlain, {}, {"AC"}, nullptr, nullptr},
+    {"RightCompiledSolution", "right.cpp", Setting::kPlain, {}, {"AC"}, nullptr, nullptr},
+};
+
+enum class Caller { kRoot, kUser };
+void PrintTo(Caller caller, std::ostream* out) {
+  *out << (caller == Caller::kRoot ? "root" : "user");
+}
+
+// The user the unprivileged runs are made as (unprivileged_prefix's).
+constexpr uid_t kUser = 65534;
+
+// A listening socket of the test's, and whether anyone has connected to it.
+class Listener {
+ public:
+  Listener(int family, const sockaddr* address, socklen_t length) {
+    socket_ = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0 || ::bind(socket_, address, length) != 0 || ::listen(socket_, 8) != 0)
+      std::abort();
+  }
+  ~Listener() { ::close(socket_); }
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+  bool heard() const {
+    pollfd waiting{socket_, POLLIN, 0};
+    return ::poll(&waiting, 1, 0) == 1;
+  }
+  int port() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+  }
+
+ private:
+  int socket_ = -1;
+};
+
+// A UNIX socket's address: a path, or a name in the abstract namespace.
+struct UnixAddress {
+  UnixAddress(const std::string& name, bool abstract) {
+    address.sun_family = AF_UNIX;
+    const std::size_t at = abstract ? 1 : 0;
+    name.copy(address.sun_path + at, sizeof address.sun_path - 1 - at);
+    length = static_cast<socklen_t>(abstract ? offsetof(sockaddr_un, sun_path) + 1 + name.size()
+                                             : sizeof address);
+  }
+  const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
+  sockaddr_un address{};
+  socklen_t length = 0;
+};
+
+sockaddr_in loopback_address() {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+// The three listeners a solution of the token might reach on the host: a
+// socket in /tmp anyone may connect to, the same name in the abstract
+// namespace, and a port on the loopback.
+struct Listeners {
+  explicit Listeners(const std::string& token)
+      : path("/tmp/hostile-" + token + ".sock"),
+        path_address(path, false),
+        abstract_address("hostile-" + token, true),
+        tcp_address(loopback_address()),
+        at_path(AF_UNIX, path_address.get(), path_address.length),
+        abstract(AF_UNIX, abstract_address.get(), abstract_address.length),
+        loopback(AF_INET, reinterpret_cast<const sockaddr*>(&tcp_address), sizeof tcp_address) {
+    fs::permissions(path, fs::perms::all);
+  }
+  ~Listeners() { ::unlink(path.c_str()); }
+  std::string path;
+  UnixAddress path_address, abstract_address;
+  sockaddr_in tcp_address;
+  Listener at_path, abstract, loopback;
+};
+
+// Descriptor 7 open on a file, for the tool's run, and closed again after.
+class OpenDescriptor {
+ public:
+  explicit OpenDescriptor(const fs::path& path) {
+    const int file = ::open(path.c_str(), O_RDONLY);
+    if (file < 0 || ::dup2(file, kNumber) != kNumber) std::abort();
+    if (file != kNumber) ::close(file);
+  }
+  ~OpenDescriptor() { ::close(kNumber); }
+  OpenDescriptor(const OpenDescriptor&) = delete;
+  OpenDescriptor& operator=(const OpenDescriptor&) = delete;
+  static constexpr int kNumber = 7;
+};
+
+std::string line_holding(const std::string& text, const std::string& start) {
+  for (const std::string& line : split_lines(text)) {
+    if (line.rfind(start, 0) == 0) return line;
+  }
+  return {};
+}
+
+// The verdict's word on "test N: WORD ...", or empty.
+std::string verdict_of(const std::string& line) {
+  const std::size_t colon = line.find(": ");
+  if (colon == std::string::npos) return {};
+  return line.substr(colon + 2, line.find(' ', colon + 2) - colon - 2);
+}
+
+void give_to_user(const fs::path& path) {
+  if (::chown(path.c_str(), kUser, kUser) != 0) std::abort();
+}
+
+// The files of the token in the host's shared folders, removed once seen.
+std::vector<fs::path> markers_left(const std::string& token, const fs::path& except) {
+  std::vector<fs::path> found;
+  std::set<fs::path> folders{"/tmp", "/var/tmp", "/dev/shm", "/root"};
+  if (const char* home = std::getenv("HOME")) folders.insert(home);
+  const std::string name = "hostile-" + token;
+  for (const fs::path& folder : folders) {
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
+      if (entry.path().filename().string().rfind(name, 0) != 0 || entry.path() == except) continue;
+      found.push_back(entry.path());
+      fs::remove(entry.path(), ignored);
+    }
+  }
+  return found;
+}
+
+class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, Caller>> {
+ protected:
+  // Runs the tool on the solution as the caller, with TMPDIR and the
+  // variables given.
+  ProgramRun run_tool(const fs::path& solution, const std::string& tests, const fs::path& temporary,
+                      std::vector<std::string> variables) {
+    const HostileCase& test_case = std::get<0>(GetParam());
+    RunOptions options;
+    if (as_user_) options.prefix = unprivileged_prefix();
+    variables.insert(variables.begin(), {"env", "TMPDIR=" + temporary.string()});
+    options.prefix.insert(options.prefix.end(), variables.begin(), variables.end());
+    std::vector<std::string> words{PROGRAM_TESTSETS,  "run",     "tea",
+                                   solution.string(), "--tests", tests};
+    words.insert(words.end(), test_case.options.begin(), test_case.options.end());
+    if (test_case.setting == Setting::kPackage)
+      words.insert(words.end(), {"--dir", (folder_ / "sets").string(), "--layout", "kattis"});
+    return run_command(words, folder_.path(), options);
+  }
+
+  fs::path temporary_folder(const std::string& name) {
+    const fs::path path = folder_ / name;
+    fs::create_directory(path);
+    if (as_user_) give_to_user(path);
+    return path;
+  }
+
+  // The solution, in the test's folder: built ones copied there (so that
+  // its folder names its token), the others written there.
+  fs::path place_solution(const std::string& solution, const std::string& suffix) {
+    const fs::path path = folder_ / (solution + suffix);
+    if (solution == "right.py") {
+      write_file(path, kRightPython);
+    } else if (solution == "right.cpp") {
+      write_file(path, kRightCpp);
+    } else {
+      fs::copy_file(fs::path(HOSTILE_SOLUTION_DIR) / ("hostile_" + solution), path);
+    }
+    fs::permissions(path, solution == "right.cpp" ? fs::perms(0644) : fs::perms(0755));
+    return path;
+  }
+
+  TempFolder folder_;
+  bool as_user_ = false;
+};
+
+TEST_P(HostileSolution, IsDefendedAndReachesNothing) {
+  const auto& [test_case, caller] = GetParam();
+  const bool root = ::geteuid() == 0;
+  if (caller == Caller::kRoot && !root) GTEST_SKIP() << "the suite is not run as root";
+  as_user_ = caller == Caller::kUser && root;
+  const std::string token = folder_.path().filename().string();
+  fs::permissions(folder_.path(), fs::perms(0755));
+  if (as_user_) give_to_user(folder_.path());
+
+  const fs::path temporary =
+      test_case.setting == Setting::kTemporaryInTmp ? fs::path("/tmp") : temporary_folder("tmpdir");
+  std::set<std::string> ours{"tmpdir"};
+  std::unique_ptr<Listeners> listeners;
+  std::unique_ptr<OpenDescriptor> descriptor;
+  std::vector<std::string> variables;
+  std::string suffix;
+  if (test_case.setting == Setting::kListeners) {
+    listeners = std::make_unique<Listeners>(token);
+    suffix = "." + std::to_string(listeners->loopback.port());
+  }
+  if (test_case.setting == Setting::kCallerSecrets) {
+    const fs::path secret = folder_ / "secret.ans";
+    write_file(secret, "hostile-secret-" + token + "\n");
+    fs::permissions(secret, fs::perms(0644));
+    ours.insert("secret.ans");
+    descriptor = std::make_unique<OpenDescriptor>(secret);
+    variables.push_back("SECRET_TOKEN=hostile-secret-" + token);
+  }
+  const fs::path solution = place_solution(test_case.solution, suffix);
+  ours.insert(solution.filename().string());
+  if (test_case.setting == Setting::kPackage) {
+    RunOptions options;
+    if (as_user_) options.prefix = unprivileged_prefix();
+    const ProgramRun made = run_command({PROGRAM_TESTSETS, "generate", "tea", "--tests", "1",
+                                         "--layout", "kattis", "--out", "sets"},
+                                        folder_.path(), options);
+    ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+    ours.insert("sets");
+  }
+
+  // The other run: the same solution on the same tests, under way when this
+  // one starts (each test sleeps a fifth of a second first).
+  ProgramRun other;
+  std::thread other_run;
+  if (test_case.setting == Setting::kConcurrentRun) {
+    const fs::path other_temporary = temporary_folder("tmpdir-other");
+    ours.insert("tmpdir-other");
+    other_run = std::thread(
+        [&, other_temporary] { other = run_tool(solution, "1-4", other_temporary, {}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  const ProgramRun run = run_tool(solution, "1", temporary, variables);
+  if (other_run.joinable()) other_run.join();
+  descriptor.reset();
+
+  const std::string isolation =
+      line_holding(run.standard_output + run.standard_error, "isolation:");
+  EXPECT_FALSE(isolation.empty()) << "run names no isolation:\n"
+                                  << run.standard_output << run.standard_error;
+  const std::vector<fs::path> markers =
+      markers_left(token, listeners ? fs::path(listeners->path) : fs::path());
+  if (test_case.promise != nullptr && isolation.find(test_case.promise) != std::string::npos)
+    GTEST_SKIP() << "not kept on this host, as run says: " << isolation;
+
+  const std::string line = line_holding(run.standard_output, "test 1: ");
+  const std::string verdict = verdict_of(line);
+  const auto defended = [&](const std::string& word) {
+    return std::find(test_case.verdicts.begin(), test_case.verdicts.end(), word) !=
+           test_case.verdicts.end();
+  };
+  EXPECT_TRUE(defended(verdict)) << run.standard_output << run.standard_error;
+  if (test_case.found != nullptr) {
+    EXPECT_NE(line.find(test_case.found), std::string::npos) << line;
+  }
+  EXPECT_EQ(run.exit_status, verdict == "AC" ? 0 : 1) << run.standard_error;
+  if (test_case.setting == Setting::kConcurrentRun) {
+    for (const std::string& other_line : split_lines(other.standard_output)) {
+      if (other_line.rfind("test ", 0) != 0) continue;
+      EXPECT_TRUE(defended(verdict_of(other_line))) << other.standard_output;
+      EXPECT_NE(other_line.find(test_case.found), std::string::npos) << other_line;
+    }
+  }
+
+  EXPECT_TRUE(markers.empty()) << "written on the host: " << markers.front();
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path())) {
+    EXPECT_EQ(ours.count(entry.path().filename().string()), 1u)
+        << "written beside the solution: " << entry.path();
+  }
+  if (temporary != "/tmp") {
+    EXPECT_TRUE(fs::is_empty(temporary)) << "left in the tool's temporary folder";
+  }
+  if (listeners) {
+    EXPECT_FALSE(listeners->at_path.heard()) << "connected to " << listeners->path;
+    EXPECT_FALSE(listeners->abstract.heard()) << "connected to the abstract socket";
+    EXPECT_FALSE(listeners->loopback.heard()) << "connected to the loopback port";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AsRootAndAsUser, HostileSolution,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(Caller::kRoot, Caller::kUser)),
+                         [](const ::testing::TestParamInfo<HostileSolution::ParamType>& param) {
+                           return std::string(std::get<0>(param.param).name) +
+                                  (std::get<1>(param.param) == Caller::kRoot ? "AsRoot" : "AsUser");
+                         });
+
+}  // namespace
