@@ -288,8 +288,19 @@ class OpenDescriptor {
   static constexpr int kNumber = 7;
 };
 
+// The tool's lines, which end in LF alone.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
 std::string line_holding(const std::string& text, const std::string& start) {
-  for (const std::string& line : split_lines(text)) {
+  for (const std::string& line : lines_of(text)) {
     if (line.rfind(start, 0) == 0) return line;
   }
   return {};
@@ -444,7 +455,7 @@ TEST_P(HostileSolution, IsDefendedAndReachesNothing) {
   }
   EXPECT_EQ(run.exit_status, verdict == "AC" ? 0 : 1) << run.standard_error;
   if (test_case.setting == Setting::kConcurrentRun) {
-    for (const std::string& other_line : split_lines(other.standard_output)) {
+    for (const std::string& other_line : lines_of(other.standard_output)) {
       if (other_line.rfind("test ", 0) != 0) continue;
       EXPECT_TRUE(defended(verdict_of(other_line))) << other.standard_output;
       EXPECT_NE(other_line.find(test_case.found), std::string::npos) << other_line;
