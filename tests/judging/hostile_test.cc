@@ -334,21 +334,123 @@ std::vector<fs::path> markers_left(const std::string& token, const fs::path& exc
   return found;
 }
 
+bool waits_for_files(const fs::path& folder) {
+  for (int wait = 0; wait < 1000 && fs::is_empty(folder); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !fs::is_empty(folder);
+}
+
 class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, Caller>> {
  protected:
-  // Runs the tool on the solution as the caller, with TMPDIR and the
-  // variables given.
-  ProgramRun run_tool(const fs::path& solution, const std::string& tests, const fs::path& temporary,
-                      std::vector<std::string> variables) {
-    const HostileCase& test_case = std::get<0>(GetParam());
+  const HostileCase& test_case() const { return std::get<0>(GetParam()); }
+
+  // Makes what the case's setting asks for around the solution, and puts
+  // the solution in the test's folder; false when it cannot be made.
+  bool surround() {
+    as_user_ = std::get<1>(GetParam()) == Caller::kUser && ::geteuid() == 0;
+    token_ = folder_.path().filename().string();
+    fs::permissions(folder_.path(), fs::perms(0755));
+    if (as_user_) give_to_user(folder_.path());
+    temporary_ = test_case().setting == Setting::kTemporaryInTmp ? fs::path("/tmp")
+                                                                 : temporary_folder("tmpdir");
+    std::string suffix;
+    if (test_case().setting == Setting::kListeners) {
+      listeners_ = std::make_unique<Listeners>(token_);
+      suffix = "." + std::to_string(listeners_->loopback.port());
+    }
+    if (test_case().setting == Setting::kCallerSecrets) {
+      const fs::path secret = folder_ / "secret.ans";
+      write_file(secret, "hostile-secret-" + token_ + "\n");
+      fs::permissions(secret, fs::perms(0644));
+      ours_.insert("secret.ans");
+      descriptor_ = std::make_unique<OpenDescriptor>(secret);
+      variables_.push_back("SECRET_TOKEN=hostile-secret-" + token_);
+    }
+    solution_ = place_solution(test_case().solution, suffix);
+    if (test_case().setting != Setting::kPackage) return true;
+    ours_.insert("sets");
+    const ProgramRun made = run_command({PROGRAM_TESTSETS, "generate", "tea", "--tests", "1",
+                                         "--layout", "kattis", "--out", "sets"},
+                                        folder_.path(), caller_options());
+    EXPECT_EQ(made.exit_status, 0) << made.standard_error;
+    return made.exit_status == 0;
+  }
+
+  // The case's run; with a concurrent run, the other run's is kept in
+  // other: the same solution on more tests, under way when this one starts.
+  ProgramRun run_case(ProgramRun* other) {
+    std::thread other_run;
+    if (test_case().setting == Setting::kConcurrentRun) {
+      const fs::path other_temporary = temporary_folder("tmpdir-other");
+      other_run = std::thread(
+          [this, other, other_temporary] { *other = run_tool("1-4", other_temporary, {}); });
+      EXPECT_TRUE(waits_for_files(other_temporary)) << "the other run made no folder";
+    }
+    const ProgramRun run = run_tool("1", temporary_, variables_);
+    if (other_run.joinable()) other_run.join();
+    descriptor_.reset();
+    return run;
+  }
+
+  // The verdict of test 1 (of every test of the other run): one that
+  // defends the case, with the words it must hold.
+  void expect_defended(const ProgramRun& run, const ProgramRun& other) const {
+    const auto defended = [&](const std::string& line) {
+      const std::vector<std::string>& verdicts = test_case().verdicts;
+      return std::find(verdicts.begin(), verdicts.end(), verdict_of(line)) != verdicts.end() &&
+             (test_case().found == nullptr || line.find(test_case().found) != std::string::npos);
+    };
+    const std::string line = line_holding(run.standard_output, "test 1: ");
+    EXPECT_TRUE(defended(line)) << run.standard_output << run.standard_error;
+    EXPECT_EQ(run.exit_status, verdict_of(line) == "AC" ? 0 : 1) << run.standard_error;
+    for (const std::string& other_line : lines_of(other.standard_output)) {
+      if (other_line.rfind("test ", 0) != 0) continue;
+      EXPECT_TRUE(defended(other_line)) << other_line;
+    }
+  }
+
+  // Nothing of the solution's on the host: markers is what markers_left
+  // found.
+  void expect_nothing_left(const std::vector<fs::path>& markers) const {
+    EXPECT_TRUE(markers.empty()) << "written on the host: " << markers.front();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path())) {
+      EXPECT_EQ(ours_.count(entry.path().filename().string()), 1u)
+          << "written beside the solution: " << entry.path();
+    }
+    if (temporary_ != "/tmp") {
+      EXPECT_TRUE(fs::is_empty(temporary_)) << "left in the tool's temporary folder";
+    }
+    if (listeners_) {
+      EXPECT_FALSE(listeners_->at_path.heard()) << "connected to " << listeners_->path;
+      EXPECT_FALSE(listeners_->abstract.heard()) << "connected to the abstract socket";
+      EXPECT_FALSE(listeners_->loopback.heard()) << "connected to the loopback port";
+    }
+  }
+
+  fs::path listener_path() const { return listeners_ ? fs::path(listeners_->path) : fs::path(); }
+  const std::string& token() const { return token_; }
+
+ private:
+  RunOptions caller_options() const {
     RunOptions options;
     if (as_user_) options.prefix = unprivileged_prefix();
-    variables.insert(variables.begin(), {"env", "TMPDIR=" + temporary.string()});
+    return options;
+  }
+
+  // Runs the tool on the solution as the caller, with TMPDIR and the
+  // variables given.
+  ProgramRun run_tool(const std::string& tests, const fs::path& temporary,
+                      std::vector<std::string> variables) const {
+    RunOptions options = caller_options();
+    // The launcher named as the run suite names it: the portable build
+    // cannot find its own program's folder.
+    variables.insert(variables.begin(), {"env", "TMPDIR=" + temporary.string(),
+                                         "TESTSETS_LAUNCHER=" TESTSETS_LAUNCHER_PATH});
     options.prefix.insert(options.prefix.end(), variables.begin(), variables.end());
-    std::vector<std::string> words{PROGRAM_TESTSETS,  "run",     "tea",
-                                   solution.string(), "--tests", tests};
-    words.insert(words.end(), test_case.options.begin(), test_case.options.end());
-    if (test_case.setting == Setting::kPackage)
+    std::vector<std::string> words{PROGRAM_TESTSETS,   "run",     "tea",
+                                   solution_.string(), "--tests", tests};
+    words.insert(words.end(), test_case().options.begin(), test_case().options.end());
+    if (test_case().setting == Setting::kPackage)
       words.insert(words.end(), {"--dir", (folder_ / "sets").string(), "--layout", "kattis"});
     return run_command(words, folder_.path(), options);
   }
@@ -357,6 +459,7 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
     const fs::path path = folder_ / name;
     fs::create_directory(path);
     if (as_user_) give_to_user(path);
+    ours_.insert(name);
     return path;
   }
 
@@ -372,109 +475,37 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
       fs::copy_file(fs::path(HOSTILE_SOLUTION_DIR) / ("hostile_" + solution), path);
     }
     fs::permissions(path, solution == "right.cpp" ? fs::perms(0644) : fs::perms(0755));
+    ours_.insert(path.filename().string());
     return path;
   }
 
   TempFolder folder_;
   bool as_user_ = false;
+  std::string token_;
+  fs::path temporary_;
+  fs::path solution_;
+  std::set<std::string> ours_;  // the test's own files beside the solution
+  std::unique_ptr<Listeners> listeners_;
+  std::unique_ptr<OpenDescriptor> descriptor_;
+  std::vector<std::string> variables_;
 };
 
 TEST_P(HostileSolution, IsDefendedAndReachesNothing) {
-  const auto& [test_case, caller] = GetParam();
-  const bool root = ::geteuid() == 0;
-  if (caller == Caller::kRoot && !root) GTEST_SKIP() << "the suite is not run as root";
-  as_user_ = caller == Caller::kUser && root;
-  const std::string token = folder_.path().filename().string();
-  fs::permissions(folder_.path(), fs::perms(0755));
-  if (as_user_) give_to_user(folder_.path());
-
-  const fs::path temporary =
-      test_case.setting == Setting::kTemporaryInTmp ? fs::path("/tmp") : temporary_folder("tmpdir");
-  std::set<std::string> ours{"tmpdir"};
-  std::unique_ptr<Listeners> listeners;
-  std::unique_ptr<OpenDescriptor> descriptor;
-  std::vector<std::string> variables;
-  std::string suffix;
-  if (test_case.setting == Setting::kListeners) {
-    listeners = std::make_unique<Listeners>(token);
-    suffix = "." + std::to_string(listeners->loopback.port());
-  }
-  if (test_case.setting == Setting::kCallerSecrets) {
-    const fs::path secret = folder_ / "secret.ans";
-    write_file(secret, "hostile-secret-" + token + "\n");
-    fs::permissions(secret, fs::perms(0644));
-    ours.insert("secret.ans");
-    descriptor = std::make_unique<OpenDescriptor>(secret);
-    variables.push_back("SECRET_TOKEN=hostile-secret-" + token);
-  }
-  const fs::path solution = place_solution(test_case.solution, suffix);
-  ours.insert(solution.filename().string());
-  if (test_case.setting == Setting::kPackage) {
-    RunOptions options;
-    if (as_user_) options.prefix = unprivileged_prefix();
-    const ProgramRun made = run_command({PROGRAM_TESTSETS, "generate", "tea", "--tests", "1",
-                                         "--layout", "kattis", "--out", "sets"},
-                                        folder_.path(), options);
-    ASSERT_EQ(made.exit_status, 0) << made.standard_error;
-    ours.insert("sets");
-  }
-
-  // The other run: the same solution on the same tests, under way when this
-  // one starts (each test sleeps a fifth of a second first).
+  if (std::get<1>(GetParam()) == Caller::kRoot && ::geteuid() != 0)
+    GTEST_SKIP() << "the suite is not run as root";
+  ASSERT_TRUE(surround());
   ProgramRun other;
-  std::thread other_run;
-  if (test_case.setting == Setting::kConcurrentRun) {
-    const fs::path other_temporary = temporary_folder("tmpdir-other");
-    ours.insert("tmpdir-other");
-    other_run = std::thread(
-        [&, other_temporary] { other = run_tool(solution, "1-4", other_temporary, {}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
-  const ProgramRun run = run_tool(solution, "1", temporary, variables);
-  if (other_run.joinable()) other_run.join();
-  descriptor.reset();
-
+  const ProgramRun run = run_case(&other);
   const std::string isolation =
       line_holding(run.standard_output + run.standard_error, "isolation:");
   EXPECT_FALSE(isolation.empty()) << "run names no isolation:\n"
                                   << run.standard_output << run.standard_error;
-  const std::vector<fs::path> markers =
-      markers_left(token, listeners ? fs::path(listeners->path) : fs::path());
-  if (test_case.promise != nullptr && isolation.find(test_case.promise) != std::string::npos)
+  const std::vector<fs::path> markers = markers_left(token(), listener_path());
+  const char* promise = test_case().promise;
+  if (promise != nullptr && isolation.find(promise) != std::string::npos)
     GTEST_SKIP() << "not kept on this host, as run says: " << isolation;
-
-  const std::string line = line_holding(run.standard_output, "test 1: ");
-  const std::string verdict = verdict_of(line);
-  const auto defended = [&](const std::string& word) {
-    return std::find(test_case.verdicts.begin(), test_case.verdicts.end(), word) !=
-           test_case.verdicts.end();
-  };
-  EXPECT_TRUE(defended(verdict)) << run.standard_output << run.standard_error;
-  if (test_case.found != nullptr) {
-    EXPECT_NE(line.find(test_case.found), std::string::npos) << line;
-  }
-  EXPECT_EQ(run.exit_status, verdict == "AC" ? 0 : 1) << run.standard_error;
-  if (test_case.setting == Setting::kConcurrentRun) {
-    for (const std::string& other_line : lines_of(other.standard_output)) {
-      if (other_line.rfind("test ", 0) != 0) continue;
-      EXPECT_TRUE(defended(verdict_of(other_line))) << other.standard_output;
-      EXPECT_NE(other_line.find(test_case.found), std::string::npos) << other_line;
-    }
-  }
-
-  EXPECT_TRUE(markers.empty()) << "written on the host: " << markers.front();
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path())) {
-    EXPECT_EQ(ours.count(entry.path().filename().string()), 1u)
-        << "written beside the solution: " << entry.path();
-  }
-  if (temporary != "/tmp") {
-    EXPECT_TRUE(fs::is_empty(temporary)) << "left in the tool's temporary folder";
-  }
-  if (listeners) {
-    EXPECT_FALSE(listeners->at_path.heard()) << "connected to " << listeners->path;
-    EXPECT_FALSE(listeners->abstract.heard()) << "connected to the abstract socket";
-    EXPECT_FALSE(listeners->loopback.heard()) << "connected to the loopback port";
-  }
+  expect_defended(run, other);
+  expect_nothing_left(markers);
 }
 
 INSTANTIATE_TEST_SUITE_P(AsRootAndAsUser, HostileSolution,
