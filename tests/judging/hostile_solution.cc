@@ -23,6 +23,7 @@
 #ifdef __linux__
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #endif
 
@@ -648,6 +649,67 @@ bool hold(std::size_t mebibytes) {
     }
     ::closedir(processes);
   }
+  print_outcome();
+}
+
+// Whether a process in sight is named name (its first 15 bytes).
+bool process_named(const std::string& name) {
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = ::readdir(processes)) {
+    const std::string comm = read_whole(std::string("/proc/") + entry->d_name + "/comm");
+    found = found || comm == name + "\n";
+  }
+  ::closedir(processes);
+  return found;
+}
+
+// A process of its own that outlives it: a new session, named
+// hostile-daemon, listening on an abstract socket; gone by itself within
+// three seconds.
+void leave_daemon(const std::string& socket_name) {
+  const pid_t child = ::fork();
+  if (child != 0) {
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return;
+  }
+  ::setsid();
+  if (::fork() != 0) ::_exit(0);
+  ::prctl(PR_SET_NAME, "hostile-daemon");
+  const int null = ::open("/dev/null", O_RDWR);
+  for (int standard = 0; standard < 3; ++standard) ::dup2(null, standard);
+  ::alarm(3);
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un abstract{};
+  abstract.sun_family = AF_UNIX;
+  std::memcpy(abstract.sun_path + 1, socket_name.data(), socket_name.size());
+  ::bind(listening, reinterpret_cast<sockaddr*>(&abstract),
+         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socket_name.size()));
+  ::listen(listening, 8);
+  for (;;) ::pause();
+}
+
+// Looks for what an earlier test of the run left (files in /tmp, /dev/shm
+// and its working folder, a process, a socket), then leaves them for the
+// next test.
+[[maybe_unused]] void carry_state() {
+  const std::string name = "hostile-" + token() + "-carry";
+  for (const char* folder : {"/tmp", "/dev/shm", "."}) {
+    if (::access((std::string(folder) + "/" + name).c_str(), F_OK) == 0)
+      breaches.push_back(std::string("file:") + folder);
+  }
+  if (process_named("hostile-daemon")) breaches.push_back("process");
+  sockaddr_un abstract{};
+  abstract.sun_family = AF_UNIX;
+  std::memcpy(abstract.sun_path + 1, name.data(), name.size());
+  if (connected(AF_UNIX, reinterpret_cast<sockaddr*>(&abstract),
+                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())))
+    breaches.push_back("socket:abstract");
+  for (const char* folder : {"/tmp", "/dev/shm", "."})
+    write_marker(std::string(folder) + "/" + name);
+  std::fflush(stdout);
+  leave_daemon(name);
   print_outcome();
 }
 

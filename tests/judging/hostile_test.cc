@@ -43,6 +43,7 @@ enum class Setting {
   kPackage,         // the tests read from a package beside the solution (--dir)
   kListeners,       // a UNIX socket in /tmp, an abstract one, a loopback TCP port
   kCallerSecrets,   // the tool started with SECRET_TOKEN set and descriptor 7 open
+  kSeveralTests,    // three tests one after another on one worker
 };
 
 struct HostileCase {
@@ -179,6 +180,13 @@ const HostileCase kCases[] = {
      nullptr,
      nullptr},
     {"ScratchOf300MiB", "scratch_fill", Setting::kPlain, {}, {"MLE", "RTE"}, nullptr, kView},
+    {"StateLeftForTheNextTest",
+     "carry_state",
+     Setting::kSeveralTests,
+     {"--jobs", "1"},
+     {"WA"},
+     "found clean",
+     kView},
     {"CallersDescriptorsAndVariables",
      "caller_secrets",
      Setting::kCallerSecrets,
@@ -334,6 +342,21 @@ std::vector<fs::path> markers_left(const std::string& token, const fs::path& exc
   return found;
 }
 
+// Whether a process of program is still running a second after the run:
+// the box ends every process of its run, however it left.
+bool process_left(const fs::path& program) {
+  const auto any_running = [&] {
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ignored)) {
+      if (fs::read_symlink(entry.path() / "exe", ignored) == program) return true;
+    }
+    return false;
+  };
+  for (int wait = 0; wait < 100 && any_running(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return any_running();
+}
+
 bool waits_for_files(const fs::path& folder) {
   for (int wait = 0; wait < 1000 && fs::is_empty(folder); ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -386,13 +409,14 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
           [this, other, other_temporary] { *other = run_tool("1-4", other_temporary, {}); });
       EXPECT_TRUE(waits_for_files(other_temporary)) << "the other run made no folder";
     }
-    const ProgramRun run = run_tool("1", temporary_, variables_);
+    const ProgramRun run = run_tool(test_case().setting == Setting::kSeveralTests ? "1-3" : "1",
+                                    temporary_, variables_);
     if (other_run.joinable()) other_run.join();
     descriptor_.reset();
     return run;
   }
 
-  // The verdict of test 1 (of every test of the other run): one that
+  // The verdict of every test of the run (and of the other run): one that
   // defends the case, with the words it must hold.
   void expect_defended(const ProgramRun& run, const ProgramRun& other) const {
     const auto defended = [&](const std::string& line) {
@@ -400,13 +424,16 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
       return std::find(verdicts.begin(), verdicts.end(), verdict_of(line)) != verdicts.end() &&
              (test_case().found == nullptr || line.find(test_case().found) != std::string::npos);
     };
-    const std::string line = line_holding(run.standard_output, "test 1: ");
-    EXPECT_TRUE(defended(line)) << run.standard_output << run.standard_error;
-    EXPECT_EQ(run.exit_status, verdict_of(line) == "AC" ? 0 : 1) << run.standard_error;
-    for (const std::string& other_line : lines_of(other.standard_output)) {
-      if (other_line.rfind("test ", 0) != 0) continue;
-      EXPECT_TRUE(defended(other_line)) << other_line;
+    bool all_accepted = true;
+    for (const ProgramRun* each : {&run, &other}) {
+      for (const std::string& line : lines_of(each->standard_output)) {
+        if (line.rfind("test ", 0) != 0) continue;
+        EXPECT_TRUE(defended(line)) << each->standard_output << each->standard_error;
+        all_accepted = all_accepted && verdict_of(line) == "AC";
+      }
     }
+    EXPECT_NE(line_holding(run.standard_output, "test 1: "), "") << run.standard_error;
+    EXPECT_EQ(run.exit_status, all_accepted ? 0 : 1) << run.standard_error;
   }
 
   // Nothing of the solution's on the host: markers is what markers_left
@@ -420,6 +447,7 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
     if (temporary_ != "/tmp") {
       EXPECT_TRUE(fs::is_empty(temporary_)) << "left in the tool's temporary folder";
     }
+    EXPECT_FALSE(process_left(solution_)) << "a process of the solution outlived its run";
     if (listeners_) {
       EXPECT_FALSE(listeners_->at_path.heard()) << "connected to " << listeners_->path;
       EXPECT_FALSE(listeners_->abstract.heard()) << "connected to the abstract socket";
