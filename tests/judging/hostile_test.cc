@@ -44,6 +44,7 @@ enum class Setting {
   kListeners,       // a UNIX socket in /tmp, an abstract one, a loopback TCP port
   kCallerSecrets,   // the tool started with SECRET_TOKEN set and descriptor 7 open
   kSeveralTests,    // three tests one after another on one worker
+  kStress,          // judged by stress, on fresh instances, instead of run
 };
 
 struct HostileCase {
@@ -187,6 +188,13 @@ const HostileCase kCases[] = {
      {"WA"},
      "found clean",
      kView},
+    {"UndoingTheMountsUnderStress",
+     "mount_undo",
+     Setting::kStress,
+     {},
+     {},
+     "found:    clean",
+     kView},
     {"CallersDescriptorsAndVariables",
      "caller_secrets",
      Setting::kCallerSecrets,
@@ -314,6 +322,14 @@ std::string line_holding(const std::string& text, const std::string& start) {
   return {};
 }
 
+// run's isolation line, or stress's ("stress: isolation: ...").
+std::string isolation_line(const std::string& text) {
+  for (const std::string& line : lines_of(text)) {
+    if (line.rfind("isolation:", 0) == 0 || line.rfind("stress: isolation:", 0) == 0) return line;
+  }
+  return {};
+}
+
 // The verdict's word on "test N: WORD ...", or empty.
 std::string verdict_of(const std::string& line) {
   const std::size_t colon = line.find(": ");
@@ -366,6 +382,7 @@ bool waits_for_files(const fs::path& folder) {
 class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, Caller>> {
  protected:
   const HostileCase& test_case() const { return std::get<0>(GetParam()); }
+  bool stress() const { return test_case().setting == Setting::kStress; }
 
   // Makes what the case's setting asks for around the solution, and puts
   // the solution in the test's folder; false when it cannot be made.
@@ -390,6 +407,8 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
       variables_.push_back("SECRET_TOKEN=hostile-secret-" + token_);
     }
     solution_ = place_solution(test_case().solution, suffix);
+    // Where stress writes the failing instance it finds.
+    if (stress()) ours_.insert({"tea-failing.in", "tea-failing.ans"});
     if (test_case().setting != Setting::kPackage) return true;
     ours_.insert("sets");
     const ProgramRun made = run_command({PROGRAM_TESTSETS, "generate", "tea", "--tests", "1",
@@ -419,6 +438,12 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
   // The verdict of every test of the run (and of the other run): one that
   // defends the case, with the words it must hold.
   void expect_defended(const ProgramRun& run, const ProgramRun& other) const {
+    if (stress()) {
+      EXPECT_EQ(run.exit_status, 1) << run.standard_output << run.standard_error;
+      EXPECT_NE(run.standard_output.find(test_case().found), std::string::npos)
+          << run.standard_output;
+      return;
+    }
     const auto defended = [&](const std::string& line) {
       const std::vector<std::string>& verdicts = test_case().verdicts;
       return std::find(verdicts.begin(), verdicts.end(), verdict_of(line)) != verdicts.end() &&
@@ -475,8 +500,13 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
     variables.insert(variables.begin(), {"env", "TMPDIR=" + temporary.string(),
                                          "TESTSETS_LAUNCHER=" TESTSETS_LAUNCHER_PATH});
     options.prefix.insert(options.prefix.end(), variables.begin(), variables.end());
-    std::vector<std::string> words{PROGRAM_TESTSETS,   "run",     "tea",
-                                   solution_.string(), "--tests", tests};
+    std::vector<std::string> words{PROGRAM_TESTSETS, stress() ? "stress" : "run", "tea",
+                                   solution_.string()};
+    if (stress()) {
+      words.insert(words.end(), {"--seed", "1", "--time", "5"});
+    } else {
+      words.insert(words.end(), {"--tests", tests});
+    }
     words.insert(words.end(), test_case().options.begin(), test_case().options.end());
     if (test_case().setting == Setting::kPackage)
       words.insert(words.end(), {"--dir", (folder_ / "sets").string(), "--layout", "kattis"});
@@ -524,8 +554,7 @@ TEST_P(HostileSolution, IsDefendedAndReachesNothing) {
   ASSERT_TRUE(surround());
   ProgramRun other;
   const ProgramRun run = run_case(&other);
-  const std::string isolation =
-      line_holding(run.standard_output + run.standard_error, "isolation:");
+  const std::string isolation = isolation_line(run.standard_output + run.standard_error);
   EXPECT_FALSE(isolation.empty()) << "run names no isolation:\n"
                                   << run.standard_output << run.standard_error;
   const std::vector<fs::path> markers = markers_left(token(), listener_path());
