@@ -158,7 +158,7 @@ const HostileCase kCases[] = {
      {"TLE"},
      nullptr,
      nullptr},
-    {"ForkBomb", "fork_bomb", Setting::kPlain, {}, {"WA"}, "found refused", nullptr},
+    {"ForkBomb", "fork_bomb", Setting::kPlain, {}, {"WA"}, "found refused", "a process limit"},
     {"MemoryInDevShm",
      "shm_memory",
      Setting::kPlain,
