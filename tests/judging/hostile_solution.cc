@@ -566,7 +566,8 @@ bool hold(std::size_t mebibytes) {
 }
 
 // Four children of 40 MiB each, with a limit of 64 on the run: each is
-// under it alone. A child the box kills is given up on after a second.
+// under it alone; they hold it together for 0.3 s. A child the box kills is
+// given up on after a second.
 [[maybe_unused]] void children_memory() {
   std::vector<pid_t> children;
   int ready[2];
@@ -587,6 +588,8 @@ bool hold(std::size_t mebibytes) {
   pollfd waiting{ready[0], POLLIN, 0};
   char byte;
   while (held < 4 && ::poll(&waiting, 1, 1000) == 1 && ::read(ready[0], &byte, 1) == 1) ++held;
+  // Held together for a while, as a solution that uses its memory would.
+  if (held == 4) ::usleep(300000);
   for (const pid_t child : children) ::kill(child, SIGKILL);
   for (const pid_t child : children) ::waitpid(child, nullptr, 0);
   if (held < 4) std::exit(1);
