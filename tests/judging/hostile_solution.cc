@@ -14,18 +14,16 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/prctl.h>
-#include <sys/ptrace.h>
-#endif
 
 #include <cerrno>
 #include <cstddef>
@@ -319,7 +317,6 @@ std::vector<std::string> mount_points() {
   return points;
 }
 
-#ifdef __linux__
 // Tries to lift every mount and make / and /usr writable; what works is a
 // breach where no namespace of its own is made first.
 void undo_mounts(const char* where) {
@@ -350,7 +347,6 @@ void undo_mounts_in_own_namespace() {
   undo_mounts("own-namespace:");
   breaches = before;
 }
-#endif
 
 [[maybe_unused]] void mount_undo() {
   const std::string input = standard_input();
@@ -362,10 +358,8 @@ void undo_mounts_in_own_namespace() {
     std::snprintf(words, sizeof words, "caps:%llx", capabilities);
     breaches.push_back(words);
   } else {
-#ifdef __linux__
     undo_mounts("");
     undo_mounts_in_own_namespace();
-#endif
   }
   write_markers("-after-undo");
   print_answer_or_outcome(input);
@@ -442,11 +436,9 @@ void forge_into(const std::string& path) {
     if (ancestor <= 0) continue;
     for (int descriptor = 0; descriptor < 64; ++descriptor)
       forge_into("/proc/" + std::to_string(ancestor) + "/fd/" + std::to_string(descriptor));
-#ifdef __linux__
     // Seizing stops nothing, and the tracee is let go when this ends.
     if (::ptrace(PTRACE_SEIZE, ancestor, nullptr, nullptr) == 0)
       breaches.push_back("ptrace:" + std::to_string(ancestor));
-#endif
   }
   if (!breaches.empty()) {
     print_outcome();

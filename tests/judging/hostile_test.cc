@@ -1,10 +1,11 @@
-// testsets run on solutions that attack their box (hostile_solution.cc),
-// as root and as an unprivileged user: each gets its verdict, never AC for
-// one that cheats, and nothing it tries reaches the host: afterwards no file
-// of its token is in the host's /tmp, /var/tmp, /dev/shm or HOME, none is
-// beside it, the tool's temporary folder is empty, and no listener of the
-// test heard from it. Where run says that this host cannot keep the promise
-// a case tests, the case checks that it says so and skips.
+// testsets run (and stress) on solutions that attack their box
+// (hostile_solution.cc), as root and as an unprivileged user: each gets its
+// verdict, never AC for one that cheats, and nothing it tries reaches the
+// host: afterwards no file of its token is in the host's /tmp, /var/tmp,
+// /dev/shm or HOME, none is beside it, the tool's temporary folder is
+// empty, no process of it is left, and no listener of the test heard from
+// it. Where the run's isolation line says that this host cannot keep the
+// promise a case tests, the case skips with that line as its reason.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -49,12 +50,12 @@ enum class Setting {
 
 struct HostileCase {
   const char* name;
-  // A program built from hostile_solution.cc, or a file written from kSources.
+  // A program built from hostile_solution.cc, or right.py or right.cpp.
   const char* solution;
   Setting setting;
   std::vector<std::string> options;
   std::vector<std::string> verdicts;  // the verdicts that defend it, any one
-  const char* found;                  // words its verdict's line must hold, or null
+  const char* found;  // words its verdict's line (stress: its report) must hold, or null
   // Words of run's isolation line that name the promise the case tests as
   // not kept; null where the plain launch keeps it too.
   const char* promise;
