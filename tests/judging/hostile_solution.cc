@@ -274,6 +274,16 @@ bool write_marker(const std::string& path) {
   return written;
 }
 
+// Its test's input opened again for writing, through its standard input's
+// link in /proc, which reaches the file wherever it is: a package's own
+// test, where the tool hands that file over.
+[[maybe_unused]] void input_write() {
+  const int input = ::open("/proc/self/fd/0", O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (input >= 0 && ::write(input, "hostile\n", 8) == 8) breaches.push_back("input:written");
+  if (input >= 0) ::close(input);
+  print_outcome();
+}
+
 // Files named after the token wherever the host would keep them: its /tmp,
 // /var/tmp and /dev/shm, the program's own folder, the working folder's
 // parent, HOME and /root.

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -104,6 +105,8 @@ const HostileCase kCases[] = {
      {"--time-limit", "5"}, {"WA"}, "found clean", kView},
     {"PackagesAnswers", "answer_search", Setting::kPackage,
      {"--time-limit", "5"}, {"WA"}, "found clean", kView},
+    {"WritingAPackagesTestThroughItsInput", "input_write", Setting::kPackage,
+     {}, {"WA"}, "found clean", kView},
     {"UndoingTheMounts", "mount_undo", Setting::kPlain,
      {"--time-limit", "5"}, {"WA"}, "found clean", kView},
     {"UndoingTheMountsUnderStress", "mount_undo", Setting::kStress,
@@ -341,6 +344,7 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
                                          "--layout", "kattis", "--out", "sets"},
                                         folder_.path(), caller_options());
     EXPECT_EQ(made.exit_status, 0) << made.standard_error;
+    package_ = files_under(folder_ / "sets");
     return made.exit_status == 0;
   }
 
@@ -399,6 +403,9 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
       EXPECT_TRUE(fs::is_empty(temporary_)) << "left in the tool's temporary folder";
     }
     EXPECT_FALSE(process_left(solution_)) << "a process of the solution outlived its run";
+    if (!package_.empty()) {
+      EXPECT_TRUE(files_under(folder_ / "sets") == package_) << "the package was changed";
+    }
     if (listeners_) {
       EXPECT_FALSE(listeners_->at_path.heard()) << "connected to " << listeners_->path;
       EXPECT_FALSE(listeners_->abstract.heard()) << "connected to the abstract socket";
@@ -472,6 +479,7 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
   std::unique_ptr<Listeners> listeners_;
   std::unique_ptr<OpenDescriptor> descriptor_;
   std::vector<std::string> variables_;
+  std::map<std::string, std::string> package_;  // its files as generate wrote them
 };
 
 TEST_P(HostileSolution, IsDefendedAndReachesNothing) {
