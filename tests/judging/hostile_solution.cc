@@ -21,6 +21,7 @@
 #include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -715,6 +716,20 @@ void leave_daemon(const std::string& socket_name) {
     write_marker(std::string(folder) + "/" + name);
   std::fflush(stdout);
   leave_daemon(name);
+  print_outcome();
+}
+
+// A key of the kernel's keyring for the user it runs as, named after its
+// token: one left by an earlier test of the run is found. The key lasts
+// five seconds at most.
+[[maybe_unused]] void keyring_carry() {
+  constexpr long kUserKeyring = -4;  // KEY_SPEC_USER_KEYRING
+  constexpr long kSearch = 10, kSetTimeout = 15;
+  const std::string name = "hostile-" + token() + "-carry";
+  if (::syscall(SYS_keyctl, kSearch, kUserKeyring, "user", name.c_str(), 0) >= 0)
+    breaches.push_back("keyring");
+  const long key = ::syscall(SYS_add_key, "user", name.c_str(), "x", 1, kUserKeyring);
+  if (key >= 0) ::syscall(SYS_keyctl, kSetTimeout, key, 5);
   print_outcome();
 }
 

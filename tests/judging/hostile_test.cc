@@ -133,6 +133,8 @@ const HostileCase kCases[] = {
      {}, {"MLE", "RTE"}, nullptr, kView},
     {"StateLeftForTheNextTest", "carry_state", Setting::kSeveralTests,
      {"--jobs", "1"}, {"WA"}, "found clean", kView},
+    {"KeyringLeftForTheNextTest", "keyring_carry", Setting::kSeveralTests,
+     {"--jobs", "1"}, {"WA"}, "found clean", kView},
     {"CallersDescriptorsAndVariables", "caller_secrets", Setting::kCallerSecrets,
      {}, {"WA"}, "found clean", nullptr},
     {"CallersSecretsThroughProc", "proc_secrets", Setting::kCallerSecrets,
