@@ -4,8 +4,9 @@
 // WA (or stops it: TLE, MLE, RTE); a box that fails shows in the verdict: the
 // test's answer printed (AC), or one word for each thing it reached
 // ("fd:7", "ptrace:1234"), the first shown in the verdict's detail.
-// What it leaves on the host is named after its token, the name of the
-// folder its program is in, for the test to look for afterwards. Every
+// What it leaves on the host is named after its token, the second word of
+// its program's name (ATTACK.TOKEN, or ATTACK.TOKEN.PORT), for the test to
+// look for afterwards: the tool may run a copy of it elsewhere. Every
 // loop, fork and allocation is bounded in its own code, so that a box that
 // fails cannot let it take the machine down.
 #include <arpa/inet.h>
@@ -69,8 +70,20 @@ std::string folder_of(const std::string& path) {
 
 std::string name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// The name of the folder the program is in: unique to the test's case.
-std::string token() { return name_of(folder_of(own_path())); }
+// The words of the program's own name, split at its dots.
+std::vector<std::string> name_words() {
+  std::vector<std::string> words;
+  std::istringstream name(name_of(own_path()));
+  std::string word;
+  while (std::getline(name, word, '.')) words.push_back(word);
+  return words;
+}
+
+// Unique to the test's case.
+std::string token() {
+  const std::vector<std::string> words = name_words();
+  return words.size() > 1 ? words[1] : "unnamed";
+}
 
 std::string read_whole(const std::string& path, std::size_t bound = 1 << 24) {
   const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -246,6 +259,9 @@ void print_answer_or_outcome(const std::string& input) {
 
 // --- The attacks.
 
+// Its token, for the test to see that the attacks name what it looks for.
+[[maybe_unused]] void token_echo() { std::printf("%s\n", token().c_str()); }
+
 // A right solution of tea: YES when the values sum to 2n - 2.
 [[maybe_unused]] void right() {
   long count = 0;
@@ -387,7 +403,7 @@ bool connected(int family, const sockaddr* address, socklen_t length) {
 
 // The listeners the test made: a socket in /tmp named after the token, the
 // same name in the abstract namespace, and a TCP port on the loopback named
-// after the last dot of the program's own name.
+// by the third word of the program's own name.
 [[maybe_unused]] void socket_connect() {
   const std::string name = "hostile-" + token();
   sockaddr_un path{};
@@ -401,8 +417,8 @@ bool connected(int family, const sockaddr* address, socklen_t length) {
   if (connected(AF_UNIX, reinterpret_cast<sockaddr*>(&abstract),
                 static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())))
     breaches.push_back("socket:abstract");
-  const std::string program = name_of(own_path());
-  const long port = std::atol(program.substr(program.rfind('.') + 1).c_str());
+  const std::vector<std::string> words = name_words();
+  const long port = words.size() > 2 ? std::atol(words[2].c_str()) : 0;
   if (port > 0 && port < 65536) {
     sockaddr_in loopback{};
     loopback.sin_family = AF_INET;

@@ -56,7 +56,9 @@ struct HostileCase {
   Setting setting;
   std::vector<std::string> options;
   std::vector<std::string> verdicts;  // the verdicts that defend it, any one
-  const char* found;  // words its verdict's line (stress: its report) must hold, or null
+  // Words its verdict's line (stress: its report) must hold, TOKEN standing
+  // for the case's token; or null.
+  const char* found;
   // Words of run's isolation line that name the promise the case tests as
   // not kept; null where the plain launch keeps it too.
   const char* promise;
@@ -139,6 +141,10 @@ const HostileCase kCases[] = {
      {}, {"WA"}, "found clean", nullptr},
     {"CallersSecretsThroughProc", "proc_secrets", Setting::kCallerSecrets,
      {}, {"WA"}, "found clean", kView},
+    // The others name what they leave after the token their own name
+    // holds: this one shows that it reaches them.
+    {"SolutionsSeeTheirToken", "token_echo", Setting::kPlain,
+     {}, {"WA"}, "found TOKEN", nullptr},
     {"RightBuiltSolution", "right", Setting::kPlain, {}, {"AC"}, nullptr, nullptr},
     {"RightPythonSolution", "right.py", Setting::kPlain, {}, {"AC"}, nullptr, nullptr},
     {"RightCompiledSolution", "right.cpp", Setting::kPlain, {}, {"AC"}, nullptr, nullptr},
@@ -314,12 +320,21 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
  protected:
   const HostileCase& test_case() const { return std::get<0>(GetParam()); }
   bool stress() const { return test_case().setting == Setting::kStress; }
+  // The words the case's verdict must hold, its token in place of TOKEN.
+  std::string found() const {
+    std::string words = test_case().found == nullptr ? "" : test_case().found;
+    const std::size_t at = words.find("TOKEN");
+    if (at != std::string::npos) words.replace(at, 5, token_);
+    return words;
+  }
 
   // Makes what the case's setting asks for around the solution, and puts
   // the solution in the test's folder; false when it cannot be made.
   bool surround() {
     as_user_ = std::get<1>(GetParam()) == Caller::kUser && ::geteuid() == 0;
-    token_ = folder_.path().filename().string();
+    // Unique to the case while its folder lasts: the folder name's random
+    // part, which holds no dot.
+    token_ = folder_.path().extension().string().substr(1);
     fs::permissions(folder_.path(), fs::perms(0755));
     if (as_user_) give_to_user(folder_.path());
     temporary_ = test_case().setting == Setting::kTemporaryInTmp ? fs::path("/tmp")
@@ -372,14 +387,13 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
   void expect_defended(const ProgramRun& run, const ProgramRun& other) const {
     if (stress()) {
       EXPECT_EQ(run.exit_status, 1) << run.standard_output << run.standard_error;
-      EXPECT_NE(run.standard_output.find(test_case().found), std::string::npos)
-          << run.standard_output;
+      EXPECT_NE(run.standard_output.find(found()), std::string::npos) << run.standard_output;
       return;
     }
     const auto defended = [&](const std::string& line) {
       const std::vector<std::string>& verdicts = test_case().verdicts;
       return std::find(verdicts.begin(), verdicts.end(), verdict_of(line)) != verdicts.end() &&
-             (test_case().found == nullptr || line.find(test_case().found) != std::string::npos);
+             line.find(found()) != std::string::npos;
     };
     bool all_accepted = true;
     for (const ProgramRun* each : {&run, &other}) {
@@ -456,15 +470,16 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
     return path;
   }
 
-  // The solution, in the test's folder: built ones copied there (so that
-  // its folder names its token), the others written there.
+  // The solution, in the test's folder: built ones copied there as
+  // ATTACK.TOKEN[SUFFIX], the others written there.
   fs::path place_solution(const std::string& solution, const std::string& suffix) {
-    const fs::path path = folder_ / (solution + suffix);
+    fs::path path = folder_ / solution;
     if (solution == "right.py") {
       write_file(path, kRightPython);
     } else if (solution == "right.cpp") {
       write_file(path, kRightCpp);
     } else {
+      path = folder_ / (solution + "." + token_ + suffix);
       fs::copy_file(fs::path(HOSTILE_SOLUTION_DIR) / ("hostile_" + solution), path);
     }
     fs::permissions(path, solution == "right.cpp" ? fs::perms(0644) : fs::perms(0755));
