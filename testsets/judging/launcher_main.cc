@@ -21,6 +21,16 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--hold-box") == 0) return hold_box(argv[2]);
   BoxSpec spec;
   if (!read_box_words(argc - 1, argv + 1, &spec)) return 125;
+  // The words held the host's paths; the box's /proc shows its first
+  // process's command line, so they go, and the program's own name alone
+  // stays.
+  for (int k = 1; k < argc; ++k) std::memset(argv[k], 0, std::strlen(argv[k]));
+  const std::size_t length = std::strlen(argv[0]);
+  if (const char* name = std::strrchr(argv[0], '/')) {
+    const std::size_t kept = std::strlen(name + 1);
+    std::memmove(argv[0], name + 1, kept);
+    std::memset(argv[0] + kept, 0, length - kept);
+  }
   const int report = spec.report_descriptor;
   // Nothing of the caller's beyond the standard three, the report and the
   // network's holder.
