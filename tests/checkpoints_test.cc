@@ -3,6 +3,7 @@
 // tests the command line takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/test_set.h"
@@ -119,6 +120,30 @@ TEST(TestList, TakesNumbersAndRangesAndNamesWhatIsWrong) {
       EXPECT_TRUE(parsed) << error;
       EXPECT_EQ(tests, c.tests);
     }
+  }
+}
+
+// Written back, runs of three or more become ranges, and the text reads
+// back as the same tests.
+TEST(TestList, WritesRunsAsRangesThatReadBack) {
+  const struct {
+    std::vector<int> tests;
+    const char* text;
+  } cases[] = {
+      {{7}, "7"},
+      {{41, 57, 58, 59, 60}, "41, 57-60"},
+      {all_tests(), "1-72"},
+      {{3, 4, 9, 10, 11, 72}, "3, 4, 9-11, 72"},
+      {{1, 3, 5}, "1, 3, 5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(test_list_text(c.tests), c.text);
+    std::string error;
+    std::vector<int> read;
+    std::string list = c.text;
+    list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
+    EXPECT_TRUE(parse_test_list(list, &read, &error)) << error;
+    EXPECT_EQ(read, c.tests) << c.text;
   }
 }
 

@@ -89,8 +89,7 @@ TEST(RunCommand, JudgesTheProblemsOwnAcceptedAndWrongSolutions) {
     const ProgramRun run = run_tool(
         {"run", "tea", tea_judge_solution(wrong, &skip_reason), "--tests", "1-4"}, folder.path());
     EXPECT_EQ(run.exit_status, 1) << wrong << run.standard_error;
-    EXPECT_NE(run.standard_output.find("\nAC 0/4, WA 4: tests 1, 2, 3, 4; slowest "),
-              std::string::npos)
+    EXPECT_NE(run.standard_output.find("\nAC 0/4, WA 4: tests 1-4; slowest "), std::string::npos)
         << wrong << run.standard_output;
   }
 }
@@ -283,6 +282,48 @@ TEST(RunCommand, ReadsTheTestsOfAPackage) {
       << missing.standard_error;
 }
 
+// The solution is fed LF line ends, as every package and the statement
+// promise, unless --eol crlf asks for the programs' own; a package's files
+// go as they are. The report says which.
+TEST(RunCommand, FeedsTheLineEndsOfTheLayoutJudged) {
+  TempFolder folder;
+  const std::string trusting = write_solution(folder / "trusts_lf.py", kTrustsLf).string();
+  const ProgramRun made = run_tool(
+      {"generate", "tea", "--tests", "1-3", "--layout", "kattis", "--out", "sets"}, folder.path());
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  const struct {
+    std::vector<std::string> options;
+    int status;
+    const char* summary;
+    const char* ends;
+  } kCases[] = {
+      {{}, 0, "\nAC 3/3; ", "\nline ends: LF (as every package and the statement have them;"},
+      {{"--eol", "lf"}, 0, "\nAC 3/3; ", "\nline ends: LF (--eol lf)\n"},
+      {{"--eol", "crlf"},
+       1,
+       "\nAC 0/3, WA 3: tests 1-3; ",
+       "\nline ends: CR LF (--eol crlf, the programs' own)\n"},
+      {{"--dir", "sets", "--layout", "kattis"},
+       0,
+       "\nAC 3/3; ",
+       "\nline ends: LF (the package's files as they are)\n"},
+  };
+  for (const auto& test_case : kCases) {
+    std::vector<std::string> words = {"run", "tea", trusting, "--tests", "1-3"};
+    words.insert(words.end(), test_case.options.begin(), test_case.options.end());
+    SCOPED_TRACE(words.back());
+    const ProgramRun run = run_tool(words, folder.path());
+    EXPECT_EQ(run.exit_status, test_case.status) << run.standard_error;
+    EXPECT_NE(run.standard_output.find(test_case.summary), std::string::npos)
+        << run.standard_output;
+    EXPECT_NE(run.standard_output.find(test_case.ends), std::string::npos) << run.standard_output;
+  }
+  const ProgramRun json =
+      run_tool({"run", "tea", trusting, "--tests", "1", "--format", "json"}, folder.path());
+  EXPECT_NE(json.standard_output.find(R"("line_ends": "LF")"), std::string::npos)
+      << json.standard_output;
+}
+
 TEST(RunCommand, BadUsageAndBadSolutionsAreRefusedInOneLine) {
   TempFolder folder;
   write_solution(folder / "broken.cpp", "int main( {\n");
@@ -296,6 +337,9 @@ TEST(RunCommand, BadUsageAndBadSolutionsAreRefusedInOneLine) {
       {{"run", "tea", "x.py", "--tests", "0"}, 2, "testsets: --tests: "},
       {{"run", "tea", "x.py", "--format", "xml"}, 2, "testsets: --format"},
       {{"run", "tea"}, 2, "testsets: SOLUTION is required"},
+      {{"run", "tea", "x.py", "--dir", "sets", "--eol", "lf"},
+       2,
+       "testsets: --eol: with --dir the package's files are fed as they are"},
       {{"run", "tea", "missing.py", "--tests", "1"}, 1, "testsets: missing.py: not a file"},
       {{"run", "tea", "plain.txt", "--tests", "1"}, 1, "testsets: plain.txt: not executable"},
       {{"run", "tea", "broken.cpp", "--tests", "1"}, 1, "g++ -O2 -std=c++17 failed:"},
@@ -329,7 +373,8 @@ TEST(RunCommand, InterruptionEndsEverySolutionAndLeavesNoFolder) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
   EXPECT_TRUE(gone_soon(sleeper.string()));
-  EXPECT_TRUE(fs::is_empty(temporary));
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(temporary))
+    ADD_FAILURE() << "left behind: " << entry.path();
 }
 
 // The launcher's verdicts on a two-instance tea test, with the host's

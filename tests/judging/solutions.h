@@ -17,6 +17,20 @@ for line in lines[1:int(lines[0]) + 1]:
 print("   ".join(out))
 )";
 
+// A right solution of tea with a fast reader that trusts the statement:
+// every line ends in LF alone, so a CR is read as a digit.
+constexpr const char* kTrustsLf = R"(import sys
+def number(word):
+    value = 0
+    for c in word:
+        value = value * 10 + c - 48
+    return value
+lines = sys.stdin.buffer.read().split(b"\n")
+for line in lines[1:number(lines[0]) + 1]:
+    values = [number(word) for word in line.split(b" ")]
+    print("YES" if sum(values) == 2 * len(values) - 2 else "NO")
+)";
+
 // Answers YES to every instance.
 constexpr const char* kAlwaysYes = R"(import sys
 count = int(sys.stdin.readline())

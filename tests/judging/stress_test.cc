@@ -27,6 +27,34 @@ ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder) {
   return run_command(words, folder);
 }
 
+// The lines of a text with LF ends, without their ends.
+std::vector<std::string> lf_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// Whether the validator every package holds for program, built as a judge
+// builds it, takes the file (exit 42).
+bool package_validator_accepts(const std::string& program, const fs::path& file) {
+#ifdef WINDOWS_FAULT_DIR
+  // The Windows tool's validators are .exe files of that build; its own
+  // suite holds them to the files.
+  (void)program, (void)file;
+  return true;
+#endif
+  const std::string validator =
+      std::string(JUDGE_PROGRAM_DIR) + "/" + program + "/validator" + JUDGE_PROGRAM_SUFFIX;
+  const ProgramRun run =
+      run_command({"/bin/sh", "-c", "exec \"$0\" < \"$1\"", validator, file.string()}, ".");
+  EXPECT_EQ(run.standard_error, "");
+  return run.exit_status == 42;
+}
+
 // The first fault of text as a test file of program, or "" when it is valid.
 std::string format_fault(std::string_view program, const std::string& text) {
   std::string padded = text + std::string(kFormatScanPadding, '\0');
@@ -108,12 +136,13 @@ TEST(StressCommand, WrongSolutionIsShrunkAndWrittenAsAValidTest) {
   EXPECT_EQ(run.standard_output.find("stress: tea, seed 7\n"), 0u) << run.standard_output;
   EXPECT_NE(run.standard_output.find("  expected: YES\n  found:    NO\n"), std::string::npos)
       << run.standard_output;
-  const std::vector<std::string> lines = read_lines(folder / "small.in");
+  const std::vector<std::string> lines = lf_lines(read_file(folder / "small.in"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "1");
   EXPECT_LE(instance_from_line(lines[1]).numbers.size(), 8u) << lines[1];
-  EXPECT_EQ(read_file(folder / "small.ans"), "YES\r\n");
+  EXPECT_EQ(read_file(folder / "small.ans"), "YES\n");
   EXPECT_EQ(run_tool({"validate", "tea", "small.in"}, folder.path()).exit_status, 0);
+  EXPECT_TRUE(package_validator_accepts("tea", folder / "small.in"));
   // The same seed, the same instances and the same finding.
   const std::string written = read_file(folder / "small.in");
   EXPECT_EQ(
@@ -121,6 +150,27 @@ TEST(StressCommand, WrongSolutionIsShrunkAndWrittenAsAValidTest) {
           .standard_output,
       run.standard_output);
   EXPECT_EQ(read_file(folder / "small.in"), written);
+}
+
+// The instances go to the solution with LF line ends, as a package's tests:
+// a reader that trusts them passes; under --eol crlf it fails, and the
+// failing instance is written in CR LF.
+TEST(StressCommand, FeedsLfUnlessAskedForTheProgramsOwnLineEnds) {
+  TempFolder folder;
+  const fs::path trusting = write_solution(folder / "trusts_lf.py", kTrustsLf);
+  const ProgramRun lf = run_tool(
+      {"stress", "tea", trusting.string(), "--seed", "5", "--instances", "300"}, folder.path());
+  EXPECT_EQ(lf.exit_status, 0) << lf.standard_output << lf.standard_error;
+  EXPECT_NE(lf.standard_output.find("\nstress: line ends: LF (as every package"), std::string::npos)
+      << lf.standard_output;
+  EXPECT_NE(lf.standard_output.find("stress: 300 instances, every answer as"), std::string::npos);
+  const ProgramRun crlf =
+      run_tool({"stress", "tea", trusting.string(), "--seed", "5", "--eol", "crlf"}, folder.path());
+  EXPECT_EQ(crlf.exit_status, 1) << crlf.standard_output << crlf.standard_error;
+  EXPECT_NE(crlf.standard_output.find("\nstress: line ends: CR LF (--eol crlf"), std::string::npos)
+      << crlf.standard_output;
+  EXPECT_EQ(read_file(folder / "tea-failing.in").find("\r\n"), 1u);
+  EXPECT_EQ(run_tool({"validate", "tea", "tea-failing.in"}, folder.path()).exit_status, 0);
 }
 
 TEST(StressCommand, AlwaysYesAndCrashingSolutionsFailOnAHandfulOfVertices) {
@@ -135,7 +185,8 @@ TEST(StressCommand, AlwaysYesAndCrashingSolutionsFailOnAHandfulOfVertices) {
       EXPECT_EQ(run.exit_status, 1) << run.standard_error;
       const std::string written = std::string(program) + "-failing.in";
       EXPECT_EQ(run_tool({"validate", program, written}, folder.path()).exit_status, 0);
-      const std::vector<std::string> lines = read_lines(folder / written);
+      EXPECT_TRUE(package_validator_accepts(program, folder / written));
+      const std::vector<std::string> lines = lf_lines(read_file(folder / written));
       ASSERT_EQ(lines.size(), 2u);
       EXPECT_LE(instance_from_line(lines[1]).numbers[0], 4u) << lines[1];
       if (solution == crashing) {

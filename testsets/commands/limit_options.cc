@@ -3,6 +3,7 @@
 #include <string>
 
 #include "testsets/commands/report.h"
+#include "testsets/host/interruption.h"
 #include "testsets/judging/launch.h"
 
 Limits LimitChoice::limits() const {
@@ -14,6 +15,9 @@ Limits LimitChoice::limits() const {
 }
 
 bool ready_isolation(const LimitChoice& choice, int jobs, int* exit_status) {
+  // The probe of the host makes a folder and a cgroup of its own, which a
+  // signal must not leave behind: it is noted, and the run stops after.
+  defer_interruptions();
   const std::string refused =
       use_box_ids(choice.first_box_id != 0 ? choice.first_box_id : kFirstBoxId, jobs);
   if (!refused.empty()) {
@@ -22,6 +26,10 @@ bool ready_isolation(const LimitChoice& choice, int jobs, int* exit_status) {
     return false;
   }
   const Isolation& isolation = host_isolation();
+  if (interruption() != 0) {
+    *exit_status = 1;
+    return false;
+  }
   if (choice.isolation == "strict" && !isolation.not_kept.empty()) {
     std::string words;
     for (const std::string& promise : isolation.not_kept)

@@ -25,7 +25,9 @@ struct LimitChoice {
 
 // The host's isolation made ready for jobs workers at once: the box ids
 // taken (as root), and under --isolation strict a refusal where a promise
-// is not kept. False after reporting why (exit 2 for a refused choice).
+// is not kept. False after reporting why (exit 2 for a refused choice), or
+// after a signal (exit 1, said by interruption()). From here on a signal is
+// only noted.
 bool ready_isolation(const LimitChoice& choice, int jobs, int* exit_status);
 
 // Declares the two options on command, kept in choice; what is "a run"

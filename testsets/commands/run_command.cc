@@ -27,6 +27,7 @@
 #include "testsets/judging/launch.h"
 #include "testsets/judging/run_report.h"
 #include "testsets/judging/solution.h"
+#include "testsets/package/found_form.h"
 #include "testsets/package/layout.h"
 #include "testsets/sets/extra_tests.h"
 #include "testsets/sets/programs.h"
@@ -38,7 +39,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: testsets run PROGRAM SOLUTION [--tests LIST] [--time-limit SECONDS] "
     "[--memory-limit MIB] [--processes N] [--isolation best|strict] [--box-ids FIRST] [--jobs N] "
-    "[--format text|json] [--dir DIR [--layout LAYOUT]] [--extra-tests DIR] [--small-tests]";
+    "[--eol lf|crlf] [--format text|json] [--dir DIR [--layout LAYOUT]] [--extra-tests DIR] "
+    "[--small-tests]";
 
 struct RunChoice {
   std::string program;
@@ -47,6 +49,7 @@ struct RunChoice {
   LimitChoice limits;
   int jobs = default_jobs();
   std::string format = "text";
+  std::string eol;  // empty: LF, or the package's own with --dir
   std::optional<std::string> folder;
   std::optional<std::string> layout;
   std::optional<std::string> extra_tests;  // the setter's tests' folder
@@ -91,12 +94,14 @@ void package_extra_tests(const RunChoice& choice, const PackagePlace& place,
   }
 }
 
-// Judges the tests of the package in --dir.
+// Judges the tests of the package in --dir, fed as the package holds them.
 bool judge_package(const RunChoice& choice, const PackagePlace& place,
                    const std::vector<int>& numbers, const Solution& solution, RunReport& report,
                    const std::string& work_folder) {
   std::vector<TestCase> tests;
   if (!package_tests(choice, place, numbers, &tests)) return false;
+  report.line_ends = first_line_end(tests.front().input_path);
+  report.line_ends_source = "the package's files as they are";
   if (!choice.tests) package_extra_tests(choice, place, &tests);
   std::string error;
   if (judge_tests(solution, report.limits, tests, choice.jobs, work_folder, &report.verdicts,
@@ -106,15 +111,16 @@ bool judge_package(const RunChoice& choice, const PackagePlace& place,
   return false;
 }
 
-// The files the tests will be made as in folder.
+// The files the tests will be made as in folder (in the programs' CR LF),
+// fed in ends.
 std::vector<TestCase> tests_made_in(const ProblemProfile& program, const std::vector<int>& numbers,
-                                    const std::string& folder) {
+                                    const std::string& folder, LineEnds ends) {
   const std::string name(program.name);
   std::vector<TestCase> tests;
   for (const int test : numbers) {
     const std::string suffix = test_suffix_for(static_cast<std::uint16_t>(test));
-    tests.push_back(
-        {test, folder + "/" + name + suffix, folder + "/" + answer_file_name(name, suffix)});
+    tests.push_back({test, folder + "/" + name + suffix,
+                     folder + "/" + answer_file_name(name, suffix), ends == LineEnds::kLf});
   }
   return tests;
 }
@@ -131,7 +137,8 @@ bool judge_as_made(const ProblemProfile& program, const std::vector<int>& number
   std::vector<int> all = numbers;
   for (std::size_t k = 0; k < extras.size(); ++k)
     all.push_back(kTestCount + 1 + static_cast<int>(k));
-  TestJudge judge(solution, report.limits, tests_made_in(program, all, folder), jobs, work_folder);
+  TestJudge judge(solution, report.limits, tests_made_in(program, all, folder, report.line_ends),
+                  jobs, work_folder);
   // The extra tests are written first, and judged once the set's are made:
   // the children that make those are forks of this process, which must not
   // come while a judging thread is busy.
@@ -197,6 +204,8 @@ int run(const RunChoice& choice) {
   if (choice.layout && !choice.folder)
     return report_usage_error("--layout names the layout of the package in --dir: give --dir too",
                               kUsage);
+  if (choice.folder && !choice.eol.empty())
+    return report_usage_error("--eol: with --dir the package's files are fed as they are", kUsage);
   std::vector<std::string> notes;
   PackagePlace place;
   if (choice.folder &&
@@ -215,6 +224,8 @@ int run(const RunChoice& choice) {
   report.limits =
       choice.folder ? run_limits(choice.limits, &place, &notes) : choice.limits.limits();
   report.notes = notes;
+  report.line_ends = line_ends_asked(choice.eol);
+  report.line_ends_source = line_ends_source(choice.eol);
   if (!(choice.folder ? judge_package(choice, place, numbers, solution, report, work.path())
                       : judge_as_made(*program, numbers, extras, work.path() + "/sets", solution,
                                       report, choice.jobs, work.path())))
@@ -250,6 +261,11 @@ std::function<int()> declare(CLI::App& app) {
   app.add_option("--jobs", choice->jobs, "tests run at once")
       ->check(kJobCount)
       ->capture_default_str();
+  app.add_option("--eol", choice->eol,
+                 "lf or crlf: the line ends of the input fed to the solution. Default: lf, as "
+                 "every package and the statement have them; crlf for the programs' own files. "
+                 "With --dir the package's files are fed as they are")
+      ->check(CLI::IsMember({"lf", "crlf"}));
   app.add_option("--format", choice->format, "text or json")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();

@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: testsets stress PROGRAM SOLUTION [--seed S] [--instances N] [--time SECONDS] "
     "[--out FILE] [--max-n N] [--time-limit SECONDS] [--memory-limit MIB] [--processes N] "
-    "[--isolation best|strict] [--box-ids FIRST]";
+    "[--isolation best|strict] [--box-ids FIRST] [--eol lf|crlf]";
 
 struct StressChoice {
   std::string program;
@@ -42,7 +42,19 @@ struct StressChoice {
   std::string out_file;
   std::optional<std::uint32_t> max_n;
   LimitChoice limits;
+  std::string eol;  // empty: LF
 };
+
+// text with its CR LF pairs turned into LF where ends asks for LF.
+std::string ended(const std::string& text, LineEnds ends) {
+  if (ends == LineEnds::kCrLf) return text;
+  std::string out(text.size() + 1, '\0');
+  LfConverter converter;
+  std::size_t size = converter.convert(text.data(), text.size(), out.data());
+  size += converter.finish(out.data() + size);
+  out.resize(size);
+  return out;
+}
 
 // A seed from the clock and the process, when the user gives none.
 std::uint32_t fresh_seed() {
@@ -93,8 +105,9 @@ int report_failure(const StressChoice& choice, const StressOutcome& outcome,
     std::printf(" (%s: %s)", verdict_name(outcome.verdict.verdict), outcome.verdict.detail.c_str());
   std::printf("\n");
   std::string error;
-  if (!replace_file(in_file, test_file_text({outcome.smallest}), &error) ||
-      !replace_file(answer_file, outcome.expected, &error)) {
+  const LineEnds ends = line_ends_asked(choice.eol);
+  if (!replace_file(in_file, test_file_text({outcome.smallest}, ends), &error) ||
+      !replace_file(answer_file, ended(outcome.expected, ends), &error)) {
     report_error(error);
     return 1;
   }
@@ -119,7 +132,10 @@ int run(const StressChoice& choice) {
   if (!ready_isolation(choice.limits, 1, &refused)) return refused;
   if (!ready_solution(choice.solution, "testsets-stress.", &work, &request.solution)) return 1;
   request.work_folder = work.path();
+  request.line_ends = line_ends_asked(choice.eol);
   std::printf("stress: %s, seed %u\n", choice.program.c_str(), request.seed);
+  const std::string ends = line_ends_line(request.line_ends, line_ends_source(choice.eol));
+  std::printf("stress: %s\n", ends.c_str());
   const Isolation& isolation = host_isolation();
   std::printf("stress: %s\n", isolation_line(isolation.sandbox_note, isolation.not_kept).c_str());
   std::fflush(stdout);
@@ -160,6 +176,11 @@ std::function<int()> declare(CLI::App& app) {
   app.add_option("--max-n", choice->max_n, "draw no instance larger than this")
       ->check(CLI::Range(1, 1000));
   add_limit_options(app, choice->limits, "run of the solution");
+  app.add_option("--eol", choice->eol,
+                 "lf or crlf: the line ends of the instances fed to the solution and of the "
+                 "failing instance written. Default: lf, as every package and the statement "
+                 "have them; crlf for the programs' own files")
+      ->check(CLI::IsMember({"lf", "crlf"}));
   return [choice] { return run(*choice); };
 }
 

@@ -42,9 +42,10 @@ std::string instance_line(const Instance& instance) {
   return line;
 }
 
-std::string test_file_text(const std::vector<Instance>& instances) {
-  std::string text = std::to_string(instances.size()) + "\r\n";
-  for (const Instance& instance : instances) text += instance_line(instance) + "\r\n";
+std::string test_file_text(const std::vector<Instance>& instances, LineEnds ends) {
+  const char* const end = ends == LineEnds::kLf ? "\n" : "\r\n";
+  std::string text = std::to_string(instances.size()) + end;
+  for (const Instance& instance : instances) text += instance_line(instance) + end;
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
+#include "testsets/judging/fed_input.h"
 #include "testsets/judging/launch.h"
 
 namespace {
@@ -103,8 +104,7 @@ void TestJudge::work(int box) {
     const bool read = answers.read(tests_[k].answer_path, &failure);
     TestVerdict verdict;
     const bool judged =
-        read && judge_one(solution_, limits_, tests_[k].input_path, std::string(answers.bytes()),
-                          work_folder_, box, &verdict, nullptr, &failure);
+        read && judge_test(tests_[k], std::string(answers.bytes()), box, &verdict, &failure);
     std::lock_guard<std::mutex> hold(lock_);
     if (judged) {
       verdict.test = tests_[k].test;
@@ -117,6 +117,19 @@ void TestJudge::work(int box) {
     stopped_ = true;
     wake_.notify_all();
   }
+}
+
+bool TestJudge::judge_test(const TestCase& test, const std::string& expected, int box,
+                           TestVerdict* verdict, std::string* error) {
+  if (!test.fed_as_lf)
+    return judge_one(solution_, limits_, test.input_path, expected, work_folder_, box, verdict,
+                     nullptr, error);
+  const std::string fed = work_folder_ + "/fed." + std::to_string(box) + ".in";
+  const bool judged =
+      write_lf_copy(test.input_path, fed, error) &&
+      judge_one(solution_, limits_, fed, expected, work_folder_, box, verdict, nullptr, error);
+  remove_file(fed);
+  return judged;
 }
 
 bool TestJudge::finish(std::vector<TestVerdict>* verdicts, std::string* error) {

@@ -20,6 +20,9 @@ struct TestCase {
   int test = 0;
   std::string input_path;
   std::string answer_path;
+  // The solution is fed a copy of the input with its CR LF turned into LF
+  // (tests made as the programs write them, judged as a package's).
+  bool fed_as_lf = false;
 };
 
 // The bound on a test's output: twice its answers and a mebibyte.
@@ -56,6 +59,9 @@ class TestJudge {
  private:
   // A worker's loop; box is its number, which names its box.
   void work(int box);
+  // Judges test in box against expected, fed as the test asks.
+  bool judge_test(const TestCase& test, const std::string& expected, int box, TestVerdict* verdict,
+                  std::string* error);
 
   const Solution& solution_;
   const Limits limits_;

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <map>
 
+#include "testsets/judging/fed_input.h"
+#include "testsets/sets/test_list.h"
+
 namespace {
 
 constexpr Verdict kVerdictOrder[] = {Verdict::kWrongAnswer, Verdict::kTimeLimit,
@@ -29,12 +32,7 @@ double shown_seconds(const TestVerdict& verdict) {
 }
 
 std::string test_list(const std::vector<int>& tests) {
-  std::string text = tests.size() == 1 ? "test " : "tests ";
-  for (std::size_t k = 0; k < tests.size(); ++k) {
-    if (k > 0) text += ", ";
-    text += std::to_string(tests[k]);
-  }
-  return text;
+  return (tests.size() == 1 ? "test " : "tests ") + test_list_text(tests);
 }
 
 std::size_t accepted_count(const std::vector<TestVerdict>& verdicts) {
@@ -80,6 +78,7 @@ std::string summary_line(const std::vector<TestVerdict>& verdicts) {
 std::string text_report(const RunReport& report) {
   std::string text;
   for (const std::string& note : report.notes) text += note + "\n";
+  text += line_ends_line(report.line_ends, report.line_ends_source) + "\n";
   for (const TestVerdict& verdict : report.verdicts) text += verdict_line(verdict) + "\n";
   return text + summary_line(report.verdicts) + "\n" +
          isolation_line(report.isolation, report.not_kept) + "\n";
@@ -103,6 +102,21 @@ std::string json_escaped(const std::string& text) {
   return escaped;
 }
 
+std::string line_ends_line(LineEnds ends, const std::string& source) {
+  return std::string("line ends: ") + line_ends_shown(ends) + " (" + source + ")";
+}
+
+LineEnds line_ends_asked(const std::string& eol) {
+  return eol == "crlf" ? LineEnds::kCrLf : LineEnds::kLf;
+}
+
+std::string line_ends_source(const std::string& eol) {
+  if (eol.empty())
+    return "as every package and the statement have them; --eol crlf feeds the "
+           "programs' own";
+  return "--eol " + eol + (eol == "crlf" ? ", the programs' own" : "");
+}
+
 std::string isolation_line(const std::string& isolation, const std::vector<std::string>& not_kept) {
   if (not_kept.empty()) return "isolation: every promise kept (" + isolation + ")";
   std::string line = "isolation: not kept here: ";
@@ -116,6 +130,8 @@ std::string json_report(const RunReport& report) {
   text += "  \"limits\": {\"time_seconds\": " + format("%g", report.limits.time_seconds) +
           ", \"wall_seconds\": " + format("%g", report.limits.wall_seconds()) +
           ", \"memory_bytes\": " + std::to_string(report.limits.memory_bytes) + "},\n";
+  text += std::string("  \"line_ends\": \"") + line_ends_shown(report.line_ends) +
+          "\", \"line_ends_source\": \"" + json_escaped(report.line_ends_source) + "\",\n";
   text += "  \"isolation\": \"" + json_escaped(report.isolation) + "\",\n  \"not_kept\": [";
   for (std::size_t k = 0; k < report.not_kept.size(); ++k)
     text += (k == 0 ? "\"" : ", \"") + json_escaped(report.not_kept[k]) + "\"";

@@ -1,6 +1,7 @@
 // The report of a solution judged on a set: one line per test in test
 // order, then the summary ("AC 70/72, WA 2: tests 41, 57; slowest 0.31 s on
-// test 70; peak 12 MiB"), or the same as one JSON document.
+// test 70; peak 12 MiB"), the line ends fed and how the runs were isolated,
+// or the same as one JSON document.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "testsets/judging/limits.h"
 #include "testsets/judging/verdict.h"
+#include "testsets/package/line_ends.h"
 
 struct RunReport {
   std::string program;
@@ -19,7 +21,17 @@ struct RunReport {
   // Said before the tests: where the tests and the limits came from
   // ("limits: CPU 1 s (problem.yaml), memory 256 MiB (the default)").
   std::vector<std::string> notes;
+  LineEnds line_ends = LineEnds::kLf;  // the line ends the solution was fed
+  std::string line_ends_source;        // why those: "--eol crlf", "the package's files as they are"
 };
+
+// "line ends: LF (the default; ...)": the line ends a run or stress fed the
+// solution, and why.
+std::string line_ends_line(LineEnds ends, const std::string& source);
+// The line ends --eol asks for ("lf", "crlf"; empty when not given: LF),
+// and why, in words, for the report.
+LineEnds line_ends_asked(const std::string& eol);
+std::string line_ends_source(const std::string& eol);
 
 // "test 41: WA 0.02 s 3.1 MiB: instance 5: expected YES, found NO".
 std::string verdict_line(const TestVerdict& verdict);

@@ -9,6 +9,7 @@
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
+#include "testsets/judging/fed_input.h"
 #include "testsets/judging/frame_calls.h"
 #include "testsets/judging/fresh_instances.h"
 #include "testsets/judging/instance_shrinker.h"
@@ -43,12 +44,17 @@ class Stress {
   explicit Stress(const StressRequest& request)
       : request_(request),
         batch_path_(request.work_folder + "/batch.in"),
+        fed_path_(request.line_ends == LineEnds::kLf ? request.work_folder + "/batch-lf.in"
+                                                     : batch_path_),
         answers_path_(request.work_folder + "/batch.ans") {}
 
+  // The reference solver reads the batch as drawn; the solution is fed it
+  // in the line ends asked for.
   bool try_file(Trial* trial, std::string* error) {
     return reference_answers(*request_.program, batch_path_, answers_path_, &trial->expected,
                              error) &&
-           judge_one(request_.solution, request_.limits, batch_path_, trial->expected,
+           (fed_path_ == batch_path_ || write_lf_copy(batch_path_, fed_path_, error)) &&
+           judge_one(request_.solution, request_.limits, fed_path_, trial->expected,
                      request_.work_folder, 0, &trial->verdict, &trial->found, error);
   }
 
@@ -140,6 +146,7 @@ class Stress {
  private:
   const StressRequest& request_;
   const std::string batch_path_;
+  const std::string fed_path_;
   const std::string answers_path_;
 };
 

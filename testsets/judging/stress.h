@@ -14,6 +14,7 @@
 #include "testsets/judging/limits.h"
 #include "testsets/judging/solution.h"
 #include "testsets/judging/verdict.h"
+#include "testsets/package/line_ends.h"
 
 struct StressRequest {
   const ProblemProfile* program = nullptr;
@@ -24,6 +25,8 @@ struct StressRequest {
   double seconds = 0;  // 0: no bound on the time
   std::uint32_t max_n = 0;
   std::string work_folder;  // private, for the files of the runs
+  // The line ends the solution is fed (the instances are drawn in CR LF).
+  LineEnds line_ends = LineEnds::kLf;
 };
 
 struct StressOutcome {

@@ -8,18 +8,6 @@
 
 namespace {
 
-// How the first line of the file at path ends: LF alone, or CR LF (also
-// where no line ends in the first bytes read).
-LineEnds first_line_end(const std::string& path) {
-  File file = File::open_to_read(path);
-  char bytes[4096];
-  const ssize_t count = file.is_open() ? file.read(bytes, sizeof bytes) : -1;
-  const std::string_view text(bytes, count > 0 ? static_cast<std::size_t>(count) : 0);
-  const std::size_t line_feed = text.find('\n');
-  if (line_feed == std::string_view::npos) return LineEnds::kCrLf;
-  return line_feed > 0 && text[line_feed - 1] == '\r' ? LineEnds::kCrLf : LineEnds::kLf;
-}
-
 // How many of layout's test input files the package at folder holds, and
 // the first of them.
 int test_files_held(const std::string& folder, const ProblemFacts& problem, const Layout& layout,
@@ -37,6 +25,16 @@ int test_files_held(const std::string& folder, const ProblemFacts& problem, cons
 const char* line_ends_word(LineEnds ends) { return ends == LineEnds::kLf ? "lf" : "crlf"; }
 
 }  // namespace
+
+LineEnds first_line_end(const std::string& path) {
+  File file = File::open_to_read(path);
+  char bytes[4096];
+  const ssize_t count = file.is_open() ? file.read(bytes, sizeof bytes) : -1;
+  const std::string_view text(bytes, count > 0 ? static_cast<std::size_t>(count) : 0);
+  const std::size_t line_feed = text.find('\n');
+  if (line_feed == std::string_view::npos) return LineEnds::kCrLf;
+  return line_feed > 0 && text[line_feed - 1] == '\r' ? LineEnds::kCrLf : LineEnds::kLf;
+}
 
 FoundForm form_of_package(const std::string& folder, const ProblemFacts& problem,
                           const Layout* preferred) {

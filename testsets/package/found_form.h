@@ -18,6 +18,10 @@ struct FoundForm {
   LineEnds line_ends = LineEnds::kCrLf;
 };
 
+// How the first line of the file at path ends: LF alone, or CR LF (also
+// where no line ends in its first 4 KiB, or it cannot be read).
+LineEnds first_line_end(const std::string& path);
+
 FoundForm form_of_package(const std::string& folder, const ProblemFacts& problem,
                           const Layout* preferred);
 

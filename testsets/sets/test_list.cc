@@ -1,5 +1,6 @@
 #include "testsets/sets/test_list.h"
 
+#include <cassert>
 #include <charconv>
 
 #include "common/test_set.h"
@@ -60,4 +61,22 @@ std::vector<int> all_tests() {
   std::vector<int> tests;
   for (int test = 1; test <= kTestCount; ++test) tests.push_back(test);
   return tests;
+}
+
+std::string test_list_text(const std::vector<int>& tests) {
+  std::string text;
+  for (std::size_t start = 0; start < tests.size();) {
+    std::size_t end = start + 1;
+    while (end < tests.size() && tests[end] == tests[end - 1] + 1) ++end;
+    assert(end == tests.size() || tests[end] > tests[end - 1]);
+    if (!text.empty()) text += ", ";
+    text += std::to_string(tests[start]);
+    if (end - start >= 3) {
+      text += "-" + std::to_string(tests[end - 1]);
+    } else if (end - start == 2) {
+      text += ", " + std::to_string(tests[start + 1]);
+    }
+    start = end;
+  }
+  return text;
 }

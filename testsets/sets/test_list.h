@@ -11,5 +11,9 @@
 // with a <= b, or names a test outside 1 ... kTestCount.
 bool parse_test_list(std::string_view list, std::vector<int>* tests, std::string* error);
 
+// The tests as the list writes them back, runs of three or more as a range:
+// "41, 57-60", "1-72", "3, 4". tests ascending, each once.
+std::string test_list_text(const std::vector<int>& tests);
+
 // Every test, 1 ... kTestCount.
 std::vector<int> all_tests();
