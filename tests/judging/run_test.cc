@@ -67,7 +67,7 @@ TEST(RunCommand, RightSolutionsAreAcceptedOnEveryTest) {
     const ProgramRun run = run_tool({"run", program, right, "--tests", "1,2,72"}, folder.path());
     EXPECT_EQ(run.exit_status, 0) << run.standard_error;
     const std::vector<std::string> lines = split_lines(run.standard_output);
-    ASSERT_EQ(run.standard_output.find("test 1: AC"), 0u) << run.standard_output;
+    ASSERT_NE(run.standard_output.find("\ntest 1: AC"), std::string::npos) << run.standard_output;
     EXPECT_NE(run.standard_output.find("\ntest 72: AC"), std::string::npos);
     EXPECT_NE(run.standard_output.find("\nAC 3/3; slowest "), std::string::npos);
   }
@@ -122,7 +122,8 @@ TEST(RunCommand, WindowsFaultsGetTheirVerdictsAndLeaveNoTemporary) {
                      "1", "--time-limit", test_case.seconds},
                     folder.path(), options);
     EXPECT_EQ(run.exit_status, 1) << run.standard_error;
-    EXPECT_EQ(run.standard_output.find(test_case.line), 0u) << run.standard_output;
+    EXPECT_NE(run.standard_output.find(std::string("\n") + test_case.line), std::string::npos)
+        << run.standard_output;
     EXPECT_NE(run.standard_output.find(test_case.detail), std::string::npos) << run.standard_output;
     // Wine keeps its server's folder in TMPDIR too.
     for (const fs::directory_entry& entry : fs::directory_iterator(temporary))
@@ -148,7 +149,7 @@ TEST(RunCommand, WrongAnswerNamesTheTestAndTheInstance) {
     EXPECT_EQ(run.exit_status, 1);
     const std::string& out = run.standard_output;
     if (std::string(format) == "text") {
-      EXPECT_EQ(out.find("test 1: WA "), 0u) << out;
+      EXPECT_NE(out.find("\ntest 1: WA "), std::string::npos) << out;
       EXPECT_NE(out.find(": instance 1: expected NO, found YES\n"), std::string::npos) << out;
       EXPECT_NE(out.find("\nAC 0/2, WA 2: tests 1, 2; slowest "), std::string::npos) << out;
     } else {
@@ -297,16 +298,16 @@ TEST(RunCommand, FeedsTheLineEndsOfTheLayoutJudged) {
     const char* summary;
     const char* ends;
   } kCases[] = {
-      {{}, 0, "\nAC 3/3; ", "\nline ends: LF (as every package and the statement have them;"},
-      {{"--eol", "lf"}, 0, "\nAC 3/3; ", "\nline ends: LF (--eol lf)\n"},
+      {{}, 0, "\nAC 3/3; ", "line ends: LF (as every package and the statement have them;"},
+      {{"--eol", "lf"}, 0, "\nAC 3/3; ", "line ends: LF (--eol lf)\n"},
       {{"--eol", "crlf"},
        1,
        "\nAC 0/3, WA 3: tests 1-3; ",
-       "\nline ends: CR LF (--eol crlf, the programs' own)\n"},
+       "line ends: CR LF (--eol crlf, the programs' own)\n"},
       {{"--dir", "sets", "--layout", "kattis"},
        0,
        "\nAC 3/3; ",
-       "\nline ends: LF (the package's files as they are)\n"},
+       "line ends: LF (the package's files as they are)\n"},
   };
   for (const auto& test_case : kCases) {
     std::vector<std::string> words = {"run", "tea", trusting, "--tests", "1-3"};
@@ -316,7 +317,9 @@ TEST(RunCommand, FeedsTheLineEndsOfTheLayoutJudged) {
     EXPECT_EQ(run.exit_status, test_case.status) << run.standard_error;
     EXPECT_NE(run.standard_output.find(test_case.summary), std::string::npos)
         << run.standard_output;
-    EXPECT_NE(run.standard_output.find(test_case.ends), std::string::npos) << run.standard_output;
+    // Said before the first test's line.
+    EXPECT_LT(run.standard_output.find(test_case.ends), run.standard_output.find("test 1: "))
+        << run.standard_output;
   }
   const ProgramRun json =
       run_tool({"run", "tea", trusting, "--tests", "1", "--format", "json"}, folder.path());
