@@ -36,7 +36,7 @@ bool judge_one(const Solution& solution, Limits limits, const std::string& input
   limits.output_bytes = output_bound(expected.size());
   Launch launch;
   launch.box = box;
-  launch.command = solution.command;
+  launch.command = command_under(solution, &limits);
   launch.visible_files = solution.visible_files;
   launch.input_path = input_path;
   PrivateFolder scratch;

@@ -141,7 +141,9 @@ BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup,
   // address space is a backstop at twice the limit, so that a run that
   // touches more than the limit is seen doing so (MLE) rather than refused
   // an allocation outright (a crash).
-  spec.address_bytes = use_cgroup ? 0 : own_view ? 2 * limits.memory_bytes : limits.memory_bytes;
+  spec.address_bytes = use_cgroup ? 0
+                       : own_view ? 2 * limits.memory_bytes + limits.address_slack_bytes
+                                  : limits.memory_bytes + limits.address_slack_bytes;
   // In a user namespace of its own the box's init and the solution count
   // among the user's processes; as root the box user has only the run's.
   spec.processes = limits.processes + (own_view && !as_root() ? 2 : 0);

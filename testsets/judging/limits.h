@@ -10,6 +10,10 @@ struct Limits {
   std::uint64_t output_bytes = 64ull << 20;   // standard output, and any file written (POSIX)
   // Processes and threads the run may have at once (POSIX; Windows: processes).
   int processes = 32;
+  // Address space a run may reserve past what an address-space bound
+  // standing in for the memory limit allows (a JVM's reservations, most of
+  // them never touched): the memory it uses is watched, or bounded, apart.
+  std::uint64_t address_slack_bytes = 0;
   // The wall clock a run may take: CPU time and a half, so that a solution
   // that sleeps or waits is stopped near its limit too.
   double wall_seconds() const { return time_seconds * 1.5 + 0.1; }

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
-// The compiler's path (g++ on PATH), or empty with missing saying in a few
-// words that it is not there.
-std::string find_compiler(std::string* missing);
+// The path of a compiler or a runtime by its name (g++, gcc, javac, java)
+// on PATH, or empty with missing saying in a few words that it is not there.
+std::string find_tool(const std::string& name, std::string* missing);
+
+// The words put before a JVM's for it to start as judges start it (on
+// POSIX, env with the C heaps of its threads bounded: each would reserve
+// 64 MiB of address space); empty with missing set where they cannot be.
+std::vector<std::string> jvm_environment(std::string* missing);
 
 // The words that run a Python script, before the script's path; empty with
 // missing set where no interpreter is there.

@@ -11,8 +11,9 @@
 #include "testsets/judging/solution_host.h"
 
 const char* const kSolutionKinds =
-    "an executable, a .cpp source (compiled once with g++ -O2 -std=c++17) or a .py script "
-    "(run with python3)";
+    "an executable; a C source, .c (compiled once with gcc -O2 -std=c17 -lm); a C++ source, "
+    ".cpp .cc .cxx .C (g++ -O2 -std=c++17); a .py script (run with python3); a .java source "
+    "(javac, then java by the file's class name, -Xmx half the memory limit, -Xss an eighth)";
 
 namespace {
 
@@ -51,10 +52,16 @@ std::string on_path(const std::string& name) {
 
 }  // namespace
 
-std::string find_compiler(std::string* missing) {
-  const std::string compiler = on_path("g++");
-  if (compiler.empty()) *missing = "g++ is not installed";
-  return compiler;
+std::string find_tool(const std::string& name, std::string* missing) {
+  const std::string tool = on_path(name);
+  if (tool.empty()) *missing = name + " is not installed";
+  return tool;
+}
+
+std::vector<std::string> jvm_environment(std::string* missing) {
+  const std::string env = find_tool("env", missing);
+  if (env.empty()) return {};
+  return {env, "MALLOC_ARENA_MAX=2"};
 }
 
 std::vector<std::string> find_python(std::string* missing) {

@@ -8,8 +8,9 @@
 #include "testsets/judging/solution_host.h"
 
 const char* const kSolutionKinds =
-    "an executable (.exe), a .cpp source (compiled once with g++ -O2 -std=c++17, g++ on PATH) or "
-    "a .py script (run with python or py, on PATH)";
+    "an executable (.exe); a C source, .c (compiled once with gcc -O2 -std=c17 -lm, gcc on "
+    "PATH); a C++ source, .cpp .cc .cxx .C (g++ -O2 -std=c++17, g++ on PATH); a .py script (run "
+    "with python or py, on PATH); a .java source (javac, then java, on PATH)";
 
 namespace {
 
@@ -24,11 +25,13 @@ bool ends_with_any_case(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-std::string find_compiler(std::string* missing) {
-  const std::string compiler = program_on_path("g++");
-  if (compiler.empty()) *missing = "g++ is not on PATH";
-  return compiler;
+std::string find_tool(const std::string& name, std::string* missing) {
+  const std::string tool = program_on_path(name);
+  if (tool.empty()) *missing = name + " is not on PATH";
+  return tool;
 }
+
+std::vector<std::string> jvm_environment(std::string*) { return {}; }
 
 std::vector<std::string> find_python(std::string* missing) {
   const std::string python = program_on_path("python");
