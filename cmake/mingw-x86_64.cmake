@@ -18,13 +18,13 @@ if(TEST_SETS_WINE)
       WINEDEBUG=-all ${TEST_SETS_WINE})
 endif()
 # testsets' libraries for Windows, linked statically: zlib from Debian's
-# libz-mingw-w64-dev, and libzip and libdeflate, which Debian has for MinGW-w64
+# libz-mingw-w64-dev, and libzip, libdeflate and libyaml, which Debian has for MinGW-w64
 # as source packages alone, built from them by scripts/mingw_libraries into
 # TEST_SETS_MINGW_LIBRARIES; pkg-config finds each by its .pc file there.
 get_filename_component(mingw_libraries ${CMAKE_CURRENT_LIST_DIR}/../build/mingw-libraries/install
   ABSOLUTE)
 set(TEST_SETS_MINGW_LIBRARIES ${mingw_libraries} CACHE PATH
-  "Where scripts/mingw_libraries installed libzip and libdeflate for MinGW-w64")
+  "Where scripts/mingw_libraries installed libzip, libdeflate and libyaml for MinGW-w64")
 set(ENV{PKG_CONFIG_LIBDIR}
   ${TEST_SETS_MINGW_LIBRARIES}/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${TEST_SETS_MINGW_LIBRARIES})

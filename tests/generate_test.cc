@@ -17,6 +17,7 @@
 #include "tests/tool_run.h"
 #include "testsets/package/layout.h"
 #include "testsets/package/test_notes.h"
+#include "testsets/statement/statement_pdf.h"
 
 namespace fs = std::filesystem;
 
@@ -313,6 +314,80 @@ TEST_F(GenerateCommand, ZipOfAnEditedFolderHoldsTheSettersFiles) {
             std::string::npos)
       << other.err;
   EXPECT_EQ(archived_files(out / "tree.zip").count("tree/tests/01"), 0u);
+}
+
+// Options on the command line set just their fields in the setter's own
+// metadata, every other line kept; the test count CMS's task.yaml states
+// follows the tests the package holds.
+TEST(GeneratePackage, CommandLineFieldsAreSetInTheSettersOwnMetadata) {
+  struct FieldCase {
+    const char* layout;
+    const char* file;
+    const char* setters;
+    const char* options;
+    const char* after;
+  };
+  const FieldCase cases[] = {
+      {"kattis-2025-09", "problem.yaml",
+       "# ours\nproblem_format_version: 2025-09\nname: \"Trees\"  # shown\nlimits:\n"
+       "    time_limit: 9\n    memory: 1024\nkeywords: [graphs]\n",
+       " --time-limit 5",
+       "# ours\nproblem_format_version: 2025-09\nname: \"Trees\"  # shown\nlimits:\n"
+       "    time_limit: 5\n    memory: 1024\nkeywords: [graphs]\n"},
+      {"kattis", "problem.yaml", "name: \"Trees\"\nauthor:\nlimits:\n  memory: 1024\n",
+       " --author Ann --memory-limit 512 --source NWERC",
+       "name: \"Trees\"\nauthor: \"Ann\"\nlimits:\n  memory: 512\nsource: \"NWERC\"\n"},
+      {"cms", "task.yaml", "name: tree\ntime_limit: 1.0   # tight\nn_input: 73\n",
+       " --time-limit 4 --small-tests", "name: tree\ntime_limit: 4.0   # tight\nn_input: 76\n"},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.layout);
+    TempFolder out;
+    const std::string generate = "generate tree --tests 1 --layout " + std::string(c.layout) +
+                                 " --out " + out.path().string();
+    ASSERT_EQ(run_tool(generate).status, 0);
+    write_file(out / "tree" / c.file, c.setters);
+    const ToolRun run = run_tool(generate + c.options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(out / "tree" / c.file), c.after);
+  }
+}
+
+// The statement PDF follows the setter's LaTeX where the tool's writer reads
+// it, and is the setter's own where it does not (or where the format holds
+// no LaTeX, as CMS's); verify holds each to that.
+TEST(GeneratePackage, StatementPdfIsTheSettersOwnOrSetFromTheirLatex) {
+  TempFolder out;
+  const std::string to = " --tests 1 --out " + out.path().string();
+  const std::string verify = "verify tree --tests 1 --dir " + out.path().string() + " --layout ";
+  ASSERT_EQ(run_tool("generate tree --layout polygon" + to).status, 0);
+  const fs::path tex = out / "tree" / "statements" / "english" / "problem.tex";
+  const fs::path pdf = out / "tree" / "statements" / ".pdf" / "english" / "problem.pdf";
+  std::string latex = read_file(tex);
+  latex.replace(latex.find("{Tree}"), 6, "{Forest Check}");
+  write_file(tex, latex);
+  ASSERT_EQ(run_tool("generate tree --layout polygon" + to).status, 0);
+  EXPECT_EQ(read_file(pdf), statement_pdf("tree", latex));
+  EXPECT_EQ(run_tool(verify + "polygon").status, 0);
+  write_file(pdf, "%PDF- damaged\n");
+  EXPECT_EQ(run_tool(verify + "polygon").status, 1);  // the tool's PDF, compared
+  write_file(tex, latex + "\\emph{Note} the bounds.\n");
+  write_file(pdf, "%PDF- the setter's own\n");
+  const ToolRun beyond = run_tool("generate tree --layout polygon" + to);
+  EXPECT_EQ(beyond.status, 0);
+  EXPECT_NE(beyond.err.find("problem.tex uses \\emph, which the tool's PDF writer does not read"),
+            std::string::npos)
+      << beyond.err;
+  EXPECT_EQ(read_file(pdf), "%PDF- the setter's own\n");
+  EXPECT_EQ(run_tool(verify + "polygon").status, 0);
+  fs::remove_all(out / "tree");
+  ASSERT_EQ(run_tool("generate tree --layout cms" + to).status, 0);
+  const fs::path cms_pdf = out / "tree" / "statement" / "statement.pdf";
+  write_file(cms_pdf, "%PDF- the setter's own\n");
+  ASSERT_EQ(run_tool("generate tree --layout cms" + to).status, 0);
+  EXPECT_EQ(read_file(cms_pdf), "%PDF- the setter's own\n");
+  const ToolRun kept = run_tool(verify + "cms");
+  EXPECT_EQ(kept.status, 0) << kept.out;
 }
 
 TEST(GeneratePackage, KattisDescriptionsTellWhatEachTestHolds) {

@@ -115,6 +115,52 @@ TEST(VerifyPackage, RefusesATestShapedFileNoTestNames) {
       << run.out;
 }
 
+// A package that is a git repository gives no line about .git; other extra
+// files are the first few and a count (all with --verbose or in JSON); a
+// package of another layout is named, and a layout that makes an archive
+// checks it where its folder is not there.
+TEST(VerifyPackage, IsQuietOnAGitPackageAndNamesTheLayoutItFinds) {
+  TempFolder out;
+  const std::string dir = " --dir " + out.path().string();
+  ASSERT_EQ(
+      run_tool("generate tree --layout polygon --tests 1 --out " + out.path().string()).status, 0);
+  for (int k = 1; k <= 20; ++k) {
+    fs::create_directories(out / "tree" / ".git" / "objects" / std::to_string(k));
+    write_file(out / "tree" / ".git" / "objects" / std::to_string(k) / "blob", "history\n");
+  }
+  for (int k = 1; k <= 7; ++k) write_file(out / "tree" / ("note" + std::to_string(k)), "\n");
+  const std::string verify = "verify tree --tests 1 --layout polygon" + dir;
+  const ToolRun brief = run_tool(verify);
+  EXPECT_EQ(brief.status, 0) << brief.out;
+  EXPECT_EQ(brief.out.find(".git"), std::string::npos) << brief.out;
+  EXPECT_NE(brief.out.find("/tree/note5: extra, no test names it\n"), std::string::npos);
+  EXPECT_EQ(brief.out.find("/tree/note6:"), std::string::npos) << brief.out;
+  EXPECT_NE(brief.out.find("/tree: 2 more extra files (all of them with --verbose)\n"),
+            std::string::npos)
+      << brief.out;
+  EXPECT_NE(brief.out.find("; 7 extra\n"), std::string::npos) << brief.out;
+  EXPECT_NE(run_tool(verify + " --verbose").out.find("/tree/note7: extra"), std::string::npos);
+  const ToolRun json = run_tool(verify + " --format json");
+  EXPECT_NE(json.out.find("/tree/note7\""), std::string::npos);
+  EXPECT_EQ(json.out.find(".git"), std::string::npos);
+  const ToolRun other = run_tool("verify tree --tests 1" + dir);
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.out.find("\nhint: " + (out / "tree").string() +
+                           " holds a package in the polygon layout (tests/02), not the plain one: "
+                           "verify it with --layout polygon\n"),
+            std::string::npos)
+      << other.out;
+  fs::remove_all(out / "tree");
+  ASSERT_EQ(run_tool("generate tree --layout domjudge --out " + out.path().string()).status, 0);
+  const ToolRun archive = run_tool("verify tree --layout domjudge" + dir);
+  EXPECT_EQ(archive.status, 0) << archive.out;
+  EXPECT_EQ(
+      archive.out.find((out / "tree").string() + " is no folder: " + (out / "tree.zip").string() +
+                       " checked, the archive the domjudge layout makes\n"),
+      0u)
+      << archive.out;
+}
+
 // What stands in a file's place that is no file says so in words of its
 // own, and is never read: a FIFO would otherwise hold the run for ever. A
 // symbolic link to a right copy matches, and is not listed as extra.
@@ -166,14 +212,16 @@ TEST(VerifyLineEnds, HintsWhenEveryFileDiffersByItsLineEndsAlone) {
 }
 
 // The statement's PDF has the same bytes on every machine, so verify
-// compares it as it compares the tests.
+// compares it as it compares the tests where the package holds the LaTeX it
+// is set from.
 TEST(VerifyStatementPdf, FindsAByteChangedInThePdf) {
   TempFolder out;
-  ASSERT_EQ(run_tool("generate tea --layout cms --tests 1 --out " + out.path().string()).status, 0);
-  const std::string verify = "verify tea --layout cms --tests 1 --dir " + out.path().string();
+  ASSERT_EQ(run_tool("generate tea --layout polygon --tests 1 --out " + out.path().string()).status,
+            0);
+  const std::string verify = "verify tea --layout polygon --tests 1 --dir " + out.path().string();
   const ToolRun clean = run_tool(verify);
   EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
-  const fs::path pdf = out / "tea" / "statement" / "statement.pdf";
+  const fs::path pdf = out / "tea" / "statements" / ".pdf" / "english" / "problem.pdf";
   std::string bytes = read_file(pdf);
   const std::size_t title = bytes.find("(Tree Degree Sums)");
   ASSERT_NE(title, std::string::npos);

@@ -1,22 +1,90 @@
 #include "testsets/commands/generate.h"
 
+#include <algorithm>
 #include <cassert>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/progress.h"
+#include "testsets/host/whole_file.h"
 #include "testsets/package/found_form.h"
+#include "testsets/package/metadata_edit.h"
 #include "testsets/package/package.h"
+#include "testsets/package/setter_statement.h"
 #include "testsets/package/test_notes.h"
 #include "testsets/sets/extra_tests.h"
 #include "testsets/sets/test_maker.h"
 
 namespace {
+
+// Sets the fields in the setter's own file at path (shown as shown), kept
+// from the package it replaces: written anew, never in place, since it is
+// a link to that package's file until the new one is moved there.
+bool edit_kept_default(const std::string& path, const std::string& shown,
+                       const std::vector<FieldEdit>& fields, std::string* error) {
+  WholeFile file;
+  std::string why;
+  if (!file.read(path, &why)) {
+    *error = shown + ": cannot be read: " + why;
+    return false;
+  }
+  std::string text(file.bytes());
+  if (!edit_yaml_fields(text, fields, &why)) {
+    *error = shown + ": its fields cannot be set: " + why;
+    return false;
+  }
+  if (text == file.bytes()) return true;
+  if (!remove_file(path)) {
+    *error = path_error(path);
+    return false;
+  }
+  return write_whole_file(path, text, error);
+}
+
+// The layout's file at path among its files.
+const PackageFile& layout_file(const std::vector<PackageFile>& files, std::string_view path) {
+  const auto found = std::find_if(files.begin(), files.end(),
+                                  [path](const PackageFile& file) { return file.path == path; });
+  assert(found != files.end());  // a layout lists the source of its PDF among its files
+  return *found;
+}
+
+// Writes the statement PDF set from the LaTeX the package being written
+// holds (its source among the layout's files is written before it), or
+// keeps the setter's own PDF where the LaTeX is beyond the writer.
+bool place_statement_pdf(const PackageForm& form, const ProblemFacts& problem,
+                         const Package& package, const PackageFile& pdf, std::string* error) {
+  const std::vector<PackageFile> files = form.layout->package_files(problem, form);
+  const std::string source_path =
+      package.staging() + "/" + std::string(form.layout->statement_source);
+  const std::string path = package.staging() + "/" + pdf.path;
+  WholeFile source;
+  std::string why;
+  const std::optional<std::string> setters =
+      source.read(source_path, &why) ? std::optional<std::string>(source.bytes()) : std::nullopt;
+  const StatementPdfPlan plan =
+      plan_statement_pdf(problem, pdf, layout_file(files, form.layout->statement_source), setters);
+  std::error_code ignored;
+  const bool there = std::filesystem::exists(host_path(path), ignored);
+  if (plan.keep) {
+    report_error("note: " + package.folder_package() + "/" + plan.note +
+                 (there ? "" : "; there is none yet: put the setter's own there"));
+    return true;
+  }
+  // A PDF kept from the package replaced is a link to its file: written
+  // anew, never in place.
+  if (there && !remove_file(path)) {
+    *error = path_error(path);
+    return false;
+  }
+  return write_whole_file(path, plan.content, error);
+}
 
 // Creates the layout's folders and files in the package being written.
 bool prepare_package(const PackageForm& form, const ProblemFacts& problem, const Package& package,
@@ -29,13 +97,26 @@ bool prepare_package(const PackageForm& form, const ProblemFacts& problem, const
       return false;
     }
   }
+  const std::vector<DefaultFieldEdit> edits = form.layout->field_edits(problem, form);
   for (const PackageFile& file : form.layout->package_files(problem, form)) {
     const std::string path = package.staging() + "/" + file.path;
-    // A default the package holds already is the setter's, kept as it is.
+    // A default the package holds already is the setter's, kept as it is
+    // but for the fields to set.
     std::error_code ignored;
-    if (file.is_default && !form.metadata.force_defaults &&
-        std::filesystem::exists(host_path(path), ignored))
+    if (file.path == form.layout->statement_pdf) {
+      if (!place_statement_pdf(form, problem, package, file, error)) return false;
       continue;
+    }
+    if (file.is_default && !form.metadata.force_defaults &&
+        std::filesystem::exists(host_path(path), ignored)) {
+      std::vector<FieldEdit> fields;
+      for (const DefaultFieldEdit& edit : edits) {
+        if (edit.path == file.path) fields.push_back(edit.field);
+      }
+      const std::string shown = package.folder_package() + "/" + file.path;
+      if (!fields.empty() && !edit_kept_default(path, shown, fields, error)) return false;
+      continue;
+    }
     if (!write_whole_file(path, file.content, error)) return false;
   }
   return true;

@@ -44,9 +44,13 @@ int run(const GenerateWords& words) {
 constexpr const char* kFooter =
     "Exit status: 0 when every package is written; 1 when one could not be, its destination "
     "left as it was; 2 on bad usage.\n"
-    "An existing DIR/PROGRAM or DIR/PROGRAM.zip is replaced whole, and only once the new package "
-    "is complete; with --tests just those tests' files are replaced in a folder package and every "
-    "other file in it is kept.";
+    "A package replaces what stands at DIR/PROGRAM or DIR/PROGRAM.zip only once it is complete. "
+    "In a folder package the tests and the tool's own files are made afresh and every other file "
+    "is kept (the setter's statement, notes, checker, a .git), as are the defaults "
+    "(problem.yaml, the statement) unless --force-defaults; with --tests just those tests are "
+    "made. --zip over a folder package DIR/PROGRAM archives that folder as it stands, the tool's "
+    "files made afresh and version-control folders left out, and leaves the folder as it was; "
+    "an existing DIR/PROGRAM.zip is replaced whole.";
 
 std::function<int()> declare(CLI::App& app) {
   app.footer(kFooter);

@@ -139,10 +139,12 @@ void add_metadata_options(CLI::App& command, PackageMetadata& metadata) {
       .add_option("--time-limit", metadata.time_limit,
                   "the time limit in seconds a package states (rounded up to whole seconds); "
                   "by default the accepted solution's slowest test times ten, at least 1")
-      ->check(CLI::Range(0.001, 3600.0));
+      ->check(CLI::Range(0.001, 3600.0))
+      ->each([&metadata](const std::string&) { metadata.given.time_limit = true; });
   command.add_option("--memory-limit", metadata.memory_limit, "the memory limit in MiB")
       ->check(CLI::Range(1, 1 << 20))
-      ->capture_default_str();
+      ->capture_default_str()
+      ->each([&metadata](const std::string&) { metadata.given.memory_limit = true; });
   command
       .add_option("--license", metadata.license,
                   "the problem's license: unknown, public domain, cc0, cc by, cc by-sa, "
@@ -150,9 +152,12 @@ void add_metadata_options(CLI::App& command, PackageMetadata& metadata) {
       ->check([](const std::string& license) {
         return is_known_license(license) ? std::string() : "unknown license '" + license + "'";
       })
-      ->capture_default_str();
-  command.add_option("--author", metadata.author, "the problem's author, as credited");
-  command.add_option("--source", metadata.source, "where the problem was first used");
+      ->capture_default_str()
+      ->each([&metadata](const std::string&) { metadata.given.license = true; });
+  command.add_option("--author", metadata.author, "the problem's author, as credited")
+      ->each([&metadata](const std::string&) { metadata.given.author = true; });
+  command.add_option("--source", metadata.source, "where the problem was first used")
+      ->each([&metadata](const std::string&) { metadata.given.source = true; });
 }
 
 }  // namespace

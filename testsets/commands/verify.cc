@@ -1,10 +1,12 @@
 #include "testsets/commands/verify.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "common/test_set.h"
@@ -15,7 +17,10 @@
 #include "testsets/inputs/file_compare.h"
 #include "testsets/judging/run_report.h"
 #include "testsets/package/archive_reader.h"
+#include "testsets/package/found_form.h"
+#include "testsets/package/setter_statement.h"
 #include "testsets/package/test_notes.h"
+#include "testsets/package/version_control.h"
 #include "testsets/sets/extra_tests.h"
 #include "testsets/sets/test_maker.h"
 
@@ -30,6 +35,10 @@ struct ProgramFindings {
   // archive_folder ("tree/") inside it.
   std::unique_ptr<ArchiveReader> archive;
   std::string archive_folder;
+  // Lines said before the differences (what was checked) and after the
+  // count (what the package looks like, where not of the layout asked for).
+  std::vector<std::string> notes;
+  std::vector<std::string> hints;
   // The package itself is missing: one line says so, not one a file.
   std::string package_missing;
   bool package_unreadable = false;  // there, but not read as an archive
@@ -73,6 +82,21 @@ FileDifference presence_of(const FoundFile& found) {
     if (difference.error.empty()) difference.error = "not a file";
   }
   return difference;
+}
+
+// The whole text of a file found, or nullopt where none can be read.
+std::optional<std::string> text_of(const FoundFile& found) {
+  FileDifference ignored;
+  const std::unique_ptr<ByteReader> reader = found.open(&ignored);
+  if (reader == nullptr) return std::nullopt;
+  std::string text;
+  char buffer[1 << 14];
+  for (;;) {
+    const std::int64_t count = reader->read(buffer, sizeof buffer);
+    if (count < 0) return std::nullopt;
+    text.append(buffer, static_cast<std::size_t>(count));
+    if (static_cast<std::size_t>(count) < sizeof buffer) return text;
+  }
 }
 
 // Counts the difference and shows it in lines.
@@ -176,6 +200,18 @@ std::set<std::string> test_shapes(const PackageForm& form, const ProblemFacts& p
   return shapes;
 }
 
+// Whether an archive's entry stands in a version-control folder
+// (".git/..." or "tree/.git/...").
+bool in_version_control_folder(const std::string& name) {
+  for (std::size_t start = 0; start < name.size();) {
+    const std::size_t slash = name.find('/', start);
+    if (slash == std::string::npos) return false;
+    if (is_version_control_folder(std::string_view(name).substr(start, slash - start))) return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
 // The archive's entries that no test or layout file names: as extra, or
 // as tests no test of the set names when they stand where tests do.
 void list_extra_entries(const std::set<std::string>& named, const std::set<std::string>& shapes,
@@ -185,6 +221,7 @@ void list_extra_entries(const std::set<std::string>& named, const std::set<std::
     const bool inside = name.compare(0, folder.size(), folder) == 0;
     const std::string relative = inside ? name.substr(folder.size()) : std::string();
     if (inside && named.count(relative) != 0) continue;
+    if (in_version_control_folder(name)) continue;
     const std::string shown = findings.package + "/" + name;
     if (inside && shapes.count(shape_of(relative)) != 0) {
       findings.extra_tests.push_back(shown);
@@ -209,8 +246,12 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
     // with '/' between folders on every host, as the layout names files.
     const std::string relative = walk->path().lexically_relative(package).generic_string();
     if (walk->is_directory(failure)) {
-      // A folder in a file's place is reported as such, not walked.
-      if (named.count(relative) != 0) walk.disable_recursion_pending();
+      // A folder in a file's place is reported as such, not walked; a
+      // version-control folder is the setter's history, not listed.
+      if (named.count(relative) != 0 ||
+          is_version_control_folder(walk->path().filename().string())) {
+        walk.disable_recursion_pending();
+      }
       continue;
     }
     if (named.count(relative) != 0) continue;
@@ -220,6 +261,22 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
       findings.extra.push_back(walk->path().string());
     }
   }
+}
+
+// Where a folder package's files are missing, and it holds the tests of
+// another layout, a note names that layout.
+void note_other_layout(const PackageForm& form, const ProblemFacts& problem,
+                       ProgramFindings& findings) {
+  if (findings.archive || findings.missing == 0 || !findings.package_missing.empty()) return;
+  const FoundForm found = form_of_package(findings.package, problem, form.layout);
+  if (found.layout == nullptr || found.layout->test_path(problem, 1, FileKind::kInput) ==
+                                     form.layout->test_path(problem, 1, FileKind::kInput)) {
+    return;
+  }
+  findings.hints.push_back("hint: " + findings.package + " holds a package in the " +
+                           std::string(found.layout->name) + " layout (" + found.example +
+                           "), not the " + std::string(form.layout->name) +
+                           " one: verify it with --layout " + std::string(found.layout->name));
 }
 
 // One file's result as a JSON object.
@@ -285,7 +342,20 @@ void print_line_ends_hint(const std::vector<ProgramFindings>& all, LineEnds aske
 }
 
 // unmade: the sets that could not be made, whose files were not compared.
-void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
+// The extra files of a package that are no error, as shown: each of them
+// when all is set, else the first few and a count of the rest.
+void print_extra(const ProgramFindings& findings, bool all) {
+  constexpr std::size_t kShown = 5;
+  const std::size_t shown = all ? findings.extra.size() : std::min(kShown, findings.extra.size());
+  for (std::size_t k = 0; k < shown; ++k)
+    std::printf("%s: extra, no test names it\n", findings.extra[k].c_str());
+  if (shown < findings.extra.size()) {
+    std::printf("%s: %zu more extra files (all of them with --verbose)\n", findings.package.c_str(),
+                findings.extra.size() - shown);
+  }
+}
+
+void print_findings(const std::vector<ProgramFindings>& all, int unmade, bool verbose) {
   int files = 0, matching = 0, differing = 0, missing = 0, extra = 0, extra_tests = 0;
   for (const ProgramFindings& findings : all) {
     if (!findings.package_missing.empty()) {
@@ -293,14 +363,14 @@ void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
                   findings.package_unreadable ? "cannot be read" : "missing",
                   findings.package_missing.c_str(), findings.missing);
     }
+    for (const std::string& note : findings.notes) std::printf("%s\n", note.c_str());
     for (const std::string& line : findings.lines) std::printf("%s\n", line.c_str());
     for (const auto& [test, lines] : findings.test_lines) {
       for (const std::string& line : lines) std::printf("%s\n", line.c_str());
     }
     for (const std::string& path : findings.extra_tests)
       std::printf("%s: a test's file, but no test of the set names it\n", path.c_str());
-    for (const std::string& path : findings.extra)
-      std::printf("%s: extra, no test names it\n", path.c_str());
+    print_extra(findings, verbose);
     files += findings.files;
     matching += findings.matching;
     differing += findings.differing;
@@ -316,6 +386,9 @@ void print_findings(const std::vector<ProgramFindings>& all, int unmade) {
       extra_tests == 0 ? "" : ", " + std::to_string(extra_tests) + " shaped as tests";
   std::printf("verify: %d files: %d match, %d differ, %d missing; %d extra%s%s\n", files, matching,
               differing, missing, extra, test_shaped.c_str(), not_made.c_str());
+  for (const ProgramFindings& findings : all) {
+    for (const std::string& hint : findings.hints) std::printf("%s\n", hint.c_str());
+  }
 }
 
 // Begins the findings of program, whose set is made in folder: where its
@@ -326,7 +399,18 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
   fs::create_directory(host_path(folder), failure);
   ProgramFindings findings;
   findings.package = (host_path(options.folder) / program.name).string();
-  if (options.form.zip) {
+  // A layout always archived whose folder is not there: its archive, as
+  // generate wrote it, is what there is to check.
+  const bool zip =
+      options.form.zip || (options.form.layout->always_archived &&
+                           !fs::is_directory(host_path(findings.package), failure) &&
+                           fs::is_regular_file(host_path(findings.package + ".zip"), failure));
+  if (zip && !options.form.zip) {
+    findings.notes.push_back(findings.package + " is no folder: " + findings.package +
+                             ".zip checked, the archive the " +
+                             std::string(options.form.layout->name) + " layout makes");
+  }
+  if (zip) {
     findings.package += ".zip";
     findings.archive = std::make_unique<ArchiveReader>();
     const std::string root = archive_folder(options.form, problem);
@@ -339,11 +423,22 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
   } else if (!fs::is_directory(host_path(findings.package), failure)) {
     findings.package_missing = failure ? failure.message() : system_message(ENOTDIR);
   }
-  for (const PackageFile& file : options.form.layout->package_files(problem, options.form)) {
+  const std::vector<PackageFile> files = options.form.layout->package_files(problem, options.form);
+  for (const PackageFile& file : files) {
     const std::unique_ptr<FoundFile> found = found_file(findings, file.path);
     // A default may be the setter's own: only its presence is checked.
-    const FileDifference difference =
+    FileDifference difference =
         file.is_default ? presence_of(*found) : compare_with_text(file.content, *found);
+    if (file.path == options.form.layout->statement_pdf) {
+      const std::string_view source_path = options.form.layout->statement_source;
+      const auto source_file =
+          std::find_if(files.begin(), files.end(),
+                       [source_path](const PackageFile& each) { return each.path == source_path; });
+      assert(source_file != files.end());
+      const StatementPdfPlan plan = plan_statement_pdf(
+          problem, file, *source_file, text_of(*found_file(findings, std::string(source_path))));
+      if (!plan.keep) difference = compare_with_text(plan.content, *found);
+    }
     record(findings, 0, findings.lines, shown_path(findings, file.path), difference);
   }
   return findings;
@@ -431,11 +526,15 @@ int run_verify(const VerifyOptions& options) {
       failed = true;
     }
     list_extra_files(options.form, problems[i], findings[i]);
+    // In name order, so that the first few shown are the same each run.
+    std::sort(findings[i].extra.begin(), findings[i].extra.end());
+    std::sort(findings[i].extra_tests.begin(), findings[i].extra_tests.end());
+    note_other_layout(options.form, problems[i], findings[i]);
   }
   if (options.json) {
     print_json(findings);
   } else {
-    print_findings(findings, unmade);
+    print_findings(findings, unmade, options.verbose);
     print_line_ends_hint(findings, options.form.line_ends);
   }
   for (const ProgramFindings& program : findings) {

@@ -19,6 +19,7 @@ struct VerifyOptions {
   std::vector<int> tests;  // the tests to compare, ascending
   int jobs = 1;            // tests made at once
   bool json = false;       // every file's result as one JSON document
+  bool verbose = false;    // every extra file listed, not the first few
   // The setter's tests, as generate takes them (generate.h), and the
   // small-tests group: compared after the set's.
   std::optional<std::string> extra_tests_folder;

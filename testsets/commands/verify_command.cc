@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testsets verify [PROGRAM ...] [--dir DIR] [--layout LAYOUT] [--eol crlf|lf] "
-    "[--zip] [--tests LIST] [--jobs N] [--format text|json] [--time-limit SECONDS] [--memory-limit "
+    "[--zip] [--tests LIST] [--jobs N] [--format text|json] [--verbose] [--time-limit SECONDS] "
+    "[--memory-limit "
     "MIB] "
     "[--license LICENSE] "
     "[--author NAME] [--source SOURCE] [--extra-tests DIR] [--small-tests]";
@@ -19,6 +20,7 @@ struct VerifyWords {
   std::string folder = ".";
   std::string format = "text";
   bool zip = false;
+  bool verbose = false;
 };
 
 int run(const VerifyWords& words) {
@@ -34,6 +36,7 @@ int run(const VerifyWords& words) {
   options.tests = std::move(chosen->tests);
   options.jobs = chosen->jobs;
   options.json = words.format == "json";
+  options.verbose = words.verbose;
   options.extra_tests_folder = chosen->extra_tests;
   options.small_tests = chosen->small_tests;
   return run_verify(options);
@@ -55,6 +58,8 @@ std::function<int()> declare(CLI::App& app) {
       ->capture_default_str();
   app.add_flag("--zip", words->zip,
                "verify DIR/PROGRAM.zip entry by entry, as generate --zip writes it");
+  app.add_flag("--verbose", words->verbose,
+               "list every extra file, not the first few and a count of the rest");
   app.add_option("--format", words->format, "text, or json: every file's result as one document")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();

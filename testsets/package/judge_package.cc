@@ -128,6 +128,29 @@ std::string kattis_problem_yaml(const ProblemFacts& problem, const PackageForm& 
   return yaml;
 }
 
+std::vector<DefaultFieldEdit> kattis_field_edits(const ProblemFacts& problem,
+                                                 const PackageForm& form, KattisVersion version) {
+  const PackageMetadata& metadata = form.metadata;
+  const bool legacy = version == KattisVersion::kLegacy;
+  std::vector<FieldEdit> fields;
+  if (metadata.given.license) fields.push_back({{"license"}, metadata.license});
+  if (metadata.given.author) {
+    fields.push_back({legacy ? std::vector<std::string>{"author"}
+                             : std::vector<std::string>{"credits", "authors"},
+                      yaml_quoted(metadata.author)});
+  }
+  if (metadata.given.source) fields.push_back({{"source"}, yaml_quoted(metadata.source)});
+  if (metadata.given.time_limit && !legacy) {
+    fields.push_back(
+        {{"limits", "time_limit"}, std::to_string(time_limit_seconds(metadata, problem.name))});
+  }
+  if (metadata.given.memory_limit)
+    fields.push_back({{"limits", "memory"}, std::to_string(metadata.memory_limit)});
+  std::vector<DefaultFieldEdit> edits;
+  for (FieldEdit& field : fields) edits.push_back({"problem.yaml", std::move(field)});
+  return edits;
+}
+
 std::vector<PackageFile> kattis_files(const ProblemFacts& problem, const PackageForm& form,
                                       KattisVersion version) {
   const bool legacy = version == KattisVersion::kLegacy;

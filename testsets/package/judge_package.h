@@ -58,6 +58,11 @@ std::string kattis_problem_yaml(const ProblemFacts& problem, const PackageForm& 
 std::vector<PackageFile> kattis_files(const ProblemFacts& problem, const PackageForm& form,
                                       KattisVersion version);
 
+// The fields of a Kattis package's problem.yaml the command line gave, to
+// set in the setter's own.
+std::vector<DefaultFieldEdit> kattis_field_edits(const ProblemFacts& problem,
+                                                 const PackageForm& form, KattisVersion version);
+
 // A Kattis package's secret test file of test and kind: data/secret/NN.in or
 // NN.ans.
 std::string kattis_test_path(int test, FileKind kind);

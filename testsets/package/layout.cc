@@ -34,3 +34,5 @@ const Layout* layout_named(std::string_view name) {
   }
   return nullptr;
 }
+
+std::vector<DefaultFieldEdit> no_field_edits(const ProblemFacts&, const PackageForm&) { return {}; }

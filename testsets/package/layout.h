@@ -14,6 +14,7 @@
 
 #include "common/test_set.h"
 #include "testsets/package/line_ends.h"
+#include "testsets/package/metadata_edit.h"
 #include "testsets/package/problem_metadata.h"
 #include "testsets/sets/program_files.h"
 #include "testsets/sets/test_figures.h"
@@ -55,10 +56,19 @@ struct PackageFile {
 // ("wheel/data/secret/01.in").
 enum class ArchiveRoot { kContents, kPackageFolder };
 
+// A field of a default file (problem.yaml) set in place where the package
+// holds the setter's own version of it: one the command line gives, or one
+// the tool keeps true (a test count).
+struct DefaultFieldEdit {
+  std::string path;  // the file's, relative to the package's folder
+  FieldEdit field;
+};
+
 // The defaults of a layout that adds nothing.
 std::vector<PackageFile> no_package_files(const ProblemFacts& problem, const PackageForm& form);
 std::vector<std::string> no_test_note_paths(int test);
 std::vector<std::string> no_test_notes(const ProblemFacts& problem, const TestFigures& figures);
+std::vector<DefaultFieldEdit> no_field_edits(const ProblemFacts& problem, const PackageForm& form);
 
 struct Layout {
   std::string_view name;  // as the command line takes it: "kattis"
@@ -88,6 +98,13 @@ struct Layout {
   std::vector<std::string> (*test_note_paths)(int test) = no_test_note_paths;
   std::vector<std::string> (*test_notes)(const ProblemFacts& problem,
                                          const TestFigures& figures) = no_test_notes;
+  // A PDF of the statement set from a LaTeX source the package holds
+  // beside it, both among the layout's files (setter_statement.h).
+  std::string_view statement_source = {};
+  std::string_view statement_pdf = {};
+  // The fields to set in the defaults the package holds already.
+  std::vector<DefaultFieldEdit> (*field_edits)(const ProblemFacts& problem,
+                                               const PackageForm& form) = no_field_edits;
 };
 
 // Every layout, in the order --help names them; the first is the default.

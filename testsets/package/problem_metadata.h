@@ -16,6 +16,15 @@ struct PackageMetadata {
   std::string author;                // empty: none
   std::string source;                // empty: none
   bool force_defaults = false;       // rewrite the defaults a setter may have changed
+  // Which of them the command line gave: those alone are set in a default
+  // the package holds already (its other fields are the setter's).
+  struct Given {
+    bool time_limit = false;
+    bool memory_limit = false;
+    bool license = false;
+    bool author = false;
+    bool source = false;
+  } given;
 };
 
 // What stands for each problem in the tool.

@@ -35,15 +35,33 @@ std::string task_yaml(const ProblemFacts& problem, const PackageForm& form) {
          "primary_language: en\n";
 }
 
+// task.yaml and the statement PDF are defaults: a setter's own are kept.
 std::vector<PackageFile> package_files(const ProblemFacts& problem, const PackageForm& form) {
-  std::vector<PackageFile> files = {{"task.yaml", task_yaml(problem, form)}};
+  std::vector<PackageFile> files = {{"task.yaml", task_yaml(problem, form), true}};
   append_files(files, sample_files(problem.name, input_output_path("0", FileKind::kInput),
                                    input_output_path("0", FileKind::kAnswer)));
   append_files(files, solution_files(problem.name, "sol/accepted.cpp", "sol"));
   files.push_back({"check/checker.cpp", std::string(judge_text(problem.name, "cms_checker.cpp"))});
   give_line_ends(files, form);
   files.push_back(statement_pdf_file(problem, form, "statement/statement.pdf"));
+  files.back().is_default = true;
   return files;
+}
+
+// In a task.yaml of the setter's: the test count, which the tool keeps
+// true, and the limits the command line gives.
+std::vector<DefaultFieldEdit> field_edits(const ProblemFacts& problem, const PackageForm& form) {
+  std::vector<DefaultFieldEdit> edits = {
+      {"task.yaml", {{"n_input"}, std::to_string(problem.test_count + 1)}}};
+  if (form.metadata.given.time_limit) {
+    edits.push_back(
+        {"task.yaml",
+         {{"time_limit"}, std::to_string(time_limit_seconds(form.metadata, problem.name)) + ".0"}});
+  }
+  if (form.metadata.given.memory_limit) {
+    edits.push_back({"task.yaml", {{"memory_limit"}, std::to_string(form.metadata.memory_limit)}});
+  }
+  return edits;
 }
 
 }  // namespace
@@ -54,4 +72,5 @@ constexpr Layout kCmsLayout{
     .folders = kCmsFolders,
     .test_path = test_path,
     .package_files = package_files,
+    .field_edits = field_edits,
 };

@@ -19,7 +19,9 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
                    "name = " + yaml_quoted(problem_title(problem.name)) + "\ntimelimit = " +
                        std::to_string(time_limit_seconds(form.metadata, problem.name)) + "\n",
                    true});
+  // Set from the package's own problem.en.tex (setter_statement.h).
   files.push_back(statement_pdf_file(problem, form, "problem_statement/problem.pdf"));
+  files.back().is_default = true;
   return files;
 }
 
@@ -27,6 +29,10 @@ std::vector<std::string> test_note_paths(int test) { return kKattisLayout.test_n
 
 std::vector<std::string> test_notes(const ProblemFacts& problem, const TestFigures& figures) {
   return kKattisLayout.test_notes(problem, figures);
+}
+
+std::vector<DefaultFieldEdit> field_edits(const ProblemFacts& problem, const PackageForm& form) {
+  return kKattisLayout.field_edits(problem, form);
 }
 
 }  // namespace
@@ -44,4 +50,7 @@ const Layout kDomjudgeLayout{
     .package_files = package_files,
     .test_note_paths = test_note_paths,
     .test_notes = test_notes,
+    .statement_source = "problem_statement/problem.en.tex",
+    .statement_pdf = "problem_statement/problem.pdf",
+    .field_edits = field_edits,
 };

@@ -35,6 +35,10 @@ std::vector<std::string> test_notes(const ProblemFacts& problem, const TestFigur
   return {test_description(problem.name, figures) + "\n"};
 }
 
+std::vector<DefaultFieldEdit> field_edits(const ProblemFacts& problem, const PackageForm& form) {
+  return kattis_field_edits(problem, form, KattisVersion::kLegacy);
+}
+
 }  // namespace
 
 constexpr Layout kKattisLayout{
@@ -48,4 +52,5 @@ constexpr Layout kKattisLayout{
     .package_files = package_files,
     .test_note_paths = test_note_paths,
     .test_notes = test_notes,
+    .field_edits = field_edits,
 };

@@ -44,6 +44,10 @@ std::vector<std::string> test_notes(const ProblemFacts& problem, const TestFigur
   return {"description: " + yaml_quoted(test_description(problem.name, figures)) + "\n"};
 }
 
+std::vector<DefaultFieldEdit> field_edits(const ProblemFacts& problem, const PackageForm& form) {
+  return kattis_field_edits(problem, form, KattisVersion::k2025_09);
+}
+
 }  // namespace
 
 constexpr Layout kKattis202509Layout{
@@ -57,4 +61,5 @@ constexpr Layout kKattis202509Layout{
     .package_files = package_files,
     .test_note_paths = test_note_paths,
     .test_notes = test_notes,
+    .field_edits = field_edits,
 };

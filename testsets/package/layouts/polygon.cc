@@ -136,7 +136,9 @@ std::vector<PackageFile> package_files(const ProblemFacts& problem, const Packag
                     validator_source(problem.name, ValidatorConvention::kTestlib, form.line_ends)},
                    "solutions/accepted.cpp", "solutions"));
   give_line_ends(files, form);
+  // Set from the package's own problem.tex (setter_statement.h).
   files.push_back(statement_pdf_file(problem, form, "statements/.pdf/english/problem.pdf"));
+  files.back().is_default = true;
   return files;
 }
 
@@ -148,4 +150,6 @@ constexpr Layout kPolygonLayout{
     .folders = kFolders,
     .test_path = test_path,
     .package_files = package_files,
+    .statement_source = "statements/english/problem.tex",
+    .statement_pdf = "statements/.pdf/english/problem.pdf",
 };
