@@ -327,6 +327,59 @@ TEST(RunCommand, FeedsTheLineEndsOfTheLayoutJudged) {
       << json.standard_output;
 }
 
+// A failed run's standard error: its first lines and its last under the
+// test's line (RTE and WA alone), all of it up to a bound in JSON.
+TEST(RunCommand, ShowsTheStandardErrorOfAFailedRun) {
+  TempFolder folder;
+  write_solution(folder / "syntax.py", "def f(:\n    pass\n");
+  write_solution(folder / "throwing.cpp",
+                 "#include <stdexcept>\n"
+                 "int main() { throw std::runtime_error(\"no input for you\"); }\n");
+  write_solution(folder / "loud.py",
+                 "import sys\nfor k in range(30000):\n    print('line', k, file=sys.stderr)\n"
+                 "print('YES')\n");
+  write_solution(folder / "quiet.py",
+                 std::string("import sys\nprint('debug', file=sys.stderr)\n") + kRightTea);
+  const struct {
+    const char* solution;
+    std::vector<const char*> shown;  // in the text, in this order
+    const char* json;
+  } kCases[] = {
+      {"syntax.py",
+       {": RTE ", ": exit status 1\n  stderr:   File \"", "\n  stderr: SyntaxError: "},
+       "SyntaxError: "},
+      {"throwing.cpp",
+       {": RTE ", ": SIGABRT\n  stderr: terminate called after throwing an instance of",
+        "\n  stderr:   what():  no input for you\n"},
+       "what():  no input for you"},
+      {"loud.py",
+       {": WA ", "\n  stderr: line 0\n", "\n  stderr: line 4\n  stderr: [318890 bytes in all]\n"},
+       "line 5000"},
+      {"quiet.py", {": AC "}, "debug"},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.solution);
+    const std::string solution = (folder / test_case.solution).string();
+    const ProgramRun text = run_tool({"run", "tea", solution, "--tests", "1"}, folder.path());
+    std::size_t at = 0;
+    for (const char* part : test_case.shown) {
+      at = text.standard_output.find(part, at);
+      ASSERT_NE(at, std::string::npos) << part << " in\n" << text.standard_output;
+    }
+    if (std::string(test_case.solution) == "quiet.py")
+      EXPECT_EQ(text.standard_output.find("stderr"), std::string::npos) << text.standard_output;
+    const ProgramRun json =
+        run_tool({"run", "tea", solution, "--tests", "1", "--format", "json"}, folder.path());
+    const std::string& out = json.standard_output;
+    const std::size_t start = out.find("\"standard_error\": \"");
+    const std::size_t end = out.find("\", \"standard_error_bytes\": ", start);
+    ASSERT_NE(end, std::string::npos) << out;
+    EXPECT_NE(out.substr(start, end - start).find(test_case.json), std::string::npos) << out;
+    // Escaped, the 64 KiB kept grow by a byte for each line end.
+    EXPECT_LT(end - start, 80000u);
+  }
+}
+
 TEST(RunCommand, BadUsageAndBadSolutionsAreRefusedInOneLine) {
   TempFolder folder;
   write_solution(folder / "broken.cpp", "int main( {\n");

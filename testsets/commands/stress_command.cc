@@ -103,7 +103,7 @@ int report_failure(const StressChoice& choice, const StressOutcome& outcome,
   std::printf("  found:    %s", first_line(outcome.found).c_str());
   if (outcome.verdict.verdict != Verdict::kWrongAnswer)
     std::printf(" (%s: %s)", verdict_name(outcome.verdict.verdict), outcome.verdict.detail.c_str());
-  std::printf("\n");
+  std::printf("\n%s", errors_shown(outcome.verdict).c_str());
   std::string error;
   const LineEnds ends = line_ends_asked(choice.eol);
   if (!replace_file(in_file, test_file_text({outcome.smallest}, ends), &error) ||

@@ -15,14 +15,22 @@
 namespace {
 
 // Reads at most limit + 1 bytes of path: enough to see it is past the bound.
-std::string read_bounded(const std::string& path, std::uint64_t limit) {
+// size, if given, gets the file's size.
+std::string read_bounded(const std::string& path, std::uint64_t limit,
+                         std::uint64_t* size = nullptr) {
   std::string text;
   File file = File::open_to_read(path);
   if (!file.is_open()) return text;
   std::vector<char> block(1 << 16);
   ssize_t got = 0;
-  while (text.size() <= limit && (got = file.read(block.data(), block.size())) > 0)
+  while (text.size() <= limit &&
+         (got = file.read(block.data(),
+                          std::min<std::uint64_t>(block.size(), limit + 1 - text.size()))) > 0)
     text.append(block.data(), static_cast<std::size_t>(got));
+  if (size != nullptr) {
+    const long long whole = file.plain_size();
+    *size = whole >= 0 ? static_cast<std::uint64_t>(whole) : text.size();
+  }
   return text;
 }
 
@@ -43,17 +51,26 @@ bool judge_one(const Solution& solution, Limits limits, const std::string& input
   if (!scratch.create(work_folder, "scratch.", error)) return false;
   launch.scratch_folder = scratch.path();
   launch.output_path = launch.scratch_folder + ".out";
+  launch.errors_path = launch.scratch_folder + ".err";
   launch.limits = limits;
   const RunFigures figures = launch_solution(launch, error);
   scratch.remove();
-  if (!figures.started) return false;
-  const std::string written = read_bounded(launch.output_path, limits.output_bytes);
+  const std::string written =
+      figures.started ? read_bounded(launch.output_path, limits.output_bytes) : std::string();
+  std::uint64_t errors_bytes = 0;
+  std::string errors = figures.started
+                           ? read_bounded(launch.errors_path, kErrorsKept - 1, &errors_bytes)
+                           : std::string();
   remove_file(launch.output_path);
+  remove_file(launch.errors_path);
+  if (!figures.started) return false;
   if (figures.interrupted) {
     error->clear();
     return false;
   }
   *verdict = decide_verdict(figures, limits, expected, written);
+  verdict->errors = std::move(errors);
+  verdict->errors_bytes = errors_bytes;
   if (output != nullptr) *output = written;
   return true;
 }

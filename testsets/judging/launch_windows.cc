@@ -139,9 +139,19 @@ bool open_files(const Launch& launch, RunFiles* files, std::string* error) {
     *error = launch.output_path + ": " + system_words(::GetLastError());
     return false;
   }
-  files->errors = OwnedHandle(open_null_device());
+  if (launch.errors_path.empty()) {
+    files->errors = OwnedHandle(open_null_device());
+  } else if (launch.errors_path == launch.output_path) {
+    HANDLE joined = INVALID_HANDLE_VALUE;
+    if (::DuplicateHandle(::GetCurrentProcess(), files->output.get(), ::GetCurrentProcess(),
+                          &joined, 0, TRUE, DUPLICATE_SAME_ACCESS))
+      files->errors = OwnedHandle(joined);
+  } else {
+    files->errors = OwnedHandle(open_inheritable(launch.errors_path, true));
+  }
   if (!files->errors.is_open()) {
-    *error = "cannot open the null device: " + system_words(::GetLastError());
+    *error = (launch.errors_path.empty() ? std::string("the null device") : launch.errors_path) +
+             ": " + system_words(::GetLastError());
     return false;
   }
   return true;

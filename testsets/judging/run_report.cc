@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 #include "testsets/judging/fed_input.h"
 #include "testsets/sets/test_list.h"
@@ -35,6 +36,42 @@ std::string test_list(const std::vector<int>& tests) {
   return (tests.size() == 1 ? "test " : "tests ") + test_list_text(tests);
 }
 
+// Standard error shown under a test's line: this many lines at most, each
+// at most this many bytes.
+constexpr std::size_t kErrorLinesShown = 6;
+constexpr std::size_t kErrorLineBytes = 200;
+
+// line with control bytes shown as '?' (a terminal's escapes among them),
+// cut short where it is long, on a character's first byte.
+std::string shown_error_line(std::string_view line) {
+  std::string shown;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte < 0x20 && c != '\t' ? '?' : byte == 0x7f ? '?' : c;
+  }
+  if (shown.size() <= kErrorLineBytes) return shown;
+  std::size_t cut = kErrorLineBytes;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+  return shown.substr(0, cut) + "...";
+}
+
+// The lines of text, their ends (LF or CR LF) taken off, the empty ones at
+// the end left out.
+std::vector<std::string_view> text_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string_view::npos)
+    lines.pop_back();
+  return lines;
+}
+
 std::size_t accepted_count(const std::vector<TestVerdict>& verdicts) {
   std::size_t count = 0;
   for (const TestVerdict& verdict : verdicts) count += verdict.verdict == Verdict::kAccepted;
@@ -49,6 +86,29 @@ std::string verdict_line(const TestVerdict& verdict) {
                      mebibytes(verdict.peak_bytes);
   if (!verdict.detail.empty()) line += ": " + verdict.detail;
   return line;
+}
+
+std::string errors_shown(const TestVerdict& verdict) {
+  if (verdict.verdict != Verdict::kRunTimeError && verdict.verdict != Verdict::kWrongAnswer)
+    return {};
+  std::vector<std::string_view> lines = text_lines(verdict.errors);
+  const bool cut = verdict.errors_bytes > verdict.errors.size();
+  // The last line of a long message (an exception's, a traceback's) says
+  // most: the first lines and it are shown. Where the kept bytes end before
+  // the message does, their last line is a piece of one, left out.
+  if (cut && !lines.empty()) lines.pop_back();
+  const std::size_t first = lines.size() <= kErrorLinesShown ? lines.size()
+                            : cut                            ? kErrorLinesShown - 1
+                                                             : kErrorLinesShown - 2;
+  std::string text;
+  for (std::size_t k = 0; k < first; ++k) text += "  stderr: " + shown_error_line(lines[k]) + "\n";
+  if (cut) {
+    text += "  stderr: [" + std::to_string(verdict.errors_bytes) + " bytes in all]\n";
+  } else if (first < lines.size()) {
+    text += "  stderr: [" + std::to_string(lines.size() - first - 1) + " more lines]\n";
+    text += "  stderr: " + shown_error_line(lines.back()) + "\n";
+  }
+  return text;
 }
 
 std::string summary_line(const std::vector<TestVerdict>& verdicts) {
@@ -79,18 +139,51 @@ std::string text_report(const RunReport& report) {
   std::string text;
   for (const std::string& note : report.notes) text += note + "\n";
   text += line_ends_line(report.line_ends, report.line_ends_source) + "\n";
-  for (const TestVerdict& verdict : report.verdicts) text += verdict_line(verdict) + "\n";
+  for (const TestVerdict& verdict : report.verdicts)
+    text += verdict_line(verdict) + "\n" + errors_shown(verdict);
   return text + summary_line(report.verdicts) + "\n" +
          isolation_line(report.isolation, report.not_kept) + "\n";
 }
 
+namespace {
+
+// The length of the UTF-8 character at text[at], or 0 where the bytes there
+// are not one.
+std::size_t utf8_length(const std::string& text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  const std::size_t length = byte < 0x80                   ? 1
+                             : byte >= 0xC2 && byte < 0xE0 ? 2
+                             : byte >= 0xE0 && byte < 0xF0 ? 3
+                             : byte >= 0xF0 && byte < 0xF5 ? 4
+                                                           : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
 std::string json_escaped(const std::string& text) {
   std::string escaped;
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+    if (byte >= 0x80) {
+      // A solution's bytes need not be UTF-8; a JSON document must be.
+      const std::size_t length = utf8_length(text, at);
+      if (length == 0) {
+        escaped += "\\ufffd";
+      } else {
+        escaped.append(text, at, length);
+        at += length - 1;
+      }
+    } else if (c == '"' || c == '\\') {
       escaped += '\\';
       escaped += c;
+    } else if (c == '\n' || c == '\r' || c == '\t') {
+      escaped += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
     } else if (byte < 0x20) {
       char code[8];
       std::snprintf(code, sizeof code, "\\u%04x", byte);
@@ -150,7 +243,9 @@ std::string json_report(const RunReport& report) {
             "\", \"cpu_seconds\": " + format("%.3f", verdict.cpu_seconds) +
             ", \"wall_seconds\": " + format("%.3f", verdict.wall_seconds) +
             ", \"peak_bytes\": " + std::to_string(verdict.peak_bytes) + ", \"detail\": \"" +
-            json_escaped(verdict.detail) + "\"}";
+            json_escaped(verdict.detail) + "\", \"standard_error\": \"" +
+            json_escaped(verdict.errors) +
+            "\", \"standard_error_bytes\": " + std::to_string(verdict.errors_bytes) + "}";
   }
   text += "\n  ],\n  \"summary\": {\"tests\": " + std::to_string(report.verdicts.size()) +
           ", \"accepted\": " + std::to_string(accepted_count(report.verdicts)) +

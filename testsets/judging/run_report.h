@@ -35,6 +35,10 @@ std::string line_ends_source(const std::string& eol);
 
 // "test 41: WA 0.02 s 3.1 MiB: instance 5: expected YES, found NO".
 std::string verdict_line(const TestVerdict& verdict);
+// The lines shown under a failed test's line from its standard error (RTE
+// and WA): the first few, each cut short, and the last, indented; empty
+// when there is none to show.
+std::string errors_shown(const TestVerdict& verdict);
 // The summary line.
 std::string summary_line(const std::vector<TestVerdict>& verdicts);
 

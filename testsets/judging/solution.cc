@@ -16,11 +16,17 @@ bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The first lines of a file, for a compiler's errors.
+// The first lines of a file, for a compiler's errors: read up to 64 KiB,
+// each line cut at 300 bytes.
 std::string first_lines(const std::string& path, int count) {
-  std::stringstream in(read_small_file(path));
+  File file = File::open_to_read(path);
+  std::string text(64 << 10, '\0');
+  const ssize_t got = file.is_open() ? file.read(text.data(), text.size()) : 0;
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  std::stringstream in(text);
   std::string line, lines;
-  for (int k = 0; k < count && std::getline(in, line); ++k) lines += "\n  " + line;
+  for (int k = 0; k < count && std::getline(in, line); ++k)
+    lines += "\n  " + (line.size() > 300 ? line.substr(0, 300) + "..." : line);
   return lines;
 }
 

@@ -38,7 +38,14 @@ struct TestVerdict {
   bool cpu_measured = true;  // false where the host accounts no CPU time
   double wall_seconds = 0;
   std::uint64_t peak_bytes = 0;
+  // What the run wrote to its standard error: the first kErrorsKept bytes,
+  // and how many it wrote in all.
+  std::string errors;
+  std::uint64_t errors_bytes = 0;
 };
+
+// The most of a run's standard error kept for its report.
+constexpr std::size_t kErrorsKept = 64 << 10;
 
 // The verdict of a run that started; output is what it wrote (read up to the
 // bound), expected the test's answers.
