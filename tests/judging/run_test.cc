@@ -32,24 +32,27 @@ ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder) {
 }
 
 // Whether a process of this machine has text in its command line.
-bool process_naming(const std::string& text) {
+// Whether a process's command line holds text (and, where given, also):
+// the interpreter's name with a script's tells the solution from the tool,
+// whose own words name the script too.
+bool process_naming(const std::string& text, const std::string& also = "") {
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::ifstream in(entry.path() / "cmdline");
     std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (line.find(text) != std::string::npos) return true;
+    if (line.find(text) != std::string::npos && line.find(also) != std::string::npos) return true;
   }
   return false;
 }
 
-// Whether no process names text within a second: a process killed is gone
-// once the kernel has torn it down, which a loaded machine may take a moment
-// to finish after the tool has ended.
 // The in-process runs start their solutions from the launcher, as the tool
 // does, from the first probe of the host's isolation on.
 const bool launcher_named = ::setenv("TESTSETS_LAUNCHER", TESTSETS_LAUNCHER_PATH, 1) == 0;
 
+// Whether no process names text within a second: a process killed is gone
+// once the kernel has torn it down, which a loaded machine may take a moment
+// to finish after the tool has ended.
 bool gone_soon(const std::string& text) {
   for (int wait = 0; wait < 200 && process_naming(text); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -166,7 +169,7 @@ TEST(RunCommand, SleepingSolutionIsStoppedAndGone) {
       {"run", "tea", sleeper.string(), "--tests", "1", "--time-limit", "0.3"}, folder.path());
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.standard_output.find("test 1: TLE"), std::string::npos) << run.standard_output;
-  EXPECT_TRUE(gone_soon(sleeper.string()));
+  EXPECT_TRUE(gone_soon("sleeper-of-run-test.py"));
 }
 
 TEST(RunCommand, ChildThatOutlivesTheSolutionIsKilled) {
@@ -422,13 +425,13 @@ TEST(RunCommand, InterruptionEndsEverySolutionAndLeavesNoFolder) {
   std::vector<char*> environment{const_cast<char*>(tmpdir.c_str()), nullptr};
   pid_t pid;
   ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environment.data()), 0);
-  while (!process_naming(sleeper.string()))
+  while (!process_naming("python", "interrupted-sleeper.py"))
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ::kill(pid, SIGINT);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
-  EXPECT_TRUE(gone_soon(sleeper.string()));
+  EXPECT_TRUE(gone_soon("interrupted-sleeper.py"));
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(temporary))
     ADD_FAILURE() << "left behind: " << entry.path();
 }
