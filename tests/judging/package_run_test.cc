@@ -1,6 +1,7 @@
 // testsets run on a package as a setter keeps it: the limits its own files
-// set, its layout found from its files, and solutions that need the stack
-// a judge gives them.
+// set, its layout found from its files, its sample judged apart, every
+// solution it holds against the verdict its folder expects, and solutions
+// that need the stack a judge gives them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,10 +23,11 @@ ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder,
   return run_command(words, folder, options);
 }
 
-// Makes tea's package of the tests in layout at folder/sets; false on failure.
-void make_package(const fs::path& folder, const std::string& layout, const char* tests = "1-2") {
+// Makes tea's package of the tests in layout at folder/out.
+void make_package(const fs::path& folder, const std::string& layout, const char* tests = "1-2",
+                  const char* out = "sets") {
   const ProgramRun made =
-      run_tool({"generate", "tea", "--tests", tests, "--layout", layout, "--out", "sets"}, folder);
+      run_tool({"generate", "tea", "--tests", tests, "--layout", layout, "--out", out}, folder);
   ASSERT_EQ(made.exit_status, 0) << made.standard_error;
 }
 
@@ -137,6 +139,11 @@ TEST(PackageRun, FindsTheLayoutOrRefusesInOneLine) {
        "testsets: empty/tea: holds no test file of any layout; give --layout\n"},
       {{"run", "tea", right, "--dir", "missing"}, 1, "testsets: missing/tea: not a folder"},
       {{"run", "tea", right, "--layout", "kattis"}, 2, "testsets: --layout names the layout of "},
+      {{"run", "tea", "--submissions"}, 2, "testsets: --submissions without a folder judges "},
+      {{"run", "tea", right, "--submissions", "--dir", "sets"},
+       2,
+       "testsets: SOLUTION and --submissions: give one of them\n"},
+      {{"run", "tea", "--submissions", "empty"}, 1, "testsets: no solution found in empty/"},
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.message);
@@ -157,6 +164,80 @@ TEST(PackageRun, DeepRecursionWithinTheMemoryLimitIsAccepted) {
   const ProgramRun run = run_tool({"run", "tea", deep, "--tests", "1-2"}, folder.path(), options);
   EXPECT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
   EXPECT_NE(run.standard_output.find("\nAC 2/2"), std::string::npos) << run.standard_output;
+}
+
+// The sample is judged first and shown apart from the tests' summary; a
+// wrong answer on it alone fails the run.
+TEST(PackageRun, TheSampleIsJudgedFirstAndShownApart) {
+  TempFolder folder;
+  make_package(folder.path(), "kattis", "1-72");
+  const fs::path answer = folder / "sets" / "tea" / "data" / "sample" / "01.ans";
+  const std::string right = write_solution(folder / "right.py", kRightTea).string();
+  const ProgramRun run = run_tool({"run", "tea", right, "--dir", "sets"}, folder.path());
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  const std::size_t sample_at = run.standard_output.find("\nsample: AC ");
+  ASSERT_NE(sample_at, std::string::npos) << run.standard_output << run.standard_error;
+  EXPECT_LT(sample_at, run.standard_output.find("\ntest 1: AC"));
+  EXPECT_NE(run.standard_output.find("\nAC 72/72;"), std::string::npos) << run.standard_output;
+  // The sample's answers made wrong: every test passes, the run does not.
+  std::string text = read_file(answer);
+  for (const char* word : {"YES", "NO"}) {
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+      text[at] = text[at] == 'Y' ? 'N' : 'Y';
+  }
+  write_file(answer, "NO\n" + text);
+  const ProgramRun wrong = run_tool({"run", "tea", right, "--dir", "sets"}, folder.path());
+  EXPECT_EQ(wrong.exit_status, 1);
+  EXPECT_NE(wrong.standard_output.find("\nsample: WA "), std::string::npos)
+      << wrong.standard_output;
+  EXPECT_NE(wrong.standard_output.find("\nAC 72/72;"), std::string::npos) << wrong.standard_output;
+}
+
+// Every solution the package holds is judged against its folder's verdict
+// (Polygon's: its tag in problem.xml); one in the wrong folder is named and
+// fails the run. A folder given holds them in folders named by verdict.
+TEST(PackageRun, SubmissionsAreEachJudgedAgainstTheirFoldersVerdict) {
+  TempFolder folder;
+  make_package(folder.path(), "kattis-2025-09", "1-72");
+  const ProgramRun own = run_tool({"run", "tea", "--submissions", "--dir", "sets"}, folder.path());
+  EXPECT_EQ(own.exit_status, 0) << own.standard_output << own.standard_error;
+  EXPECT_NE(own.standard_output.find("\naccepted/accepted.cpp: AC (AC 72/72; slowest "),
+            std::string::npos)
+      << own.standard_output;
+  EXPECT_NE(own.standard_output.find("\nsubmissions: 3 of 3 as expected\n"), std::string::npos);
+  write_solution(folder / "sets" / "tea" / "submissions" / "wrong_answer" / "right.py", kRightTea);
+  const ProgramRun misplaced =
+      run_tool({"run", "tea", "--submissions", "--dir", "sets"}, folder.path());
+  EXPECT_EQ(misplaced.exit_status, 1);
+  EXPECT_NE(misplaced.standard_output.find("\nwrong_answer/right.py: AC (AC 72/72; slowest "),
+            std::string::npos)
+      << misplaced.standard_output;
+  EXPECT_NE(misplaced.standard_output.find("; expected WA: NOT AS EXPECTED\n"), std::string::npos);
+  EXPECT_NE(misplaced.standard_output.find(
+                "\nsubmissions: 3 of 4 as expected; not: wrong_answer/right.py (AC)\n"),
+            std::string::npos)
+      << misplaced.standard_output;
+
+  make_package(folder.path(), "polygon", "1-72", "polygon");
+  const ProgramRun tagged =
+      run_tool({"run", "tea", "--submissions", "--dir", "polygon"}, folder.path());
+  EXPECT_EQ(tagged.exit_status, 0) << tagged.standard_output << tagged.standard_error;
+  EXPECT_NE(tagged.standard_output.find(
+                "\nsolutions/wrong_even_sum.cpp (wrong-answer): WA on the sample ("),
+            std::string::npos)
+      << tagged.standard_output;
+
+  fs::create_directories(folder / "mine" / "accepted");
+  fs::create_directories(folder / "mine" / "time_limit_exceeded");
+  write_solution(folder / "mine" / "accepted" / "right.py", kRightTea);
+  write_solution(folder / "mine" / "time_limit_exceeded" / "also_right.py", kRightTea);
+  const ProgramRun given =
+      run_tool({"run", "tea", "--submissions", "mine", "--tests", "1-2"}, folder.path());
+  EXPECT_EQ(given.exit_status, 1);
+  EXPECT_NE(given.standard_output.find("\nsubmissions: 1 of 2 as expected; not: "
+                                       "time_limit_exceeded/also_right.py (AC)\n"),
+            std::string::npos)
+      << given.standard_output << given.standard_error;
 }
 
 }  // namespace

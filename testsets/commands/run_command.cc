@@ -6,6 +6,7 @@
 #include "testsets/commands/command.h"
 #include "testsets/commands/limit_options.h"
 #include "testsets/commands/run_package.h"
+#include "testsets/commands/run_submissions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -28,7 +29,9 @@
 #include "testsets/judging/run_report.h"
 #include "testsets/judging/solution.h"
 #include "testsets/package/found_form.h"
+#include "testsets/package/judge_files.h"
 #include "testsets/package/layout.h"
+#include "testsets/package/package_reading.h"
 #include "testsets/sets/extra_tests.h"
 #include "testsets/sets/programs.h"
 #include "testsets/sets/test_list.h"
@@ -37,7 +40,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: testsets run PROGRAM SOLUTION [--tests LIST] [--time-limit SECONDS] "
+    "usage: testsets run PROGRAM (SOLUTION | --submissions [DIR]) [--tests LIST] [--time-limit "
+    "SECONDS] "
     "[--memory-limit MIB] [--processes N] [--isolation best|strict] [--box-ids FIRST] [--jobs N] "
     "[--eol lf|crlf] [--format text|json] [--dir DIR [--layout LAYOUT]] [--extra-tests DIR] "
     "[--small-tests]";
@@ -54,6 +58,8 @@ struct RunChoice {
   std::optional<std::string> layout;
   std::optional<std::string> extra_tests;  // the setter's tests' folder
   bool small_tests = false;
+  // The folder of solutions by verdict; empty: the package's own.
+  std::optional<std::string> submissions;
 };
 
 // The tests' files in the package at DIR/PROGRAM; false after reporting the
@@ -94,6 +100,44 @@ void package_extra_tests(const RunChoice& choice, const PackagePlace& place,
   }
 }
 
+// The package's sample, where its layout keeps one and it holds it.
+std::optional<TestCase> package_sample(const PackagePlace& place) {
+  const std::optional<SampleFiles> files = sample_files_of(*place.layout);
+  if (!files) return std::nullopt;
+  TestCase sample{0, place.folder + "/" + files->input, place.folder + "/" + files->answer};
+  std::string ignored;
+  if (!can_read(sample.input_path, &ignored) || !can_read(sample.answer_path, &ignored))
+    return std::nullopt;
+  return sample;
+}
+
+// The problem's own sample written into folder in the programs' CR LF, as
+// their tests are made, and fed in ends.
+std::optional<TestCase> own_sample(const ProblemProfile& program, const std::string& folder,
+                                   LineEnds ends) {
+  TestCase sample{0, folder + "/sample.in", folder + "/sample.ans", ends == LineEnds::kLf};
+  for (const auto& [path, name] :
+       {std::pair{sample.input_path, "sample.in"}, std::pair{sample.answer_path, "sample.ans"}}) {
+    std::string text;
+    for (const char c : judge_text(program.name, name))
+      text += c == '\n' ? "\r\n" : std::string(1, c);
+    std::string error;
+    if (!write_whole_file(path, text, &error)) return std::nullopt;
+  }
+  return sample;
+}
+
+// Judges the sample alone, before the tests, into report.sample; false
+// after reporting why it could not be run.
+bool judge_sample(const TestCase& sample, const Solution& solution, RunReport& report,
+                  const std::string& work_folder) {
+  std::string error;
+  if (judge_tests(solution, report.limits, {sample}, 1, work_folder, &report.sample, &error))
+    return true;
+  if (!error.empty()) report_error(error);
+  return false;
+}
+
 // Judges the tests of the package in --dir, fed as the package holds them.
 bool judge_package(const RunChoice& choice, const PackagePlace& place,
                    const std::vector<int>& numbers, const Solution& solution, RunReport& report,
@@ -104,6 +148,8 @@ bool judge_package(const RunChoice& choice, const PackagePlace& place,
   report.line_ends_source = "the package's files as they are";
   if (!choice.tests) package_extra_tests(choice, place, &tests);
   std::string error;
+  const std::optional<TestCase> sample = choice.tests ? std::nullopt : package_sample(place);
+  if (sample && !judge_sample(*sample, solution, report, work_folder)) return false;
   if (judge_tests(solution, report.limits, tests, choice.jobs, work_folder, &report.verdicts,
                   &error))
     return true;
@@ -131,9 +177,13 @@ std::vector<TestCase> tests_made_in(const ProblemProfile& program, const std::ve
 bool judge_as_made(const ProblemProfile& program, const std::vector<int>& numbers,
                    const std::vector<ExtraTest>& extras, const std::string& folder,
                    const Solution& solution, RunReport& report, int jobs,
-                   const std::string& work_folder) {
+                   const std::string& work_folder, bool with_sample) {
   std::error_code failure;
   std::filesystem::create_directory(host_path(folder), failure);
+  if (with_sample) {
+    const std::optional<TestCase> sample = own_sample(program, work_folder, report.line_ends);
+    if (sample && !judge_sample(*sample, solution, report, work_folder)) return false;
+  }
   std::vector<int> all = numbers;
   for (std::size_t k = 0; k < extras.size(); ++k)
     all.push_back(kTestCount + 1 + static_cast<int>(k));
@@ -177,6 +227,85 @@ std::string isolation_words() {
          "; " + isolation.cgroup_note + "; " + isolation.limits_note;
 }
 
+// Makes the tests (and the extra ones) into folder from their checkpoints,
+// none judged yet; false after reporting a failure.
+bool make_tests_in(const ProblemProfile& program, const std::vector<int>& numbers,
+                   const std::vector<ExtraTest>& extras, const std::string& folder, int jobs) {
+  std::error_code failure;
+  std::filesystem::create_directory(host_path(folder), failure);
+  for (std::size_t k = 0; k < extras.size(); ++k) {
+    std::string error;
+    if (!write_extra_test(program, kTestCount + 1 + static_cast<int>(k), extras[k], folder,
+                          &error)) {
+      report_error(error);
+      return false;
+    }
+  }
+  const std::vector<TestsOutcome> outcomes =
+      make_tests({{&program, folder, numbers}}, jobs, [](std::size_t, int) { return true; });
+  if (interruption() != 0) return false;
+  if (outcomes[0].complete) return true;
+  report_error(std::string(program.name) + ": test " + std::to_string(outcomes[0].failed_test) +
+               " could not be made: " + outcomes[0].failure);
+  return false;
+}
+
+// run --submissions: the tests gathered once (the package's, or made), the
+// solutions found, each judged on them; the exit status.
+int run_submissions(const RunChoice& choice, const ProblemProfile& program,
+                    const std::vector<int>& numbers, const std::vector<ExtraTest>& extras,
+                    const PackagePlace* place, std::vector<std::string> notes) {
+  const std::vector<Submission> submissions =
+      choice.submissions->empty() ? package_submissions(place->folder, *place->layout)
+                                  : submissions_in(*choice.submissions);
+  const std::string where = choice.submissions->empty()
+                                ? place->folder + "'s own"
+                                : *choice.submissions + "/ (in folders named by verdict)";
+  if (submissions.empty()) {
+    report_error("no solution found in " + where);
+    return 1;
+  }
+  defer_interruptions();
+  PrivateFolder work;
+  std::string error;
+  if (!work.create_temporary("testsets-run.", &error)) {
+    report_error(error);
+    return 1;
+  }
+  SubmissionsJudging judging;
+  judging.limits = run_limits(choice.limits, place, &notes);
+  judging.jobs = choice.jobs;
+  judging.work_folder = work.path();
+  LineEnds ends = line_ends_asked(choice.eol);
+  std::string ends_source = line_ends_source(choice.eol);
+  std::vector<TestCase> tests;
+  if (place != nullptr) {
+    if (!package_tests(choice, *place, numbers, &tests)) return 1;
+    ends = first_line_end(tests.front().input_path);
+    ends_source = "the package's files as they are";
+    if (!choice.tests) package_extra_tests(choice, *place, &tests);
+    const std::optional<TestCase> sample = choice.tests ? std::nullopt : package_sample(*place);
+    if (sample) judging.tests.push_back(*sample);
+  } else {
+    if (!make_tests_in(program, numbers, extras, work.path() + "/sets", choice.jobs)) return 1;
+    std::vector<int> all = numbers;
+    for (std::size_t k = 0; k < extras.size(); ++k)
+      all.push_back(kTestCount + 1 + static_cast<int>(k));
+    tests = tests_made_in(program, all, work.path() + "/sets", ends);
+    const std::optional<TestCase> sample =
+        choice.tests ? std::nullopt : own_sample(program, work.path(), ends);
+    if (sample) judging.tests.push_back(*sample);
+  }
+  judging.tests.insert(judging.tests.end(), tests.begin(), tests.end());
+  notes.push_back(line_ends_line(ends, ends_source));
+  notes.push_back("submissions: " + std::to_string(submissions.size()) + " in " + where);
+  for (const std::string& note : notes) std::printf("%s\n", note.c_str());
+  std::fflush(stdout);
+  const int status = judge_submissions(submissions, judging);
+  std::printf("%s\n", isolation_line(isolation_words(), host_isolation().not_kept).c_str());
+  return status;
+}
+
 int run(const RunChoice& choice) {
   const ProblemProfile* program = named_program(choice.program, kUsage);
   if (program == nullptr) return 2;
@@ -201,6 +330,16 @@ int run(const RunChoice& choice) {
       return 1;
     }
   }
+  if (choice.solution.empty() == !choice.submissions) {
+    return report_usage_error(choice.submissions ? "SOLUTION and --submissions: give one of them"
+                                                 : "SOLUTION is required",
+                              kUsage);
+  }
+  if (choice.submissions && choice.submissions->empty() && !choice.folder)
+    return report_usage_error("--submissions without a folder judges the package's: give --dir",
+                              kUsage);
+  if (choice.submissions && choice.format == "json")
+    return report_usage_error("--submissions reports in text alone", kUsage);
   if (choice.layout && !choice.folder)
     return report_usage_error("--layout names the layout of the package in --dir: give --dir too",
                               kUsage);
@@ -213,6 +352,9 @@ int run(const RunChoice& choice) {
     return 1;
   int refused = 0;
   if (!ready_isolation(choice.limits, choice.jobs, &refused)) return refused;
+  if (choice.submissions)
+    return run_submissions(choice, *program, numbers, extras, choice.folder ? &place : nullptr,
+                           notes);
   PrivateFolder work;
   Solution solution;
   if (!ready_solution(choice.solution, "testsets-run.", &work, &solution)) return 1;
@@ -228,13 +370,15 @@ int run(const RunChoice& choice) {
   report.line_ends_source = line_ends_source(choice.eol);
   if (!(choice.folder ? judge_package(choice, place, numbers, solution, report, work.path())
                       : judge_as_made(*program, numbers, extras, work.path() + "/sets", solution,
-                                      report, choice.jobs, work.path())))
+                                      report, choice.jobs, work.path(), !choice.tests)))
     return 1;
   const std::string text = choice.format == "json" ? json_report(report) : text_report(report);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
-  for (const TestVerdict& verdict : report.verdicts) {
-    if (verdict.verdict != Verdict::kAccepted) return 1;
+  for (const std::vector<TestVerdict>* verdicts : {&report.sample, &report.verdicts}) {
+    for (const TestVerdict& verdict : *verdicts) {
+      if (verdict.verdict != Verdict::kAccepted) return 1;
+    }
   }
   return 0;
 }
@@ -254,7 +398,7 @@ constexpr const char* kFooter =
 std::function<int()> declare(CLI::App& app) {
   app.footer(kFooter);
   auto choice = std::make_shared<RunChoice>();
-  add_solution_arguments(app, choice->program, choice->solution);
+  add_solution_arguments(app, choice->program, choice->solution, false);
   app.add_option("--tests", choice->tests,
                  "just these tests: numbers and ranges such as 57, 5,17-20 or 60-72");
   add_limit_options(app, choice->limits, "test");
@@ -277,6 +421,14 @@ std::function<int()> declare(CLI::App& app) {
                  "the layout of the package in --dir (default: found from its files)")
       ->check(CLI::IsMember(layout_names()));
   add_extra_test_options(app, choice->extra_tests, choice->small_tests);
+  app.add_option("--submissions", choice->submissions,
+                 "instead of SOLUTION, judge every solution of the package in --dir (its "
+                 "submissions/ folder, or Polygon's tagged ones), or those in DIR's folders named "
+                 "by verdict (accepted, wrong_answer, time_limit_exceeded, run_time_error, "
+                 "memory_limit_exceeded, output_limit_exceeded, rejected, brute_force), each "
+                 "against the verdict its folder expects; exit 1 on any that differs")
+      ->expected(0, 1)
+      ->default_str("");
   return [choice] { return run(*choice); };
 }
 

@@ -10,8 +10,10 @@
 #include "testsets/host/file.h"
 #include "testsets/judging/solution.h"
 
-// Declares the two arguments on command, kept in program and solution.
-void add_solution_arguments(CLI::App& command, std::string& program, std::string& solution);
+// Declares the two arguments on command, kept in program and solution
+// (which run may do without, judging a package's solutions instead).
+void add_solution_arguments(CLI::App& command, std::string& program, std::string& solution,
+                            bool solution_required = true);
 
 // From now on an interruption only stops the work; creates work under
 // TMPDIR (named prefix and six letters) and makes the solution at path

@@ -111,6 +111,11 @@ std::string errors_shown(const TestVerdict& verdict) {
   return text;
 }
 
+std::string sample_line(const TestVerdict& verdict) {
+  const std::string line = verdict_line(verdict);
+  return "sample" + line.substr(line.find(':'));
+}
+
 std::string summary_line(const std::vector<TestVerdict>& verdicts) {
   std::map<Verdict, std::vector<int>> by_verdict;
   const TestVerdict* slowest = nullptr;
@@ -139,6 +144,8 @@ std::string text_report(const RunReport& report) {
   std::string text;
   for (const std::string& note : report.notes) text += note + "\n";
   text += line_ends_line(report.line_ends, report.line_ends_source) + "\n";
+  for (const TestVerdict& verdict : report.sample)
+    text += sample_line(verdict) + "\n" + errors_shown(verdict);
   for (const TestVerdict& verdict : report.verdicts)
     text += verdict_line(verdict) + "\n" + errors_shown(verdict);
   return text + summary_line(report.verdicts) + "\n" +
@@ -228,7 +235,15 @@ std::string json_report(const RunReport& report) {
   text += "  \"isolation\": \"" + json_escaped(report.isolation) + "\",\n  \"not_kept\": [";
   for (std::size_t k = 0; k < report.not_kept.size(); ++k)
     text += (k == 0 ? "\"" : ", \"") + json_escaped(report.not_kept[k]) + "\"";
-  text += "],\n  \"notes\": [";
+  text += "],\n  \"sample\": ";
+  for (const TestVerdict& verdict : report.sample) {
+    text += std::string("{\"verdict\": \"") + verdict_name(verdict.verdict) +
+            "\", \"cpu_seconds\": " + format("%.3f", verdict.cpu_seconds) +
+            ", \"peak_bytes\": " + std::to_string(verdict.peak_bytes) + ", \"detail\": \"" +
+            json_escaped(verdict.detail) + "\"}";
+  }
+  if (report.sample.empty()) text += "null";
+  text += ",\n  \"notes\": [";
   for (std::size_t k = 0; k < report.notes.size(); ++k)
     text += (k == 0 ? "\"" : ", \"") + json_escaped(report.notes[k]) + "\"";
   text += "],\n  \"tests\": [";

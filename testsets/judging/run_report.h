@@ -21,6 +21,8 @@ struct RunReport {
   // Said before the tests: where the tests and the limits came from
   // ("limits: CPU 1 s (problem.yaml), memory 256 MiB (the default)").
   std::vector<std::string> notes;
+  // The sample, judged first and shown apart from the tests: none, or one.
+  std::vector<TestVerdict> sample;
   LineEnds line_ends = LineEnds::kLf;  // the line ends the solution was fed
   std::string line_ends_source;        // why those: "--eol crlf", "the package's files as they are"
 };
@@ -39,6 +41,8 @@ std::string verdict_line(const TestVerdict& verdict);
 // and WA): the first few, each cut short, and the last, indented; empty
 // when there is none to show.
 std::string errors_shown(const TestVerdict& verdict);
+// "sample: AC 0.01 s 3.1 MiB": the sample's verdict, shown apart.
+std::string sample_line(const TestVerdict& verdict);
 // The summary line.
 std::string summary_line(const std::vector<TestVerdict>& verdicts);
 
