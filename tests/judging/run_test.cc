@@ -1,9 +1,12 @@
 // testsets run: the built tool judging tiny solutions of every kind on the
 // programs' tests, and the launcher's verdicts with and without the sandbox
 // and the cgroup.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 
 #include "tests/file_contents.h"
 #include "tests/judging/solutions.h"
+#include "tests/judging/talking_run.h"
 #include "tests/program_run.h"
 #include "tests/temp_folder.h"
 #include "testsets/judging/judge.h"
@@ -434,6 +438,60 @@ TEST(RunCommand, InterruptionEndsEverySolutionAndLeavesNoFolder) {
   EXPECT_TRUE(gone_soon("interrupted-sleeper.py"));
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(temporary))
     ADD_FAILURE() << "left behind: " << entry.path();
+}
+
+// A run talks as it goes: each test's line as soon as it and those before
+// it are judged, a status line on the terminal alone, kept fresh while a
+// test runs; Ctrl-C then says what was judged, and the run ends by it.
+TEST(RunCommand, TalksWhileItJudgesAndSaysWhatItKnewWhenInterrupted) {
+#ifdef WINDOWS_FAULT_DIR
+  GTEST_SKIP() << "the Windows tool's console under Wine is not this test's terminal";
+#endif
+  TempFolder folder;
+  const fs::path temporary = folder / "tmp";
+  fs::create_directory(temporary);
+  ASSERT_EQ(::setenv("TMPDIR", temporary.c_str(), 1), 0);
+  // Right on small tests; sleeps on the large one (72).
+  const std::string solution = write_solution(folder / "sleeps_on_large.py",
+                                              std::string("import os, time\n"
+                                                          "if os.fstat(0).st_size > 1000000:\n"
+                                                          "    time.sleep(60)\n") +
+                                                  kRightTea)
+                                   .string();
+  TalkingRun run({"run", "tea", solution, "--tests", "1,2,72", "--jobs", "2", "--time-limit", "30"},
+                 folder.path());
+  EXPECT_TRUE(run.read_until("\ntest 2: AC ", "run: 2 of 3 tests judged, 1 running: AC 2; "))
+      << run.output << "\n---\n"
+      << run.shown;
+  EXPECT_EQ(run.output.find("test 72"), std::string::npos) << run.output;
+  const int status = run.stop(SIGINT);
+  ::unsetenv("TMPDIR");
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_NE(run.output.find("\ninterrupted: 2 of 3 tests judged; AC 2/2; slowest "),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("\nisolation: "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\033'), std::string::npos) << "status in the output";
+  EXPECT_NE(run.shown.find("stopped by SIGINT"), std::string::npos) << run.shown;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(temporary))
+    ADD_FAILURE() << "left behind: " << entry.path();
+}
+
+// Piped, or as JSON, no status line at all; the JSON of a run a signal
+// stopped holds what was judged.
+TEST(RunCommand, NoStatusLineInPipedOutputOrJson) {
+#ifdef WINDOWS_FAULT_DIR
+  GTEST_SKIP() << "the Windows tool's console under Wine is not this test's terminal";
+#endif
+  TempFolder folder;
+  const std::string right = write_solution(folder / "right.py", kRightTea).string();
+  const ProgramRun piped = run_tool({"run", "tea", right, "--tests", "1-2"}, folder.path());
+  EXPECT_EQ(piped.standard_error, "");
+  TalkingRun json({"run", "tea", right, "--tests", "1-2", "--format", "json"}, folder.path());
+  EXPECT_TRUE(json.read_until("\n}\n", "")) << json.output;
+  EXPECT_EQ(json.stop(0), 0);
+  EXPECT_EQ(json.shown, "");
+  EXPECT_NE(json.output.find("\"interrupted\": false"), std::string::npos) << json.output;
 }
 
 // The launcher's verdicts on a two-instance tea test, with the host's

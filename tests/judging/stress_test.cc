@@ -2,6 +2,8 @@
 // input format, shrinking that keeps to the format, and the built tool
 // finding, shrinking and writing a failing instance.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +12,7 @@
 #include "judge/input_format.h"
 #include "tests/file_contents.h"
 #include "tests/judging/solutions.h"
+#include "tests/judging/talking_run.h"
 #include "tests/program_run.h"
 #include "tests/temp_folder.h"
 #include "testsets/inputs/problem_formats.h"
@@ -209,6 +212,32 @@ TEST(StressCommand, RightSolutionRunsItsWholeCount) {
                                      "solver's (seed 1)\n"),
             std::string::npos)
       << run.standard_output;
+  EXPECT_FALSE(fs::exists(folder / "kestrin-failing.in"));
+}
+
+// On a terminal stress shows the instances tried and the rate; Ctrl-C
+// says how many passed, and the run ends by it.
+TEST(StressCommand, ShowsItsPaceAndWhatPassedWhenInterrupted) {
+#ifdef WINDOWS_FAULT_DIR
+  GTEST_SKIP() << "the Windows tool's console under Wine is not this test's terminal";
+#endif
+  TempFolder folder;
+  std::string skip_reason;
+  const std::string right = reference_solution("kestrin", &skip_reason);
+  if (right.empty()) GTEST_SKIP() << skip_reason;
+  TalkingRun run({"stress", "kestrin", right, "--instances", "1000000000", "--seed", "1"},
+                 folder.path());
+  EXPECT_TRUE(run.read_until("stress: isolation: ", " a second")) << run.output << run.shown;
+  EXPECT_NE(run.shown.find("stress: "), std::string::npos) << run.shown;
+  const int status = run.stop(SIGINT);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  const std::size_t at = run.output.find("\nstress: interrupted after ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  EXPECT_GT(std::stol(run.output.substr(at + 27)), 0) << run.output;
+  EXPECT_NE(run.output.find(" instances, every answer as the reference solver's (seed 1)\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find('\033'), std::string::npos) << "status in the output";
   EXPECT_FALSE(fs::exists(folder / "kestrin-failing.in"));
 }
 

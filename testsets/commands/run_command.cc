@@ -5,6 +5,7 @@
 // usage.
 #include "testsets/commands/command.h"
 #include "testsets/commands/limit_options.h"
+#include "testsets/commands/run_display.h"
 #include "testsets/commands/run_package.h"
 #include "testsets/commands/run_submissions.h"
 
@@ -138,10 +139,14 @@ bool judge_sample(const TestCase& sample, const Solution& solution, RunReport& r
   return false;
 }
 
+// Called once the count of tests to judge is known (and the report's
+// head, the sample's line among it): what hears of each test judged.
+using JudgingStart = std::function<TestJudged(std::size_t count)>;
+
 // Judges the tests of the package in --dir, fed as the package holds them.
 bool judge_package(const RunChoice& choice, const PackagePlace& place,
                    const std::vector<int>& numbers, const Solution& solution, RunReport& report,
-                   const std::string& work_folder) {
+                   const std::string& work_folder, const JudgingStart& start) {
   std::vector<TestCase> tests;
   if (!package_tests(choice, place, numbers, &tests)) return false;
   report.line_ends = first_line_end(tests.front().input_path);
@@ -151,7 +156,7 @@ bool judge_package(const RunChoice& choice, const PackagePlace& place,
   const std::optional<TestCase> sample = choice.tests ? std::nullopt : package_sample(place);
   if (sample && !judge_sample(*sample, solution, report, work_folder)) return false;
   if (judge_tests(solution, report.limits, tests, choice.jobs, work_folder, &report.verdicts,
-                  &error))
+                  &error, start(tests.size())))
     return true;
   if (!error.empty()) report_error(error);
   return false;
@@ -177,7 +182,7 @@ std::vector<TestCase> tests_made_in(const ProblemProfile& program, const std::ve
 bool judge_as_made(const ProblemProfile& program, const std::vector<int>& numbers,
                    const std::vector<ExtraTest>& extras, const std::string& folder,
                    const Solution& solution, RunReport& report, int jobs,
-                   const std::string& work_folder, bool with_sample) {
+                   const std::string& work_folder, bool with_sample, const JudgingStart& start) {
   std::error_code failure;
   std::filesystem::create_directory(host_path(folder), failure);
   if (with_sample) {
@@ -188,7 +193,7 @@ bool judge_as_made(const ProblemProfile& program, const std::vector<int>& number
   for (std::size_t k = 0; k < extras.size(); ++k)
     all.push_back(kTestCount + 1 + static_cast<int>(k));
   TestJudge judge(solution, report.limits, tests_made_in(program, all, folder, report.line_ends),
-                  jobs, work_folder);
+                  jobs, work_folder, start(all.size()));
   // The extra tests are written first, and judged once the set's are made:
   // the children that make those are forks of this process, which must not
   // come while a judging thread is busy.
@@ -368,13 +373,28 @@ int run(const RunChoice& choice) {
   report.notes = notes;
   report.line_ends = line_ends_asked(choice.eol);
   report.line_ends_source = line_ends_source(choice.eol);
-  if (!(choice.folder ? judge_package(choice, place, numbers, solution, report, work.path())
-                      : judge_as_made(*program, numbers, extras, work.path() + "/sets", solution,
-                                      report, choice.jobs, work.path(), !choice.tests)))
+  const bool text = choice.format == "text";
+  std::optional<RunDisplay> display;
+  const JudgingStart start = [&](std::size_t count) -> TestJudged {
+    display.emplace(count, choice.jobs, text);
+    display->head(text_head(report));
+    return [&](std::size_t index, const TestVerdict& verdict) { display->judged(index, verdict); };
+  };
+  const bool judged =
+      choice.folder ? judge_package(choice, place, numbers, solution, report, work.path(), start)
+                    : judge_as_made(*program, numbers, extras, work.path() + "/sets", solution,
+                                    report, choice.jobs, work.path(), !choice.tests, start);
+  if (display) display->finish();
+  if (interruption() != 0 && display) {
+    // What was judged before the signal, said before the run ends by it.
+    report.verdicts = display->known();
+    report.interrupted = true;
+    report.tests_asked = display->count();
+  } else if (!judged) {
     return 1;
-  const std::string text = choice.format == "json" ? json_report(report) : text_report(report);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  }
+  display->print(text ? text_tail(report) : json_report(report));
+  if (report.interrupted) return 1;
   for (const std::vector<TestVerdict>* verdicts : {&report.sample, &report.verdicts}) {
     for (const TestVerdict& verdict : *verdicts) {
       if (verdict.verdict != Verdict::kAccepted) return 1;

@@ -20,7 +20,9 @@
 
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
+#include "testsets/host/interruption.h"
 #include "testsets/host/replacing.h"
+#include "testsets/host/status_line.h"
 #include "testsets/inputs/problem_formats.h"
 #include "testsets/judging/solution.h"
 #include "testsets/judging/stress.h"
@@ -116,6 +118,25 @@ int report_failure(const StressChoice& choice, const StressOutcome& outcome,
   return 1;
 }
 
+// What a stress a signal stopped had found, said before the run ends by it.
+int report_interrupted(const StressOutcome& outcome, const StressRequest& request,
+                       InputFormat::Shape shape) {
+  if (outcome.failed) {
+    std::printf(
+        "stress: instance %ld fails (n %u); interrupted while shrinking it, nothing "
+        "written\n  instance: %s\n",
+        outcome.failing_at, instance_size(outcome.first, shape),
+        instance_line(outcome.first).substr(0, 200).c_str());
+  } else {
+    std::printf(
+        "stress: interrupted after %ld instances, every answer as the reference "
+        "solver's (seed %u)\n",
+        outcome.tried, request.seed);
+  }
+  std::fflush(stdout);
+  return 1;
+}
+
 int run(const StressChoice& choice) {
   StressRequest request;
   request.program = named_program(choice.program, kUsage);
@@ -139,9 +160,25 @@ int run(const StressChoice& choice) {
   const Isolation& isolation = host_isolation();
   std::printf("stress: %s\n", isolation_line(isolation.sandbox_note, isolation.not_kept).c_str());
   std::fflush(stdout);
+  StatusLine status(true);
+  const auto start = std::chrono::steady_clock::now();
+  auto shown = start - std::chrono::seconds(1);
+  request.on_batch = [&](long tried) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - shown < std::chrono::milliseconds(100)) return;
+    shown = now;
+    const double seconds = std::chrono::duration<double>(now - start).count();
+    char line[96];
+    std::snprintf(line, sizeof line, "stress: %ld instances tried, %.0f a second", tried,
+                  seconds > 0 ? static_cast<double>(tried) / seconds : 0.0);
+    status.show(line);
+  };
   StressOutcome outcome;
   std::string error;
-  if (!run_stress(request, &outcome, &error)) {
+  const bool done = run_stress(request, &outcome, &error);
+  status.clear();
+  if (!done && interruption() != 0) return report_interrupted(outcome, request, format->shape);
+  if (!done) {
     if (!error.empty()) report_error(error);
     return 1;
   }

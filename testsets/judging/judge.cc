@@ -76,11 +76,12 @@ bool judge_one(const Solution& solution, Limits limits, const std::string& input
 }
 
 TestJudge::TestJudge(const Solution& solution, const Limits& limits, std::vector<TestCase> tests,
-                     int jobs, std::string work_folder)
+                     int jobs, std::string work_folder, TestJudged on_judged)
     : solution_(solution),
       limits_(limits),
       tests_(std::move(tests)),
       work_folder_(std::move(work_folder)),
+      on_judged_(std::move(on_judged)),
       verdicts_(tests_.size()) {
   const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(tests_.size())));
   for (int k = 0; k < threads; ++k) workers_.emplace_back([this, k] { work(k); });
@@ -101,7 +102,7 @@ void TestJudge::ready(std::size_t index) {
   assert(index < tests_.size());
   {
     std::lock_guard<std::mutex> hold(lock_);
-    queue_.push_back(index);
+    queue_.insert(index);
   }
   wake_.notify_one();
 }
@@ -114,21 +115,25 @@ void TestJudge::work(int box) {
       std::unique_lock<std::mutex> hold(lock_);
       wake_.wait(hold, [this] { return stopped_ || closed_ || !queue_.empty(); });
       if (stopped_ || queue_.empty()) return;
-      k = queue_.front();
-      queue_.pop_front();
+      k = *queue_.begin();
+      queue_.erase(queue_.begin());
     }
     std::string failure;
     const bool read = answers.read(tests_[k].answer_path, &failure);
     TestVerdict verdict;
     const bool judged =
         read && judge_test(tests_[k], std::string(answers.bytes()), box, &verdict, &failure);
-    std::lock_guard<std::mutex> hold(lock_);
     if (judged) {
       verdict.test = tests_[k].test;
-      verdicts_[k] = verdict;
-      ++judged_;
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        verdicts_[k] = verdict;
+        ++judged_;
+      }
+      if (on_judged_) on_judged_(k, verdict);
       continue;
     }
+    std::lock_guard<std::mutex> hold(lock_);
     if (!stopped_ && interruption() == 0)
       error_ = read ? failure : tests_[k].answer_path + ": cannot be read: " + failure;
     stopped_ = true;
@@ -164,8 +169,8 @@ bool TestJudge::finish(std::vector<TestVerdict>* verdicts, std::string* error) {
 
 bool judge_tests(const Solution& solution, const Limits& limits, const std::vector<TestCase>& tests,
                  int jobs, const std::string& work_folder, std::vector<TestVerdict>* verdicts,
-                 std::string* error) {
-  TestJudge judge(solution, limits, tests, jobs, work_folder);
+                 std::string* error, TestJudged on_judged) {
+  TestJudge judge(solution, limits, tests, jobs, work_folder, std::move(on_judged));
   for (std::size_t k = 0; k < tests.size(); ++k) judge.ready(k);
   return judge.finish(verdicts, error);
 }

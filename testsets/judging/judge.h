@@ -6,8 +6,9 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
+#include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,13 +38,18 @@ bool judge_one(const Solution& solution, Limits limits, const std::string& input
                const std::string& expected, const std::string& work_folder, int box,
                TestVerdict* verdict, std::string* output, std::string* error);
 
+// Told of each test as soon as it is judged, from the thread that judged
+// it: the test's index in the list and its verdict.
+using TestJudged = std::function<void(std::size_t index, const TestVerdict& verdict)>;
+
 // Judges tests as they are handed over (their files complete), at most
 // jobs at once, on threads of its own: the tests can be judged while others
-// are still being made. The verdicts come back in the tests' order.
+// are still being made, the first of those ready first. The verdicts come
+// back in the tests' order.
 class TestJudge {
  public:
   TestJudge(const Solution& solution, const Limits& limits, std::vector<TestCase> tests, int jobs,
-            std::string work_folder);
+            std::string work_folder, TestJudged on_judged = {});
   ~TestJudge();
   TestJudge(const TestJudge&) = delete;
   TestJudge& operator=(const TestJudge&) = delete;
@@ -67,10 +73,13 @@ class TestJudge {
   const Limits limits_;
   const std::vector<TestCase> tests_;
   const std::string work_folder_;
+  const TestJudged on_judged_;
   std::vector<TestVerdict> verdicts_;
   std::mutex lock_;
   std::condition_variable wake_;
-  std::deque<std::size_t> queue_;
+  // The tests ready, judged first to last: each test's line waits for the
+  // lines before it.
+  std::set<std::size_t> queue_;
   std::size_t judged_ = 0;
   bool closed_ = false;
   bool stopped_ = false;
@@ -83,4 +92,4 @@ class TestJudge {
 // signal to the tool stopped the work (error empty then).
 bool judge_tests(const Solution& solution, const Limits& limits, const std::vector<TestCase>& tests,
                  int jobs, const std::string& work_folder, std::vector<TestVerdict>* verdicts,
-                 std::string* error);
+                 std::string* error, TestJudged on_judged = {});

@@ -140,16 +140,32 @@ std::string summary_line(const std::vector<TestVerdict>& verdicts) {
   return line + "; peak " + mebibytes(peak);
 }
 
-std::string text_report(const RunReport& report) {
+std::string text_head(const RunReport& report) {
   std::string text;
   for (const std::string& note : report.notes) text += note + "\n";
   text += line_ends_line(report.line_ends, report.line_ends_source) + "\n";
   for (const TestVerdict& verdict : report.sample)
     text += sample_line(verdict) + "\n" + errors_shown(verdict);
-  for (const TestVerdict& verdict : report.verdicts)
-    text += verdict_line(verdict) + "\n" + errors_shown(verdict);
-  return text + summary_line(report.verdicts) + "\n" +
+  return text;
+}
+
+std::string test_text(const TestVerdict& verdict) {
+  return verdict_line(verdict) + "\n" + errors_shown(verdict);
+}
+
+std::string text_tail(const RunReport& report) {
+  const std::string stopped =
+      report.interrupted ? "interrupted: " + std::to_string(report.verdicts.size()) + " of " +
+                               std::to_string(report.tests_asked) + " tests judged; "
+                         : std::string();
+  return stopped + summary_line(report.verdicts) + "\n" +
          isolation_line(report.isolation, report.not_kept) + "\n";
+}
+
+std::string text_report(const RunReport& report) {
+  std::string text = text_head(report);
+  for (const TestVerdict& verdict : report.verdicts) text += test_text(verdict);
+  return text + text_tail(report);
 }
 
 namespace {
@@ -262,7 +278,8 @@ std::string json_report(const RunReport& report) {
             json_escaped(verdict.errors) +
             "\", \"standard_error_bytes\": " + std::to_string(verdict.errors_bytes) + "}";
   }
-  text += "\n  ],\n  \"summary\": {\"tests\": " + std::to_string(report.verdicts.size()) +
+  text += "\n  ],\n  \"interrupted\": " + std::string(report.interrupted ? "true" : "false") +
+          ",\n  \"summary\": {\"tests\": " + std::to_string(report.verdicts.size()) +
           ", \"accepted\": " + std::to_string(accepted_count(report.verdicts)) +
           ", \"peak_bytes\": " + std::to_string(peak) + ", \"by_verdict\": {";
   bool first = true;

@@ -23,6 +23,10 @@ struct RunReport {
   std::vector<std::string> notes;
   // The sample, judged first and shown apart from the tests: none, or one.
   std::vector<TestVerdict> sample;
+  // A signal stopped the run: verdicts holds the tests judged by then, of
+  // tests_asked.
+  bool interrupted = false;
+  std::size_t tests_asked = 0;
   LineEnds line_ends = LineEnds::kLf;  // the line ends the solution was fed
   std::string line_ends_source;        // why those: "--eol crlf", "the package's files as they are"
 };
@@ -51,6 +55,11 @@ std::string summary_line(const std::vector<TestVerdict>& verdicts);
 std::string isolation_line(const std::string& isolation, const std::vector<std::string>& not_kept);
 
 std::string text_report(const RunReport& report);
+// The text report in its parts: what is said before the tests (the notes,
+// the line ends, the sample's lines), one test's lines, and the summary and isolation after.
+std::string text_head(const RunReport& report);
+std::string test_text(const TestVerdict& verdict);
+std::string text_tail(const RunReport& report);
 std::string json_report(const RunReport& report);
 
 // text with '"', '\\' and control bytes escaped for a JSON string.

@@ -132,6 +132,7 @@ class Stress {
       if (!failing) return false;
       if (*failing < 0) {
         outcome->tried += static_cast<long>(instances.size());
+        if (request_.on_batch) request_.on_batch(outcome->tried);
         continue;
       }
       outcome->failed = true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/test_set.h"
@@ -25,6 +26,8 @@ struct StressRequest {
   double seconds = 0;  // 0: no bound on the time
   std::uint32_t max_n = 0;
   std::string work_folder;  // private, for the files of the runs
+  // Told after each batch answered alike, with the instances tried so far.
+  std::function<void(long tried)> on_batch;
   // The line ends the solution is fed (the instances are drawn in CR LF).
   LineEnds line_ends = LineEnds::kLf;
 };
