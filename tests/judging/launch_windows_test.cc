@@ -156,14 +156,15 @@ TEST(WindowsLaunch, SolutionsAreMadeReadyFromWhatIsOnPath) {
   };
   {
     const PathOf path(tools);
-    EXPECT_NE(
-        refusal("notes.txt").find("notes.txt: not a program (an .exe) (nor a .cpp or .py source)"),
-        std::string::npos);
+    EXPECT_NE(refusal("notes.txt")
+                  .find("notes.txt: not a program (an .exe) (nor a .c, .cpp, .cc, .cxx, .C, .py or "
+                        ".java source)"),
+              std::string::npos);
     EXPECT_NE(refusal("right.py").find("right.py: neither python nor py is on PATH"),
               std::string::npos);
-    EXPECT_NE(
-        refusal("right.cpp").find("right.cpp: g++ is not on PATH, so a .cpp cannot be compiled"),
-        std::string::npos);
+    EXPECT_NE(refusal("right.cpp")
+                  .find("right.cpp: g++ is not on PATH, so a C++ source cannot be compiled"),
+              std::string::npos);
   }
   // A python that answers as tea's accepted solution does, and a g++ that
   // fails: each is found and run with the solution's file.
