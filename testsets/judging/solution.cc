@@ -113,7 +113,7 @@ bool compile_java(const std::string& source, const std::string& build_folder, So
   solution->command = environment;
   solution->jvm_word = static_cast<int>(environment.size());
   solution->command.insert(solution->command.end(),
-                           {tools[2], "-cp", jar, fs::path(source).stem().string()});
+                           {tools[2], "-cp", jar, host_path(source).stem().string()});
   solution->visible_files = {jar};
   return true;
 }
