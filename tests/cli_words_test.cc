@@ -38,22 +38,64 @@ TEST(ToolWords, EveryCommandsHelpGivesItsExitStatuses) {
             std::string::npos);
 }
 
-TEST(ToolWords, AJobCountIsAWholeNumberInRange) {
+// Every option that takes a number in a range refuses a word in one form,
+// naming the option and its range, whatever the word and the option's type.
+TEST(ToolWords, ANumberOutOfItsRangeIsRefusedInOneForm) {
   const struct {
-    const char* word;
+    std::vector<std::string> words;
     const char* said;
   } cases[] = {
-      {"abc", "testsets: --jobs: 'abc' is not a number\n"},
-      {"2x", "testsets: --jobs: '2x' is not a number\n"},
-      {"0", "testsets: --jobs: 0 is not from 1 to 4096\n"},
-      {"99999999999", "testsets: --jobs: 99999999999 is not from 1 to 4096\n"},
+      {{"generate", "tree", "--jobs", "abc"},
+       "testsets: --jobs: abc is not a whole number from 1 to 4096\n"},
+      {{"verify", "tree", "--jobs", "2x"},
+       "testsets: --jobs: 2x is not a whole number from 1 to 4096\n"},
+      {{"generate", "tree", "--jobs", "0"},
+       "testsets: --jobs: 0 is not a whole number from 1 to 4096\n"},
+      {{"verify", "tree", "--jobs", "99999999999"},
+       "testsets: --jobs: 99999999999 is not a whole number from 1 to 4096\n"},
+      {{"generate", "tree", "--time-limit", "0"},
+       "testsets: --time-limit: 0 is not a number from 0.001 to 3600\n"},
+      {{"generate", "tree", "--memory-limit", "-5"},
+       "testsets: --memory-limit: -5 is not a whole number from 1 to 1048576\n"},
+      {{"run", "tea", "x.py", "--time-limit", "0"},
+       "testsets: --time-limit: 0 is not a number from 0.01 to 3600\n"},
+      {{"run", "tea", "x.py", "--memory-limit", "1.5"},
+       "testsets: --memory-limit: 1.5 is not a whole number from 8 to 1048576\n"},
+      {{"stress", "tea", "x.py", "--seed", "-1"},
+       "testsets: --seed: -1 is not a whole number from 0 to 4294967295\n"},
+      {{"stress", "tea", "x.py", "--instances", "0"},
+       "testsets: --instances: 0 is not a whole number from 1 to 1000000000\n"},
   };
   for (const auto& c : cases) {
-    for (const char* command : {"generate", "verify"}) {
-      const ProgramRun run = tool({command, "tree", "--jobs", c.word});
-      EXPECT_EQ(run.exit_status, 2) << command << " " << c.word;
-      EXPECT_TRUE(run.standard_error.starts_with(c.said)) << run.standard_error;
-    }
+    const ProgramRun run = tool(c.words);
+    EXPECT_EQ(run.exit_status, 2) << c.said;
+    EXPECT_TRUE(run.standard_error.starts_with(c.said)) << run.standard_error;
+  }
+}
+
+// The words of a refusal say what to do: the programs there are, why
+// --tests cannot go with a layout always archived, and a --out folder that
+// is not there, said before any work.
+TEST(ToolWords, RefusalsSayWhatThereIs) {
+  const struct {
+    std::vector<std::string> words;
+    const char* said;
+  } cases[] = {
+      {{"generate", "Tree"},
+       "testsets: unknown program 'Tree': the programs are wheel, kestrin, tree and tea\n"},
+      {{"generate", "--layout", "domjudge", "--tests", "5"},
+       "testsets: --tests cannot go with the domjudge layout: its package is always an archive, "
+       "written whole\n"},
+      {{"generate", "tree", "--zip", "--tests", "5"},
+       "testsets: --tests cannot go with --zip: an archive is written whole\n"},
+      {{"stress", "tea", "missing.py", "--out", "missing/fail.in"},
+       "testsets: --out missing/fail.in: no folder missing to write it in (No such file or "
+       "directory)\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = tool(c.words);
+    EXPECT_EQ(run.exit_status, 2) << c.said;
+    EXPECT_TRUE(run.standard_error.starts_with(c.said)) << run.standard_error;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -51,6 +52,34 @@ TEST_F(SmallDisk, VerifyMakesItsSetsInATmpdirSmallerThanTheTestsAtOnce) {
   EXPECT_EQ(run.exit_status, 0) << run.standard_error;
   EXPECT_EQ(run.standard_output, "verify: 144 files: 144 match, 0 differ, 0 missing; 0 extra\n");
   EXPECT_TRUE(fs::is_empty(disk())) << "verify left its folder";
+}
+
+// summary drops each test once scanned, so it makes the set in the small
+// TMPDIR as verify does; run keeps its tests until judged, and says that
+// TMPDIR is what filled.
+TEST_F(SmallDisk, SummaryFitsTheSmallTmpdirAndRunNamesIt) {
+  RunOptions options;
+  options.prefix = {"env", "TMPDIR=" + disk().string()};
+  const ProgramRun summary =
+      run_command({PROGRAM_TESTSETS, "summary", "tea"}, folder_.path(), options);
+  EXPECT_EQ(summary.exit_status, 0) << summary.standard_error;
+  EXPECT_TRUE(fs::is_empty(disk())) << "summary left its folder";
+  const fs::path solution = folder_ / "yes.sh";
+  {
+    std::FILE* file = std::fopen(solution.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("#!/bin/sh\ncat >/dev/null\necho YES\n", file);
+    std::fclose(file);
+  }
+  fs::permissions(solution, fs::perms::owner_all);
+  const ProgramRun run = run_command(
+      {PROGRAM_TESTSETS, "run", "tea", solution.string(), "--jobs", "8"}, folder_.path(), options);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(
+      run.standard_error.find("; TMPDIR (" + disk().string() + ") is full: give it more room"),
+      std::string::npos)
+      << run.standard_error;
+  EXPECT_TRUE(fs::is_empty(disk())) << "run left its folder";
 }
 
 TEST_F(SmallDisk, GenerateNamesAFullDisk) {

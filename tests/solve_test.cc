@@ -129,7 +129,7 @@ TEST(SolveCommand, AnswersHandWrittenFiles) {
     const std::string shown = hand.program + (" " + testing::PrintToString(hand.text));
     EXPECT_EQ(run.exit_status, hand.exit_status) << shown;
     EXPECT_EQ(run.standard_output, hand.answers) << shown;
-    EXPECT_EQ(run.standard_error, hand.message) << shown;
+    EXPECT_EQ(run.standard_error, hand.message.empty() ? "" : "testsets: " + hand.message) << shown;
   }
 }
 
@@ -139,9 +139,9 @@ TEST(SolveCommand, AnswersNothingWhenAFileCannotBeRead) {
   const ProgramRun run = solve(folder, {"tree", "good.in", "missing.in", "."});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(
-      run.standard_error,
-      "missing.in: cannot be read: No such file or directory\n.: cannot be read: Is a directory\n");
+  EXPECT_EQ(run.standard_error,
+            "testsets: missing.in: cannot be read: No such file or directory\n"
+            "testsets: .: cannot be read: Is a directory\n");
 }
 
 TEST(SolveCommand, WritesOutFileOnlyOnceEveryFileIsAnswered) {
@@ -163,7 +163,7 @@ TEST(SolveCommand, WritesOutFileOnlyOnceEveryFileIsAnswered) {
   const ProgramRun unwritable = solve(folder, {"tree", "good.in", "--out", "no/such/folder/a.txt"});
   EXPECT_EQ(unwritable.exit_status, 1);
   EXPECT_EQ(unwritable.standard_error,
-            "no/such/folder/a.txt: cannot be written: No such file or directory\n");
+            "testsets: no/such/folder/a.txt: cannot be written: No such file or directory\n");
 }
 
 // A vertex from 65536 on is read modulo 65536, as the programs read their
@@ -171,7 +171,7 @@ TEST(SolveCommand, WritesOutFileOnlyOnceEveryFileIsAnswered) {
 TEST(SolveCommand, WarnsOfAFileNotValidForTheProblemAndStrictRefusesIt) {
   TempFolder folder;
   write_file(folder / "hand.in", "1\n3 65537 2 2 3\n");
-  const std::string fault = "hand.in:2:3: ";
+  const std::string fault = "testsets: hand.in:2:3: ";
   const ProgramRun warned = solve(folder, {"tree", "hand.in"});
   EXPECT_EQ(warned.exit_status, 0);
   EXPECT_EQ(warned.standard_output, "YES\r\n");
@@ -211,7 +211,7 @@ TEST(SolveCommand, AnswersWithLfOneFilePerInputAndFromStandardInput) {
   write_file(folder / "tree.i05", "1\n3 1 x 2 3\n");
   const ProgramRun stopped =
       run_command({PROGRAM_TESTSETS, "solve", "tree", "-"}, folder.path(), from_file);
-  EXPECT_EQ(stopped.standard_error, "standard input:2:5: invalid number 'x'\n");
+  EXPECT_EQ(stopped.standard_error, "testsets: standard input:2:5: invalid number 'x'\n");
   const ProgramRun validated =
       run_command({PROGRAM_TESTSETS, "validate", "tree", "-"}, folder.path(), from_file);
   EXPECT_EQ(validated.exit_status, 1);

@@ -240,7 +240,8 @@ TEST(SummaryCommand, GivesTheFiguresOfHandMadeFiles) {
       run_command({PROGRAM_TESTSETS, "summary", "tree", "mine.in", "none.in"}, folder.path());
   EXPECT_EQ(missing.exit_status, 1);
   EXPECT_EQ(missing.standard_output, "");
-  EXPECT_EQ(missing.standard_error, "none.in: cannot be read: No such file or directory\n");
+  EXPECT_EQ(missing.standard_error,
+            "testsets: none.in: cannot be read: No such file or directory\n");
 }
 
 }  // namespace

@@ -160,7 +160,8 @@ TEST(ValidateCommand, ReportsTheFirstFaultOfEachFileAndExitsOne) {
       {PROGRAM_TESTSETS, "validate", "tree", "good.in", "bad.in", "missing.in"}, folder.path());
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.standard_output, "bad.in:2:9: vertex 9 outside 1 ... 3\n");
-  EXPECT_EQ(run.standard_error, "missing.in: cannot be read: No such file or directory\n");
+  EXPECT_EQ(run.standard_error,
+            "testsets: missing.in: cannot be read: No such file or directory\n");
 }
 
 // Read from a pipe, a file whose size is not known ahead: every byte in its

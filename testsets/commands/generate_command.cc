@@ -26,7 +26,13 @@ int run(const GenerateWords& words) {
   auto chosen = chosen_set(words.set, words.zip, kUsage);
   if (!chosen) return 2;
   if (chosen->form.zip && chosen->tests.size() != kTestCount) {
-    return report_usage_error("--tests cannot go with --zip: an archive is written whole", kUsage);
+    if (words.zip)
+      return report_usage_error("--tests cannot go with --zip: an archive is written whole",
+                                kUsage);
+    return report_usage_error("--tests cannot go with the " +
+                                  std::string(chosen->form.layout->name) +
+                                  " layout: its package is always an archive, written whole",
+                              kUsage);
   }
   GenerateOptions options;
   options.programs = std::move(chosen->programs);

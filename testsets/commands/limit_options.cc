@@ -1,5 +1,7 @@
 #include "testsets/commands/limit_options.h"
 
+#include "testsets/commands/number_options.h"
+
 #include <string>
 
 #include "testsets/commands/report.h"
@@ -46,19 +48,19 @@ void add_limit_options(CLI::App& command, LimitChoice& choice, const char* run) 
       .add_option("--time-limit", choice.time_limit,
                   std::string("CPU seconds a ") + run +
                       " may take (the wall clock 1.5 times that and 0.1 s more)")
-      ->check(CLI::Range(0.01, 3600.0))
+      ->check(number_from(0.01, 3600))
       ->each([&choice](const std::string&) { choice.time_given = true; })
       ->capture_default_str();
   command
       .add_option("--memory-limit", choice.memory_limit,
                   std::string("MiB of memory a ") + run + " may take")
-      ->check(CLI::Range(8, 1 << 20))
+      ->check(whole_number_from(8, 1 << 20))
       ->each([&choice](const std::string&) { choice.memory_given = true; })
       ->capture_default_str();
   command
       .add_option("--processes", choice.processes,
                   std::string("processes and threads a ") + run + " may have at once")
-      ->check(CLI::Range(1, 4096))
+      ->check(whole_number_from(1, 4096))
       ->capture_default_str();
   command
       .add_option("--isolation", choice.isolation,

@@ -1,6 +1,10 @@
 #include "testsets/commands/report.h"
 
+#include "testsets/host/file.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 void report_error(std::string_view message) {
@@ -10,6 +14,14 @@ void report_error(std::string_view message) {
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
+}
+
+std::string naming_temporary_folder(const std::string& failure) {
+  if (failure.find(system_message(ENOSPC)) == std::string::npos) return failure;
+  std::error_code unknown;
+  const std::string folder = std::filesystem::temp_directory_path(unknown).string();
+  return failure + "; TMPDIR (" + (unknown ? std::string("the temporary folder") : folder) +
+         ") is full: give it more room, or set TMPDIR to a folder that has it";
 }
 
 int report_usage_error(std::string_view message, std::string_view usage) {

@@ -3,7 +3,13 @@
 // system's own words such as "No space left on device").
 #pragma once
 
+#include <string>
 #include <string_view>
+
+// failure (the system's words for what stopped a step in the tool's
+// temporary folder) with that folder named where the disk is full there:
+// "No space left on device; TMPDIR (/tmp) is full: ...".
+std::string naming_temporary_folder(const std::string& failure);
 
 // Prints "testsets: message".
 void report_error(std::string_view message);

@@ -218,7 +218,7 @@ bool judge_as_made(const ProblemProfile& program, const std::vector<int>& number
   if (interruption() != 0) return false;
   if (!outcomes[0].complete) {
     report_error(std::string(program.name) + ": test " + std::to_string(outcomes[0].failed_test) +
-                 " could not be made: " + outcomes[0].failure);
+                 " could not be made: " + naming_temporary_folder(outcomes[0].failure));
     return false;
   }
   if (!judged) report_error(error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "testsets/commands/number_options.h"
 #include "testsets/commands/report.h"
 #include "testsets/sets/programs.h"
 #include "testsets/sets/test_list.h"
@@ -94,7 +95,12 @@ std::string program_names_help() {
 
 const ProblemProfile* named_program(const std::string& name, const char* usage) {
   const ProblemProfile* program = program_named(name);
-  if (program == nullptr) report_usage_error("unknown program '" + name + "'", usage);
+  if (program == nullptr) {
+    std::vector<std::string> names;
+    for (const ProblemProfile* each : all_programs()) names.emplace_back(each->name);
+    report_usage_error("unknown program '" + name + "': the programs are " + listed(names, " and "),
+                       usage);
+  }
   return program;
 }
 
@@ -117,19 +123,7 @@ constexpr int kMostJobs = 4096;
 
 }  // namespace
 
-const CLI::Validator kJobCount(
-    [](const std::string& word) -> std::string {
-      int value = 0;
-      const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value);
-      if (word.empty() || end != word.data() + word.size() ||
-          failure == std::errc::invalid_argument) {
-        return "'" + word + "' is not a number";
-      }
-      if (failure == std::errc::result_out_of_range || value < 1 || value > kMostJobs)
-        return word + " is not from 1 to " + std::to_string(kMostJobs);
-      return {};
-    },
-    "N");
+const CLI::Validator kJobCount = whole_number_from(1, kMostJobs);
 
 namespace {
 
@@ -139,10 +133,10 @@ void add_metadata_options(CLI::App& command, PackageMetadata& metadata) {
       .add_option("--time-limit", metadata.time_limit,
                   "the time limit in seconds a package states (rounded up to whole seconds); "
                   "by default the accepted solution's slowest test times ten, at least 1")
-      ->check(CLI::Range(0.001, 3600.0))
+      ->check(number_from(0.001, 3600))
       ->each([&metadata](const std::string&) { metadata.given.time_limit = true; });
   command.add_option("--memory-limit", metadata.memory_limit, "the memory limit in MiB")
-      ->check(CLI::Range(1, 1 << 20))
+      ->check(whole_number_from(1, 1 << 20))
       ->capture_default_str()
       ->each([&metadata](const std::string&) { metadata.given.memory_limit = true; });
   command

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cctype>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,15 @@
 #include "testsets/sets/run_time_words.h"
 
 namespace {
+
+// One line on standard error, in the tool's form: "testsets: " before it.
+[[gnu::format(printf, 1, 2)]] void report_line(const char* format, ...) {
+  std::fputs("testsets: ", stderr);
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+}
 
 TextFile solve_input;
 TextFile answers_out;
@@ -56,8 +66,8 @@ std::string printable(const std::string& token) {
 // where a number could not be read, else what failed.
 void report_stop(const SolveInput& input, std::uint64_t offset, std::uint16_t code) {
   if (code != kInvalidNumericFormat) {
-    std::fprintf(stderr, "%s: reading stopped: %s\n", input.shown.c_str(),
-                 run_time_error_words(code).c_str());
+    report_line("%s: reading stopped: %s\n", input.shown.c_str(),
+                run_time_error_words(code).c_str());
     return;
   }
   const StopPosition stop = stop_position_in(input.bytes, offset);
@@ -69,9 +79,8 @@ void report_stop(const SolveInput& input, std::uint64_t offset, std::uint16_t co
                                  : printable(stop.token.substr(0, kQuotedLength)) + "...";
   const std::string what = stop.token.empty() ? "a number is missing at the end of the file"
                                               : "invalid number '" + quoted + "'";
-  std::fprintf(stderr, "%s:%llu:%llu: %s\n", input.shown.c_str(),
-               static_cast<unsigned long long>(stop.line),
-               static_cast<unsigned long long>(stop.column), what.c_str());
+  report_line("%s:%llu:%llu: %s\n", input.shown.c_str(), static_cast<unsigned long long>(stop.line),
+              static_cast<unsigned long long>(stop.column), what.c_str());
 }
 
 // The instances of input as the frame answers them (answers.h), each answer
@@ -114,8 +123,7 @@ bool answer_file(const SolveInput& input, TextFile& answers, const SolveOptions&
 bool open_answers(ReplacingFile* out_file, TextFile& answers) {
   std::string error;
   if (out_file != nullptr && !out_file->begin(&error)) {
-    std::fprintf(stderr, "%s: cannot be written: %s\n", out_file->destination().c_str(),
-                 error.c_str());
+    report_line("%s: cannot be written: %s\n", out_file->destination().c_str(), error.c_str());
     return false;
   }
   try {
@@ -127,9 +135,9 @@ bool open_answers(ReplacingFile* out_file, TextFile& answers) {
     }
     return true;
   } catch (const StoppedRun& stopped) {
-    std::fprintf(stderr, "%s: cannot be written: %s\n",
-                 out_file != nullptr ? out_file->destination().c_str() : "standard output",
-                 run_time_error_words(stopped.code).c_str());
+    report_line("%s: cannot be written: %s\n",
+                out_file != nullptr ? out_file->destination().c_str() : "standard output",
+                run_time_error_words(stopped.code).c_str());
     return false;
   }
 }
@@ -145,13 +153,12 @@ bool finish_answers(ReplacingFile* out_file, TextFile& answers) {
     }
     io_check();
   } catch (const StoppedRun& stopped) {
-    std::fprintf(stderr, "%s: cannot be written: %s\n", shown,
-                 run_time_error_words(stopped.code).c_str());
+    report_line("%s: cannot be written: %s\n", shown, run_time_error_words(stopped.code).c_str());
     return false;
   }
   std::string error;
   if (out_file != nullptr && !out_file->commit(&error)) {
-    std::fprintf(stderr, "%s: cannot be written: %s\n", shown, error.c_str());
+    report_line("%s: cannot be written: %s\n", shown, error.c_str());
     return false;
   }
   return true;
@@ -176,7 +183,7 @@ bool prepare_input(const std::string& name, WholeFile& standard_input, PrivateFo
   } else {
     ready = can_read(name, &error);
   }
-  if (!ready) std::fprintf(stderr, "%s: cannot be read: %s\n", input.shown.c_str(), error.c_str());
+  if (!ready) report_line("%s: cannot be read: %s\n", input.shown.c_str(), error.c_str());
   return ready;
 }
 
@@ -185,7 +192,7 @@ bool load_input(SolveInput& input, WholeFile& file) {
   if (input.remove_once_open) return true;
   std::string error;
   if (!file.read(input.path, &error)) {
-    std::fprintf(stderr, "%s: cannot be read: %s\n", input.shown.c_str(), error.c_str());
+    report_line("%s: cannot be read: %s\n", input.shown.c_str(), error.c_str());
     return false;
   }
   input.bytes = file.bytes();
@@ -214,12 +221,12 @@ std::string answer_name_for(const std::string& input) {
 // error under --strict (the file is not answered), else a warning after its
 // answers (the program's reading of it). A reading that stops says enough.
 void report_fault(const SolveInput& input, const FormatFault& fault, const SolveOptions& options) {
-  std::fprintf(stderr, "%s:%llu:%llu: %s%s (not valid for %s%s)\n", input.shown.c_str(),
-               static_cast<unsigned long long>(fault.line),
-               static_cast<unsigned long long>(fault.column),
-               options.strict ? "" : "warning: ", fault.what.c_str(),
-               std::string(options.program->name).c_str(),
-               options.strict ? ": not answered" : "; answered as the program reads it");
+  report_line("%s:%llu:%llu: %s%s (not valid for %s%s)\n", input.shown.c_str(),
+              static_cast<unsigned long long>(fault.line),
+              static_cast<unsigned long long>(fault.column),
+              options.strict ? "" : "warning: ", fault.what.c_str(),
+              std::string(options.program->name).c_str(),
+              options.strict ? ": not answered" : "; answered as the program reads it");
 }
 
 // Checks and answers one input; false after reporting what stopped it.

@@ -5,6 +5,7 @@
 // (or the time) with no difference, 1 when one is found, 2 on bad usage.
 #include "testsets/commands/command.h"
 #include "testsets/commands/limit_options.h"
+#include "testsets/commands/number_options.h"
 #include "testsets/commands/shared_options.h"
 #include "testsets/commands/solution_choice.h"
 #include "testsets/judging/launch.h"
@@ -137,10 +138,26 @@ int report_interrupted(const StressOutcome& outcome, const StressRequest& reques
   return 1;
 }
 
+// Whether the folder --out names can take the failing instance, said
+// before the work rather than after a failure is found; false after
+// reporting why not.
+bool out_folder_there(const StressChoice& choice) {
+  if (choice.out_file.empty()) return true;
+  const std::filesystem::path folder = host_path(choice.out_file).parent_path();
+  std::error_code failure;
+  if (folder.empty() || std::filesystem::is_directory(folder, failure)) return true;
+  report_usage_error("--out " + choice.out_file + ": no folder " + folder.string() +
+                         " to write it in (" +
+                         (failure ? failure.message() : std::string("not a folder")) + ")",
+                     kUsage);
+  return false;
+}
+
 int run(const StressChoice& choice) {
   StressRequest request;
   request.program = named_program(choice.program, kUsage);
   if (request.program == nullptr) return 2;
+  if (!out_folder_there(choice)) return 2;
   const InputFormat* format = input_format_of(request.program->name);
   request.seed = choice.seed ? *choice.seed : fresh_seed();
   request.instances = choice.instances;
@@ -201,17 +218,18 @@ std::function<int()> declare(CLI::App& app) {
   add_solution_arguments(app, choice->program, choice->solution);
   app.add_option("--seed", choice->seed,
                  "seed of the random source (0 ... 4294967295); printed, so a run can be "
-                 "repeated. Default: from the clock");
+                 "repeated. Default: from the clock")
+      ->check(whole_number_from(0, 4294967295LL));
   app.add_option("--instances", choice->instances, "instances to try")
-      ->check(CLI::Range(1L, 1000000000L))
+      ->check(whole_number_from(1, 1000000000))
       ->capture_default_str();
   app.add_option("--time", choice->seconds, "stop after this many seconds instead")
-      ->check(CLI::Range(0.001, 1e6));
+      ->check(number_from(0.001, 1e6));
   app.add_option("--out", choice->out_file,
                  "where the failing instance goes (its answer beside, .in turned into .ans). "
                  "Default: PROGRAM-failing.in");
   app.add_option("--max-n", choice->max_n, "draw no instance larger than this")
-      ->check(CLI::Range(1, 1000));
+      ->check(whole_number_from(1, 1000));
   add_limit_options(app, choice->limits, "run of the solution");
   app.add_option("--eol", choice->eol,
                  "lf or crlf: the line ends of the instances fed to the solution and of the "

@@ -132,7 +132,7 @@ int run_summary(const SummaryOptions& options) {
                                                            options.programs, summaries, &error));
   if (!summarized || interruption() != 0) {
     // Stopped by a signal: the run's own end says so.
-    if (interruption() == 0) report_error(error);
+    if (interruption() == 0) report_error(naming_temporary_folder(error));
     return 1;
   }
   switch (options.format) {

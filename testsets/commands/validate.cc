@@ -20,7 +20,7 @@ int run_validate(const ValidateOptions& options) {
     const std::string path = name == "-" ? "standard input" : name;
     std::string error;
     if (!file.read(name == "-" ? "/dev/stdin" : name, &error)) {
-      std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), error.c_str());
+      std::fprintf(stderr, "testsets: %s: cannot be read: %s\n", path.c_str(), error.c_str());
       status = 1;
       continue;
     }

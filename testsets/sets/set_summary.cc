@@ -24,7 +24,8 @@ bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
       *error = set_folder + ": " + failure.message();
       return false;
     }
-    requests.push_back({programs[i], set_folder, all_tests()});
+    // Each test goes once scanned: one a full disk stopped is made again with fewer at once.
+    requests.push_back({programs[i], set_folder, all_tests(), true});
     summaries[i].program = programs[i]->name;
     summaries[i].tests.resize(kTestCount);
   }
