@@ -27,6 +27,7 @@
 #include "testsets/host/whole_file.h"
 #include "testsets/judging/judge.h"
 #include "testsets/judging/launch.h"
+#include "testsets/judging/output_checker.h"
 #include "testsets/judging/run_report.h"
 #include "testsets/judging/solution.h"
 #include "testsets/package/found_form.h"
@@ -45,7 +46,7 @@ constexpr const char* kUsage =
     "SECONDS] "
     "[--memory-limit MIB] [--processes N] [--isolation best|strict] [--box-ids FIRST] [--jobs N] "
     "[--eol lf|crlf] [--format text|json] [--dir DIR [--layout LAYOUT]] [--extra-tests DIR] "
-    "[--small-tests]";
+    "[--small-tests] [--checker SOURCE]";
 
 struct RunChoice {
   std::string program;
@@ -61,6 +62,7 @@ struct RunChoice {
   bool small_tests = false;
   // The folder of solutions by verdict; empty: the package's own.
   std::optional<std::string> submissions;
+  std::optional<std::string> checker;  // the output checker's source, over the package's
 };
 
 // The tests' files in the package at DIR/PROGRAM; false after reporting the
@@ -131,9 +133,10 @@ std::optional<TestCase> own_sample(const ProblemProfile& program, const std::str
 // Judges the sample alone, before the tests, into report.sample; false
 // after reporting why it could not be run.
 bool judge_sample(const TestCase& sample, const Solution& solution, RunReport& report,
-                  const std::string& work_folder) {
+                  const std::string& work_folder, const OutputChecker* checker) {
   std::string error;
-  if (judge_tests(solution, report.limits, {sample}, 1, work_folder, &report.sample, &error))
+  if (judge_tests(solution, report.limits, {sample}, 1, work_folder, &report.sample, &error, {},
+                  checker))
     return true;
   if (!error.empty()) report_error(error);
   return false;
@@ -146,7 +149,8 @@ using JudgingStart = std::function<TestJudged(std::size_t count)>;
 // Judges the tests of the package in --dir, fed as the package holds them.
 bool judge_package(const RunChoice& choice, const PackagePlace& place,
                    const std::vector<int>& numbers, const Solution& solution, RunReport& report,
-                   const std::string& work_folder, const JudgingStart& start) {
+                   const std::string& work_folder, const JudgingStart& start,
+                   const OutputChecker* checker) {
   std::vector<TestCase> tests;
   if (!package_tests(choice, place, numbers, &tests)) return false;
   report.line_ends = first_line_end(tests.front().input_path);
@@ -154,9 +158,9 @@ bool judge_package(const RunChoice& choice, const PackagePlace& place,
   if (!choice.tests) package_extra_tests(choice, place, &tests);
   std::string error;
   const std::optional<TestCase> sample = choice.tests ? std::nullopt : package_sample(place);
-  if (sample && !judge_sample(*sample, solution, report, work_folder)) return false;
+  if (sample && !judge_sample(*sample, solution, report, work_folder, checker)) return false;
   if (judge_tests(solution, report.limits, tests, choice.jobs, work_folder, &report.verdicts,
-                  &error, start(tests.size())))
+                  &error, start(tests.size()), checker))
     return true;
   if (!error.empty()) report_error(error);
   return false;
@@ -182,18 +186,19 @@ std::vector<TestCase> tests_made_in(const ProblemProfile& program, const std::ve
 bool judge_as_made(const ProblemProfile& program, const std::vector<int>& numbers,
                    const std::vector<ExtraTest>& extras, const std::string& folder,
                    const Solution& solution, RunReport& report, int jobs,
-                   const std::string& work_folder, bool with_sample, const JudgingStart& start) {
+                   const std::string& work_folder, bool with_sample, const JudgingStart& start,
+                   const OutputChecker* checker) {
   std::error_code failure;
   std::filesystem::create_directory(host_path(folder), failure);
   if (with_sample) {
     const std::optional<TestCase> sample = own_sample(program, work_folder, report.line_ends);
-    if (sample && !judge_sample(*sample, solution, report, work_folder)) return false;
+    if (sample && !judge_sample(*sample, solution, report, work_folder, checker)) return false;
   }
   std::vector<int> all = numbers;
   for (std::size_t k = 0; k < extras.size(); ++k)
     all.push_back(kTestCount + 1 + static_cast<int>(k));
   TestJudge judge(solution, report.limits, tests_made_in(program, all, folder, report.line_ends),
-                  jobs, work_folder, start(all.size()));
+                  jobs, work_folder, start(all.size()), checker);
   // The extra tests are written first, and judged once the set's are made:
   // the children that make those are forks of this process, which must not
   // come while a judging thread is busy.
@@ -279,6 +284,15 @@ int run_submissions(const RunChoice& choice, const ProblemProfile& program,
   }
   SubmissionsJudging judging;
   judging.limits = run_limits(choice.limits, place, &notes);
+  const std::string checking = checker_source(choice.checker, place, &notes);
+  OutputChecker checker;
+  if (!checking.empty()) {
+    if (!prepare_checker(checking, work.path() + "/checker", &checker, &error)) {
+      report_error(error);
+      return 1;
+    }
+    judging.checker = &checker;
+  }
   judging.jobs = choice.jobs;
   judging.work_folder = work.path();
   LineEnds ends = line_ends_asked(choice.eol);
@@ -370,6 +384,17 @@ int run(const RunChoice& choice) {
   report.not_kept = host_isolation().not_kept;
   report.limits =
       choice.folder ? run_limits(choice.limits, &place, &notes) : choice.limits.limits();
+  const std::string checking =
+      checker_source(choice.checker, choice.folder ? &place : nullptr, &notes);
+  OutputChecker checker;
+  if (!checking.empty()) {
+    std::string error;
+    if (!prepare_checker(checking, work.path() + "/checker", &checker, &error)) {
+      report_error(error);
+      return 1;
+    }
+  }
+  const OutputChecker* checked = checking.empty() ? nullptr : &checker;
   report.notes = notes;
   report.line_ends = line_ends_asked(choice.eol);
   report.line_ends_source = line_ends_source(choice.eol);
@@ -381,9 +406,10 @@ int run(const RunChoice& choice) {
     return [&](std::size_t index, const TestVerdict& verdict) { display->judged(index, verdict); };
   };
   const bool judged =
-      choice.folder ? judge_package(choice, place, numbers, solution, report, work.path(), start)
-                    : judge_as_made(*program, numbers, extras, work.path() + "/sets", solution,
-                                    report, choice.jobs, work.path(), !choice.tests, start);
+      choice.folder
+          ? judge_package(choice, place, numbers, solution, report, work.path(), start, checked)
+          : judge_as_made(*program, numbers, extras, work.path() + "/sets", solution, report,
+                          choice.jobs, work.path(), !choice.tests, start, checked);
   if (display) display->finish();
   if (interruption() != 0 && display) {
     // What was judged before the signal, said before the run ends by it.
@@ -449,6 +475,11 @@ std::function<int()> declare(CLI::App& app) {
                  "against the verdict its folder expects; exit 1 on any that differs")
       ->expected(0, 1)
       ->default_str("");
+  app.add_option("--checker", choice->checker,
+                 "the output checker (a source or a program) in the Kattis output validator's "
+                 "interface: run as CHECKER INPUT ANSWER FEEDBACK_DIR with the output on its "
+                 "standard input, exit 42 accepts, 43 rejects. Default: the package's own in "
+                 "--dir (output_validator/ or output_validators/NAME/), else the token check");
   return [choice] { return run(*choice); };
 }
 

@@ -62,3 +62,16 @@ Limits run_limits(const LimitChoice& choice, const PackagePlace* package,
                    memory_from + "), the stack as large as the memory");
   return limits;
 }
+
+std::string checker_source(const std::optional<std::string>& given, const PackagePlace* package,
+                           std::vector<std::string>* notes) {
+  std::string source = given.value_or("");
+  const char* from = "--checker";
+  if (!given && package != nullptr) {
+    source = output_checker_source(package->folder);
+    from = "the package's own";
+  }
+  if (!source.empty())
+    notes->push_back("checker: " + source + " (" + from + "; exit 42 accepts, 43 rejects)");
+  return source;
+}

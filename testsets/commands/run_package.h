@@ -3,6 +3,7 @@
 // files set where the options do not, and says both in the report's notes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,3 +27,9 @@ bool find_package(const std::string& dir, const std::string& program,
 // with where it came from in a note.
 Limits run_limits(const LimitChoice& choice, const PackagePlace* package,
                   std::vector<std::string>* notes);
+
+// The output checker's source: --checker's where given, else the
+// package's own (where there is a package holding one); empty for the
+// token-by-token check. Said in a note where there is one.
+std::string checker_source(const std::optional<std::string>& given, const PackagePlace* package,
+                           std::vector<std::string>* notes);

@@ -40,8 +40,8 @@ Judged judge_one_submission(const Submission& submission, const SubmissionsJudgi
   std::string error;
   std::vector<TestVerdict> verdicts;
   if (!prepare_solution(submission.path, build, &solution, &error) ||
-      !judge_tests(solution, judging.limits, judging.tests, judging.jobs, build, &verdicts,
-                   &error)) {
+      !judge_tests(solution, judging.limits, judging.tests, judging.jobs, build, &verdicts, &error,
+                   {}, judging.checker)) {
     // A compiler's message is several lines: its first is enough here.
     return {"", error.substr(0, error.find('\n'))};
   }

@@ -16,6 +16,7 @@ struct SubmissionsJudging {
   Limits limits;
   int jobs = 1;
   std::string work_folder;
+  const OutputChecker* checker = nullptr;  // the problem's own, or none
 };
 
 // The verdict a judge gives a solution on tests judged in order: the first

@@ -9,6 +9,7 @@
 #include "testsets/commands/shared_options.h"
 #include "testsets/commands/solution_choice.h"
 #include "testsets/judging/launch.h"
+#include "testsets/judging/output_checker.h"
 #include "testsets/judging/run_report.h"
 
 #include <CLI/CLI.hpp>
@@ -34,7 +35,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: testsets stress PROGRAM SOLUTION [--seed S] [--instances N] [--time SECONDS] "
     "[--out FILE] [--max-n N] [--time-limit SECONDS] [--memory-limit MIB] [--processes N] "
-    "[--isolation best|strict] [--box-ids FIRST] [--eol lf|crlf]";
+    "[--isolation best|strict] [--box-ids FIRST] [--eol lf|crlf] [--checker SOURCE]";
 
 struct StressChoice {
   std::string program;
@@ -45,7 +46,8 @@ struct StressChoice {
   std::string out_file;
   std::optional<std::uint32_t> max_n;
   LimitChoice limits;
-  std::string eol;  // empty: LF
+  std::string eol;      // empty: LF
+  std::string checker;  // the output checker's source; empty: the token check
 };
 
 // text with its CR LF pairs turned into LF where ends asks for LF.
@@ -104,7 +106,8 @@ int report_failure(const StressChoice& choice, const StressOutcome& outcome,
               line.size() > 200 ? (line.substr(0, 200) + "...").c_str() : line.c_str());
   std::printf("  expected: %s\n", first_line(outcome.expected).c_str());
   std::printf("  found:    %s", first_line(outcome.found).c_str());
-  if (outcome.verdict.verdict != Verdict::kWrongAnswer)
+  // A checker's rejection names no instance: its message says why.
+  if (outcome.verdict.verdict != Verdict::kWrongAnswer || outcome.verdict.instance == 0)
     std::printf(" (%s: %s)", verdict_name(outcome.verdict.verdict), outcome.verdict.detail.c_str());
   std::printf("\n%s", errors_shown(outcome.verdict).c_str());
   std::string error;
@@ -171,7 +174,18 @@ int run(const StressChoice& choice) {
   if (!ready_solution(choice.solution, "testsets-stress.", &work, &request.solution)) return 1;
   request.work_folder = work.path();
   request.line_ends = line_ends_asked(choice.eol);
+  OutputChecker checker;
+  if (!choice.checker.empty()) {
+    std::string error;
+    if (!prepare_checker(choice.checker, work.path() + "/checker", &checker, &error)) {
+      report_error(error);
+      return 1;
+    }
+    request.checker = &checker;
+  }
   std::printf("stress: %s, seed %u\n", choice.program.c_str(), request.seed);
+  if (request.checker != nullptr)
+    std::printf("stress: checker %s (exit 42 accepts, 43 rejects)\n", choice.checker.c_str());
   const std::string ends = line_ends_line(request.line_ends, line_ends_source(choice.eol));
   std::printf("stress: %s\n", ends.c_str());
   const Isolation& isolation = host_isolation();
@@ -200,8 +214,9 @@ int run(const StressChoice& choice) {
     return 1;
   }
   if (outcome.failed) return report_failure(choice, outcome, format->shape);
-  std::printf("stress: %ld instances, every answer as the reference solver's (seed %u)\n",
-              outcome.tried, request.seed);
+  std::printf("stress: %ld instances, every answer %s (seed %u)\n", outcome.tried,
+              request.checker != nullptr ? "accepted by the checker" : "as the reference solver's",
+              request.seed);
   return 0;
 }
 
@@ -236,6 +251,11 @@ std::function<int()> declare(CLI::App& app) {
                  "failing instance written. Default: lf, as every package and the statement "
                  "have them; crlf for the programs' own files")
       ->check(CLI::IsMember({"lf", "crlf"}));
+  app.add_option("--checker", choice->checker,
+                 "the output checker (a source or a program) in the Kattis output validator's "
+                 "interface: run as CHECKER INPUT ANSWER FEEDBACK_DIR with the output on its "
+                 "standard input, the reference solver's answers as ANSWER; exit 42 accepts, 43 "
+                 "rejects. Default: the token check");
   return [choice] { return run(*choice); };
 }
 

@@ -40,7 +40,8 @@ std::uint64_t output_bound(std::uint64_t answer_bytes) { return 2 * answer_bytes
 
 bool judge_one(const Solution& solution, Limits limits, const std::string& input_path,
                const std::string& expected, const std::string& work_folder, int box,
-               TestVerdict* verdict, std::string* output, std::string* error) {
+               TestVerdict* verdict, std::string* output, std::string* error,
+               const OutputChecker* checker, const std::string& answer_path) {
   limits.output_bytes = output_bound(expected.size());
   Launch launch;
   launch.box = box;
@@ -61,14 +62,21 @@ bool judge_one(const Solution& solution, Limits limits, const std::string& input
   std::string errors = figures.started
                            ? read_bounded(launch.errors_path, kErrorsKept - 1, &errors_bytes)
                            : std::string();
-  remove_file(launch.output_path);
   remove_file(launch.errors_path);
-  if (!figures.started) return false;
-  if (figures.interrupted) {
-    error->clear();
+  if (!figures.started || figures.interrupted) {
+    remove_file(launch.output_path);
+    if (figures.interrupted) error->clear();
     return false;
   }
   *verdict = decide_verdict(figures, limits, expected, written);
+  // AC and WA come from a run that ended well: the checker has the last word.
+  const bool ended_well =
+      verdict->verdict == Verdict::kAccepted || verdict->verdict == Verdict::kWrongAnswer;
+  const bool checked = checker == nullptr || !ended_well ||
+                       check_output(*checker, input_path, answer_path, launch.output_path,
+                                    work_folder, box, verdict, error);
+  remove_file(launch.output_path);
+  if (!checked) return false;
   verdict->errors = std::move(errors);
   verdict->errors_bytes = errors_bytes;
   if (output != nullptr) *output = written;
@@ -76,12 +84,14 @@ bool judge_one(const Solution& solution, Limits limits, const std::string& input
 }
 
 TestJudge::TestJudge(const Solution& solution, const Limits& limits, std::vector<TestCase> tests,
-                     int jobs, std::string work_folder, TestJudged on_judged)
+                     int jobs, std::string work_folder, TestJudged on_judged,
+                     const OutputChecker* checker)
     : solution_(solution),
       limits_(limits),
       tests_(std::move(tests)),
       work_folder_(std::move(work_folder)),
       on_judged_(std::move(on_judged)),
+      checker_(checker),
       verdicts_(tests_.size()) {
   const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(tests_.size())));
   for (int k = 0; k < threads; ++k) workers_.emplace_back([this, k] { work(k); });
@@ -145,11 +155,11 @@ bool TestJudge::judge_test(const TestCase& test, const std::string& expected, in
                            TestVerdict* verdict, std::string* error) {
   if (!test.fed_as_lf)
     return judge_one(solution_, limits_, test.input_path, expected, work_folder_, box, verdict,
-                     nullptr, error);
+                     nullptr, error, checker_, test.answer_path);
   const std::string fed = work_folder_ + "/fed." + std::to_string(box) + ".in";
-  const bool judged =
-      write_lf_copy(test.input_path, fed, error) &&
-      judge_one(solution_, limits_, fed, expected, work_folder_, box, verdict, nullptr, error);
+  const bool judged = write_lf_copy(test.input_path, fed, error) &&
+                      judge_one(solution_, limits_, fed, expected, work_folder_, box, verdict,
+                                nullptr, error, checker_, test.answer_path);
   remove_file(fed);
   return judged;
 }
@@ -169,8 +179,8 @@ bool TestJudge::finish(std::vector<TestVerdict>* verdicts, std::string* error) {
 
 bool judge_tests(const Solution& solution, const Limits& limits, const std::vector<TestCase>& tests,
                  int jobs, const std::string& work_folder, std::vector<TestVerdict>* verdicts,
-                 std::string* error, TestJudged on_judged) {
-  TestJudge judge(solution, limits, tests, jobs, work_folder, std::move(on_judged));
+                 std::string* error, TestJudged on_judged, const OutputChecker* checker) {
+  TestJudge judge(solution, limits, tests, jobs, work_folder, std::move(on_judged), checker);
   for (std::size_t k = 0; k < tests.size(); ++k) judge.ready(k);
   return judge.finish(verdicts, error);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testsets/judging/limits.h"
+#include "testsets/judging/output_checker.h"
 #include "testsets/judging/solution.h"
 #include "testsets/judging/verdict.h"
 
@@ -32,11 +33,14 @@ std::uint64_t output_bound(std::uint64_t answer_bytes);
 // Runs solution on input with limits (its output bound set from expected),
 // in a scratch folder made under work_folder, in the worker's box, and
 // decides the verdict against expected. output, if given, gets what it
-// wrote. False with error when the run could not be started (or its files
-// made).
+// wrote. With a checker, a run that ended well is AC or WA as the checker
+// says on input_path and answer_path (the file of expected). False with
+// error when the run could not be started (or its files made), or the
+// checker failed.
 bool judge_one(const Solution& solution, Limits limits, const std::string& input_path,
                const std::string& expected, const std::string& work_folder, int box,
-               TestVerdict* verdict, std::string* output, std::string* error);
+               TestVerdict* verdict, std::string* output, std::string* error,
+               const OutputChecker* checker = nullptr, const std::string& answer_path = {});
 
 // Told of each test as soon as it is judged, from the thread that judged
 // it: the test's index in the list and its verdict.
@@ -49,7 +53,8 @@ using TestJudged = std::function<void(std::size_t index, const TestVerdict& verd
 class TestJudge {
  public:
   TestJudge(const Solution& solution, const Limits& limits, std::vector<TestCase> tests, int jobs,
-            std::string work_folder, TestJudged on_judged = {});
+            std::string work_folder, TestJudged on_judged = {},
+            const OutputChecker* checker = nullptr);
   ~TestJudge();
   TestJudge(const TestJudge&) = delete;
   TestJudge& operator=(const TestJudge&) = delete;
@@ -74,6 +79,7 @@ class TestJudge {
   const std::vector<TestCase> tests_;
   const std::string work_folder_;
   const TestJudged on_judged_;
+  const OutputChecker* const checker_;
   std::vector<TestVerdict> verdicts_;
   std::mutex lock_;
   std::condition_variable wake_;
@@ -92,4 +98,5 @@ class TestJudge {
 // signal to the tool stopped the work (error empty then).
 bool judge_tests(const Solution& solution, const Limits& limits, const std::vector<TestCase>& tests,
                  int jobs, const std::string& work_folder, std::vector<TestVerdict>* verdicts,
-                 std::string* error, TestJudged on_judged = {});
+                 std::string* error, TestJudged on_judged = {},
+                 const OutputChecker* checker = nullptr);

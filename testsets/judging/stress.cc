@@ -55,7 +55,8 @@ class Stress {
                              error) &&
            (fed_path_ == batch_path_ || write_lf_copy(batch_path_, fed_path_, error)) &&
            judge_one(request_.solution, request_.limits, fed_path_, trial->expected,
-                     request_.work_folder, 0, &trial->verdict, &trial->found, error);
+                     request_.work_folder, 0, &trial->verdict, &trial->found, error,
+                     request_.checker, answers_path_);
   }
 
   bool try_instances(const std::vector<Instance>& instances, Trial* trial, std::string* error) {

@@ -13,6 +13,7 @@
 #include "common/test_set.h"
 #include "testsets/judging/instance.h"
 #include "testsets/judging/limits.h"
+#include "testsets/judging/output_checker.h"
 #include "testsets/judging/solution.h"
 #include "testsets/judging/verdict.h"
 #include "testsets/package/line_ends.h"
@@ -30,6 +31,9 @@ struct StressRequest {
   std::function<void(long tried)> on_batch;
   // The line ends the solution is fed (the instances are drawn in CR LF).
   LineEnds line_ends = LineEnds::kLf;
+  // The problem's own output checker, where it has one: the judge of each
+  // run that ends well, the reference solver's answers its answer file.
+  const OutputChecker* checker = nullptr;
 };
 
 struct StressOutcome {
