@@ -240,4 +240,37 @@ TEST(PackageRun, SubmissionsAreEachJudgedAgainstTheirFoldersVerdict) {
       << given.standard_output << given.standard_error;
 }
 
+// The failing tests' inputs are kept as the solution was fed them (LF, as
+// a package holds them), each with its answers, and with the generate line
+// that makes them again; a file already there is the user's and stays.
+TEST(PackageRun, KeepsTheFailingTestsInputsAsFed) {
+  TempFolder folder;
+  make_package(folder.path(), "kattis", "1-4");
+  const std::string wrong = write_solution(folder / "wrong.py", kWrongTea).string();
+  fs::create_directories(folder / "kept");
+  write_file(folder / "kept" / "tea-02.in", "mine\n");
+  const ProgramRun run =
+      run_tool({"run", "tea", wrong, "--tests", "1-4", "--keep-failing", "kept"}, folder.path());
+  EXPECT_EQ(run.exit_status, 1) << run.standard_error;
+  const std::size_t summary = run.standard_output.find("\nAC ");
+  ASSERT_NE(summary, std::string::npos) << run.standard_output;
+  const std::string tail = run.standard_output.substr(summary);
+  EXPECT_NE(tail.find("\nkept: kept/tea-02.in is there already, left as it is\n"),
+            std::string::npos)
+      << tail;
+  EXPECT_NE(tail.find("\nkept: testsets generate tea --tests "), std::string::npos) << tail;
+  EXPECT_EQ(read_file(folder / "kept" / "tea-02.in"), "mine\n");
+  int kept = 0;
+  for (const char* test : {"01", "03", "04"}) {
+    if (!fs::exists(folder / "kept" / ("tea-" + std::string(test) + ".in"))) continue;
+    ++kept;
+    const fs::path secret = folder / "sets" / "tea" / "data" / "secret";
+    EXPECT_EQ(read_file(folder / "kept" / ("tea-" + std::string(test) + ".in")),
+              read_file(secret / (std::string(test) + ".in")));
+    EXPECT_EQ(read_file(folder / "kept" / ("tea-" + std::string(test) + ".ans")),
+              read_file(secret / (std::string(test) + ".ans")));
+  }
+  EXPECT_GT(kept, 0) << run.standard_output;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // then the summary. Exit 0 when every test is AC, 1 otherwise, 2 on bad
 // usage.
 #include "testsets/commands/command.h"
+#include "testsets/commands/failing_tests.h"
 #include "testsets/commands/limit_options.h"
 #include "testsets/commands/run_display.h"
 #include "testsets/commands/run_package.h"
@@ -46,7 +47,7 @@ constexpr const char* kUsage =
     "SECONDS] "
     "[--memory-limit MIB] [--processes N] [--isolation best|strict] [--box-ids FIRST] [--jobs N] "
     "[--eol lf|crlf] [--format text|json] [--dir DIR [--layout LAYOUT]] [--extra-tests DIR] "
-    "[--small-tests] [--checker SOURCE]";
+    "[--small-tests] [--checker SOURCE] [--keep-failing DIR]";
 
 struct RunChoice {
   std::string program;
@@ -62,7 +63,8 @@ struct RunChoice {
   bool small_tests = false;
   // The folder of solutions by verdict; empty: the package's own.
   std::optional<std::string> submissions;
-  std::optional<std::string> checker;  // the output checker's source, over the package's
+  std::optional<std::string> checker;       // the output checker's source, over the package's
+  std::optional<std::string> keep_failing;  // where the failing tests are kept
 };
 
 // The tests' files in the package at DIR/PROGRAM; false after reporting the
@@ -237,6 +239,36 @@ std::string isolation_words() {
          "; " + isolation.cgroup_note + "; " + isolation.limits_note;
 }
 
+// --keep-failing: the tests the run judged, found again where they are
+// (the package's, or those made in the work folder), and those that failed
+// kept; what was kept said after the report (on standard error beside
+// JSON). False after reporting a failure.
+bool keep_judged_failing(const RunChoice& choice, const ProblemProfile& program,
+                         const std::vector<int>& numbers, const std::vector<ExtraTest>& extras,
+                         const PackagePlace* place, const std::string& work_folder,
+                         const RunReport& report, bool text) {
+  std::vector<TestCase> tests;
+  if (place != nullptr) {
+    if (!package_tests(choice, *place, numbers, &tests)) return false;
+    if (!choice.tests) package_extra_tests(choice, *place, &tests);
+    if (const std::optional<TestCase> sample = package_sample(*place)) tests.push_back(*sample);
+  } else {
+    std::vector<int> all = numbers;
+    for (std::size_t k = 0; k < extras.size(); ++k)
+      all.push_back(kTestCount + 1 + static_cast<int>(k));
+    tests = tests_made_in(program, all, work_folder + "/sets", report.line_ends);
+    tests.push_back({0, work_folder + "/sample.in", work_folder + "/sample.ans",
+                     report.line_ends == LineEnds::kLf});
+  }
+  std::vector<TestVerdict> verdicts = report.sample;
+  verdicts.insert(verdicts.end(), report.verdicts.begin(), report.verdicts.end());
+  std::vector<std::string> lines;
+  const bool kept = keep_failing(*choice.keep_failing, choice.program, tests, verdicts, &lines);
+  for (const std::string& line : lines) std::fprintf(text ? stdout : stderr, "%s\n", line.c_str());
+  std::fflush(text ? stdout : stderr);
+  return kept;
+}
+
 // Makes the tests (and the extra ones) into folder from their checkpoints,
 // none judged yet; false after reporting a failure.
 bool make_tests_in(const ProblemProfile& program, const std::vector<int>& numbers,
@@ -357,6 +389,9 @@ int run(const RunChoice& choice) {
   if (choice.submissions && choice.submissions->empty() && !choice.folder)
     return report_usage_error("--submissions without a folder judges the package's: give --dir",
                               kUsage);
+  if (choice.submissions && choice.keep_failing)
+    return report_usage_error("--keep-failing keeps one solution's failing tests: give SOLUTION",
+                              kUsage);
   if (choice.submissions && choice.format == "json")
     return report_usage_error("--submissions reports in text alone", kUsage);
   if (choice.layout && !choice.folder)
@@ -421,6 +456,10 @@ int run(const RunChoice& choice) {
   }
   display->print(text ? text_tail(report) : json_report(report));
   if (report.interrupted) return 1;
+  if (choice.keep_failing &&
+      !keep_judged_failing(choice, *program, numbers, extras, choice.folder ? &place : nullptr,
+                           work.path(), report, text))
+    return 1;
   for (const std::vector<TestVerdict>* verdicts : {&report.sample, &report.verdicts}) {
     for (const TestVerdict& verdict : *verdicts) {
       if (verdict.verdict != Verdict::kAccepted) return 1;
@@ -475,6 +514,10 @@ std::function<int()> declare(CLI::App& app) {
                  "against the verdict its folder expects; exit 1 on any that differs")
       ->expected(0, 1)
       ->default_str("");
+  app.add_option("--keep-failing", choice->keep_failing,
+                 "keep the inputs of the tests not AC in DIR (made where missing), as the "
+                 "solution was fed them, each with its answers: PROGRAM-NN.in and .ans; a file "
+                 "there already stays as it is");
   app.add_option("--checker", choice->checker,
                  "the output checker (a source or a program) in the Kattis output validator's "
                  "interface: run as CHECKER INPUT ANSWER FEEDBACK_DIR with the output on its "
