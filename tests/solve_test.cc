@@ -111,6 +111,12 @@ TEST(SolveCommand, AnswersHandWrittenFiles) {
       {"tree", "1", "", 1, "in.txt:1:2: a number is missing at the end of the file\n"},
       {"tree", "2\r\n2 1 2", "YES\r\n", 1,
        "in.txt:2:6: a number is missing at the end of the file\n"},
+      // A token last in the file that the reader passed over as the rest of
+      // a line is not where it stopped; one it took is.
+      {"tree", "1 x", "", 1, "in.txt:1:4: a number is missing at the end of the file\n"},
+      {"wheel", "2\n4 1 2 2 3 3 1 1 4 2 4 3 4 x", "NO\r\n", 1,
+       "in.txt:2:28: a number is missing at the end of the file\n"},
+      {"tree", "1\n2 1 x", "", 1, "in.txt:2:5: invalid number 'x'\n"},
       // The reader takes a run of more than 255 bytes as tokens of 255.
       {"tea", "1\r\n" + std::string(255, '0') + "x\r\n", "", 1,
        "in.txt:2:256: invalid number 'x'\n"},

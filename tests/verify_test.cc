@@ -113,6 +113,10 @@ TEST(VerifyPackage, RefusesATestShapedFileNoTestNames) {
   EXPECT_NE(run.out.find("73.in: a test's file, but no test of the set names it"),
             std::string::npos)
       << run.out;
+  EXPECT_NE(run.out.find("\nhint: a test of the setter's own goes as an .in file into " +
+                         (out / "tea-tests").string() + ", which generate checks"),
+            std::string::npos)
+      << run.out;
 }
 
 // A package that is a git repository gives no line about .git; other extra

@@ -62,15 +62,62 @@ std::string printable(const std::string& token) {
   return shown;
 }
 
+TextFile probe_input, probe_answers;
+
+// Where the frame's reading of text stops, as it reads a file of it; nullopt
+// when it reads it all, or the file to read cannot be made.
+std::optional<std::uint64_t> stop_offset_in(const std::string& text, DecideInstance decide) {
+  PrivateFolder folder;
+  std::string error;
+  if (!folder.create_temporary("testsets-solve.", &error)) return std::nullopt;
+  const std::string input = folder.path() + "/probe.in";
+  if (!write_whole_file(input, text, &error)) return std::nullopt;
+  std::optional<std::uint64_t> offset;
+  try {
+    open_test_input(probe_input, input);
+    create_for_writing(probe_answers, folder.path() + "/probe.ans");
+    io_check();
+    answer_instances(probe_input, probe_answers, decide);
+  } catch (const StoppedRun&) {
+    if (probe_input.mode == FileMode::kInput) offset = read_offset(probe_input);
+  }
+  if (probe_input.mode != FileMode::kClosed) close_file(probe_input);
+  if (probe_answers.mode != FileMode::kClosed) close_file(probe_answers);
+  io_result = 0;
+  return offset;
+}
+
+// The end of bytes as a stop position: a number missing there.
+StopPosition end_of(std::string_view bytes) {
+  StopPosition end{1, 1, std::string()};
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const bool line_end =
+        bytes[k] == '\r' || (bytes[k] == '\n' && (k == 0 || bytes[k - 1] != '\r'));
+    if (line_end) ++end.line;
+    end.column = bytes[k] == '\r' || bytes[k] == '\n' ? 1 : end.column + 1;
+  }
+  return end;
+}
+
 // Where the reading of input stopped, in words: the line, column and token
 // where a number could not be read, else what failed.
-void report_stop(const SolveInput& input, std::uint64_t offset, std::uint16_t code) {
+void report_stop(const SolveInput& input, std::uint64_t offset, std::uint16_t code,
+                 DecideInstance decide) {
   if (code != kInvalidNumericFormat) {
     report_line("%s: reading stopped: %s\n", input.shown.c_str(),
                 run_time_error_words(code).c_str());
     return;
   }
-  const StopPosition stop = stop_position_in(input.bytes, offset);
+  StopPosition stop = stop_position_in(input.bytes, offset);
+  // A stop at the very end after a token: the reader took that token, or
+  // passed over it as the rest of a line and then found no number. With a
+  // line end added, a token taken still stops the reading there, and a
+  // token passed over lets the reading go on to the new end.
+  if (!stop.token.empty() && offset == input.bytes.size()) {
+    const std::optional<std::uint64_t> probe =
+        stop_offset_in(std::string(input.bytes) + "\n", decide);
+    if (probe && *probe == input.bytes.size() + 1) stop = end_of(input.bytes);
+  }
   // A token is quoted up to a length that fits a line.
   constexpr std::size_t kQuotedLength = 20;
   static_assert(kQuotedLength < StopPosition::kTokenKept);
@@ -113,7 +160,7 @@ bool answer_file(const SolveInput& input, TextFile& answers, const SolveOptions&
         solve_input.mode == FileMode::kInput ? read_offset(solve_input) : 0;
     if (solve_input.mode != FileMode::kClosed) close_file(solve_input);
     io_result = 0;
-    report_stop(input, offset, stopped.code);
+    report_stop(input, offset, stopped.code, options.program->decide_instance);
     return false;
   }
 }

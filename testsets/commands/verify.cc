@@ -530,6 +530,14 @@ int run_verify(const VerifyOptions& options) {
     std::sort(findings[i].extra.begin(), findings[i].extra.end());
     std::sort(findings[i].extra_tests.begin(), findings[i].extra_tests.end());
     note_other_layout(options.form, problems[i], findings[i]);
+    if (!findings[i].extra_tests.empty()) {
+      findings[i].hints.push_back(
+          "hint: a test of the setter's own goes as an .in file into " +
+          options.extra_tests_folder.value_or(
+              setter_tests_folder(options.folder, requests[i].program->name)) +
+          ", which generate checks, answers and adds after the 72; a package made with "
+          "--small-tests is verified with it too");
+    }
   }
   if (options.json) {
     print_json(findings);
