@@ -43,8 +43,13 @@ bool process_naming(const std::string& text, const std::string& also = "") {
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline");
-    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A process may end while it is read: its line is then empty.
+    std::string line;
+    const int file = ::open((entry.path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    char block[4096];
+    for (ssize_t got; file >= 0 && (got = ::read(file, block, sizeof block)) > 0;)
+      line.append(block, static_cast<std::size_t>(got));
+    if (file >= 0) ::close(file);
     if (line.find(text) != std::string::npos && line.find(also) != std::string::npos) return true;
   }
   return false;

@@ -8,6 +8,7 @@
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -24,6 +25,20 @@ constexpr unsigned kArchitecture = AUDIT_ARCH_S390X;
 #else
 #error "the box's filter names this processor's architecture"
 #endif
+
+// The architectures whose calls this processor also takes, refused.
+#if defined(__x86_64__)
+constexpr std::array<unsigned, 1> kForbiddenForeign{AUDIT_ARCH_I386};
+#elif defined(__aarch64__)
+constexpr std::array<unsigned, 1> kForbiddenForeign{AUDIT_ARCH_ARM};
+#elif defined(__s390x__)
+constexpr std::array<unsigned, 1> kForbiddenForeign{AUDIT_ARCH_S390};
+#else
+constexpr std::array<unsigned, 0> kForbiddenForeign{};
+#endif
+// The steps from the architecture's test to the first call's, past those
+// for the foreign ones.
+constexpr unsigned char kForeignSteps = 2 * kForbiddenForeign.size() + 1;
 
 // Refused with EPERM.
 constexpr long kRefused[] = {
@@ -47,13 +62,24 @@ std::vector<sock_filter> filter_program() {
   const unsigned errno_permission = SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA);
   const unsigned errno_missing = SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA);
   std::vector<sock_filter> program{
-      // Another architecture's calls (a 32-bit program here) are not the
-      // numbers below: none is allowed.
       statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      jump(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
-      statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-      statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      jump(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, kForeignSteps, 0),
   };
+  // A 32-bit program's calls on a 64-bit processor are not the numbers
+  // below: it may not run. Any other architecture's are the emulator's
+  // own (this launcher under qemu-user: the host's calls it makes for the
+  // program), which the filter cannot read as the program's: they pass.
+  for (const unsigned foreign : kForbiddenForeign) {
+    program.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, foreign, 0, 1));
+    program.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+  }
+  program.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  program.push_back(statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+#if defined(__x86_64__)
+  // The x32 calls, numbered from bit 30 on: no contest's program is built so.
+  program.push_back(jump(BPF_JMP | BPF_JGE | BPF_K, 0x40000000u, 0, 1));
+  program.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+#endif
   for (const long call : kRefused) {
     program.push_back(jump(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1));
     program.push_back(statement(BPF_RET | BPF_K, errno_permission));
