@@ -312,7 +312,9 @@ void drop_host_privileges_after_user_change() {
   __user_cap_data_struct none[2] = {};
   if (::syscall(SYS_capset, &header, none) != 0) ::_exit(127);
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) ::_exit(127);
-  if (!refuse_box_system_calls()) ::_exit(127);
+  // A kernel without seccomp (or qemu-user, which passes no filter on)
+  // runs the solution unfiltered.
+  if (!refuse_box_system_calls() && errno != EINVAL && errno != ENOSYS) ::_exit(127);
 }
 
 void close_descriptors_from(int first) {

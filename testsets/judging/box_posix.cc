@@ -64,7 +64,9 @@ void become_box_user(const BoxSpec& spec) {
 }  // namespace
 
 [[noreturn]] void become_program(const BoxSpec& spec, const char* home) {
-  ::setsid();
+  // A session of its own inside the box; in the host's view it stays in
+  // the launcher's, the process group the tool kills whole.
+  if (spec.own_view) ::setsid();
   default_signals();
   set_limits(spec);
   drop_host_privileges_before_user_change();
@@ -94,8 +96,6 @@ bool run_in_host_view(const BoxSpec& spec, BoxEnd* end) {
     end->error = std::string("cannot wait for the solution: ") + std::strerror(errno);
     return false;
   }
-  // What it left in its session goes with it.
-  ::kill(-pid, SIGKILL);
   end->started = true;
   return true;
 }

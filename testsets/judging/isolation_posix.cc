@@ -1,5 +1,6 @@
-// What a POSIX host isolates, found once by starting a box that runs
-// /bin/true, and the promises it cannot keep, in words.
+// What a POSIX host isolates, found once by starting a box that runs a
+// program built as the solutions are (the launcher itself), and the
+// promises it cannot keep, in words.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,8 +24,12 @@ bool own_view_runs(std::string* note) {
     *note = path_error(scratch);
     return false;
   }
+  // The launcher itself, a program built as the solutions are: where the
+  // box cannot run one (under an emulator, whose target programs stand
+  // outside it), it has no view of its own to give.
   Launch probe;
-  probe.command = {"/bin/true"};
+  probe.command = {launcher_path(), "--probe"};
+  probe.visible_files = {launcher_path()};
   probe.input_path = "/dev/null";
   probe.output_path = folder.path() + "/output";
   probe.scratch_folder = scratch;
@@ -36,7 +41,7 @@ bool own_view_runs(std::string* note) {
     return false;
   }
   if (figures.exit_status != 0) {
-    *note = "/bin/true failed in it";
+    *note = "a program of the solutions' kind failed in it";
     return false;
   }
   return true;
@@ -50,7 +55,7 @@ std::vector<std::string> promises_not_kept(const Isolation& found) {
                        "and the host's sockets and network among them");
     not_kept.push_back("CPU time of the processes it does not wait for");
     not_kept.push_back("a user of its own: it runs as the caller");
-    if (::geteuid() == 0) not_kept.push_back("a process limit: root is bound by none");
+    not_kept.push_back("a process limit: the caller's user counts all its own processes");
   }
   if (!found.cgroup) {
     not_kept.push_back(found.sandbox

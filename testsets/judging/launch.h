@@ -60,6 +60,10 @@ struct Isolation {
 };
 const Isolation& host_isolation();
 
+// The launcher every run starts from (POSIX hosts): TESTSETS_LAUNCHER, else
+// testsets-launcher beside the tool; empty when there is none.
+const std::string& launcher_path();
+
 // For tests: forgo the box's own view or the cgroup even where they run.
 void disable_isolation(bool sandbox, bool cgroup);
 

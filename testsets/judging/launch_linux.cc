@@ -32,6 +32,18 @@
 #include "testsets/judging/launch.h"
 #include "testsets/judging/memory_cgroup.h"
 
+const std::string& launcher_path() {
+  static const std::string path = [] {
+    const char* named = std::getenv("TESTSETS_LAUNCHER");
+    if (named != nullptr && *named != '\0') return std::string(named);
+    std::string beside = own_program_path();
+    if (beside.empty()) return beside;
+    beside = beside.substr(0, beside.rfind('/') + 1) + "testsets-launcher";
+    return ::access(beside.c_str(), X_OK) == 0 ? beside : std::string();
+  }();
+  return path;
+}
+
 namespace {
 
 bool sandbox_disabled = false;
@@ -48,20 +60,6 @@ double now_seconds() {
 }
 
 bool as_root() { return ::geteuid() == 0; }
-
-// The launcher (launcher_main.cc): TESTSETS_LAUNCHER, else the one beside
-// the tool; empty when there is none.
-const std::string& launcher_path() {
-  static const std::string path = [] {
-    const char* named = std::getenv("TESTSETS_LAUNCHER");
-    if (named != nullptr && *named != '\0') return std::string(named);
-    std::string beside = own_program_path();
-    if (beside.empty()) return beside;
-    beside = beside.substr(0, beside.rfind('/') + 1) + "testsets-launcher";
-    return ::access(beside.c_str(), X_OK) == 0 ? beside : std::string();
-  }();
-  return path;
-}
 
 // The namespaces each worker's boxes join, made once and held for the
 // tool's life by a launcher in hold mode: its network of loopback alone and
@@ -146,7 +144,9 @@ BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup,
                                   : limits.memory_bytes + limits.address_slack_bytes;
   // In a user namespace of its own the box's init and the solution count
   // among the user's processes; as root the box user has only the run's.
-  spec.processes = limits.processes + (own_view && !as_root() ? 2 : 0);
+  // In the host's view the user's count holds every process it has, the
+  // solution's few among them: no bound there.
+  spec.processes = own_view ? limits.processes + (as_root() ? 0 : 2) : 0;
   spec.command = launch.command;
   if (use_cgroup) spec.leave_cgroup_to = cgroup_parent_procs;
   spec.joins_box = own_view && holder >= 0;
@@ -307,8 +307,11 @@ bool collect(pid_t pid, WaitEnd waited, std::string report, Prepared& prepared,
     collect_later(pid);
   } else {
     wait_for_exit(pid, &status, &usage);
-    ::kill(-pid, SIGKILL);
   }
+  // What the run left in the launcher's process group goes with it (in the
+  // host's view, a child the solution left behind; the launcher itself has
+  // reported, or ended).
+  ::kill(-pid, SIGKILL);
   if (cgroup != nullptr) cgroup->kill_all();
   BoxEnd end;
   const bool reported = read_report(prepared.report[0], std::move(report), &end);

@@ -19,6 +19,8 @@
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--hold-box") == 0) return hold_box(argv[2]);
+  // The probe of a box: a program built as the solutions are runs in it.
+  if (argc == 2 && std::strcmp(argv[1], "--probe") == 0) return 0;
   BoxSpec spec;
   if (!read_box_words(argc - 1, argv + 1, &spec)) return 125;
   // The words held the host's paths; the box's /proc shows its first
