@@ -476,9 +476,11 @@ std::vector<std::string> layout_names() {
 
 // What --help ends with: the exit statuses, and what becomes of what is there.
 constexpr const char* kFooter =
-    "Exit status: 0 when every test is AC; 1 when a test is not, or the solution or the tests "
-    "cannot be made ready; 2 on bad usage.\n"
-    "Nothing is written outside a private folder under TMPDIR, removed at the end.";
+    "Exit status: 0 when every test (the sample too) is AC, or with --submissions when every "
+    "solution gets the verdict its folder expects; 1 when one does not, or a solution or the "
+    "tests cannot be made ready; 2 on bad usage.\n"
+    "Nothing is written outside a private folder under TMPDIR, removed at the end, but the "
+    "failing tests --keep-failing keeps (beside, never over, a file already there).";
 
 std::function<int()> declare(CLI::App& app) {
   app.footer(kFooter);
