@@ -390,6 +390,24 @@ TEST(GeneratePackage, StatementPdfIsTheSettersOwnOrSetFromTheirLatex) {
   EXPECT_EQ(kept.status, 0) << kept.out;
 }
 
+// Tests made before and no longer asked for stay, as the setter's files do,
+// and each is named, since a judge would take it for a test.
+TEST(GeneratePackage, NamesTestsThePackageNoLongerHolds) {
+  TempFolder out;
+  const std::string generate =
+      "generate tea --layout kattis --tests 1 --out " + out.path().string();
+  ASSERT_EQ(run_tool(generate + " --small-tests").status, 0);
+  const ToolRun again = run_tool(generate);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.err.find("note: " + (out / "tea").string() +
+                           "/data/secret/75.in is shaped as a test but is none of the package's"),
+            std::string::npos)
+      << again.err;
+  EXPECT_TRUE(fs::exists(out / "tea" / "data" / "secret" / "75.in"));
+  EXPECT_EQ(run_tool("verify tea --layout kattis --tests 1 --dir " + out.path().string()).status,
+            1);
+}
+
 TEST(GeneratePackage, KattisDescriptionsTellWhatEachTestHolds) {
   TempFolder out;
   ASSERT_EQ(run_tool("generate tree --layout kattis --out " + out.path().string()).status, 0);

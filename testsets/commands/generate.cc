@@ -161,6 +161,36 @@ bool folder_fits_archive(const PackageForm& form, const ProblemFacts& problem,
   return false;
 }
 
+// Files the folder package keeps that are shaped as tests but are none of
+// its tests (data/secret/76.in once the small tests are left out): the
+// setter's to keep, but a judge would take each for a test, so each is
+// named.
+void note_stray_tests(const GenerateOptions& options, const ProblemFacts& problem,
+                      const Package& package) {
+  const std::vector<std::string> paths = package_paths(options.form, problem);
+  const std::set<std::string> named(paths.begin(), paths.end());
+  const std::set<std::string> shapes = test_shapes(options.form, problem);
+  const std::filesystem::path staging = host_path(package.staging());
+  std::error_code failure;
+  std::set<std::string> strays;  // in name order
+  for (std::filesystem::recursive_directory_iterator walk(staging, failure), end;
+       !failure && walk != end; walk.increment(failure)) {
+    const std::string relative = walk->path().lexically_relative(staging).generic_string();
+    if (!walk->is_directory(failure) && named.count(relative) == 0 &&
+        shapes.count(shape_of(relative)) != 0) {
+      strays.insert(relative);
+    }
+  }
+  for (const std::string& relative : strays) {
+    report_error("note: " + package.folder_package() + "/" + relative +
+                 " is shaped as a test but is none of the package's, which a judge would take "
+                 "it for: a test of the setter's own goes as an .in file into " +
+                 (options.extra_tests_folder
+                      ? *options.extra_tests_folder
+                      : setter_tests_folder(options.out_folder, std::string(problem.name))));
+  }
+}
+
 bool begin_package(const GenerateOptions& options, const ProblemFacts& problem, Package& package,
                    std::vector<std::string>* kept, std::string* error) {
   // A repair keeps the package's other tests: they and the new ones must be
@@ -177,6 +207,7 @@ bool begin_package(const GenerateOptions& options, const ProblemFacts& problem, 
   for (const int test : extra_test_numbers(problem)) written.push_back(test);
   const std::set<std::string> replaced = paths_written(options.form, problem, written);
   if (!options.form.zip && !package.keep_other_files(replaced, error)) return false;
+  if (!options.form.zip) note_stray_tests(options, problem, package);
   // An archive over an edited folder package holds the folder as it stands:
   // the setter's files and defaults, and the tool's own made afresh.
   if (options.form.zip && folder_fits_archive(options.form, problem, package) &&

@@ -175,31 +175,6 @@ void check_test(const PackageForm& form, const ProblemFacts& problem, int test,
   }
 }
 
-// A path with each run of digits as one '#': "data/secret/#.in" for every
-// test's input file of a kattis package, whatever its number.
-std::string shape_of(std::string_view path) {
-  std::string shape;
-  for (std::size_t k = 0; k < path.size(); ++k) {
-    const bool digit = path[k] >= '0' && path[k] <= '9';
-    if (!digit) {
-      shape += path[k];
-    } else if (k == 0 || path[k - 1] < '0' || path[k - 1] > '9') {
-      shape += '#';
-    }
-  }
-  return shape;
-}
-
-// The shapes of the paths the layout gives the set's tests.
-std::set<std::string> test_shapes(const PackageForm& form, const ProblemFacts& problem) {
-  std::set<std::string> shapes;
-  for (int test = 1; test <= kTestCount; ++test) {
-    for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer})
-      shapes.insert(shape_of(form.layout->test_path(problem, test, kind)));
-  }
-  return shapes;
-}
-
 // Whether an archive's entry stands in a version-control folder
 // (".git/..." or "tree/.git/...").
 bool in_version_control_folder(const std::string& name) {

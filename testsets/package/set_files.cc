@@ -65,6 +65,28 @@ std::set<std::string> paths_written(const PackageForm& form, const ProblemFacts&
   return paths;
 }
 
+std::string shape_of(std::string_view path) {
+  std::string shape;
+  for (std::size_t k = 0; k < path.size(); ++k) {
+    const bool digit = path[k] >= '0' && path[k] <= '9';
+    if (!digit) {
+      shape += path[k];
+    } else if (k == 0 || path[k - 1] < '0' || path[k - 1] > '9') {
+      shape += '#';
+    }
+  }
+  return shape;
+}
+
+std::set<std::string> test_shapes(const PackageForm& form, const ProblemFacts& problem) {
+  std::set<std::string> shapes;
+  for (int test = 1; test <= kTestCount; ++test) {
+    for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer})
+      shapes.insert(shape_of(form.layout->test_path(problem, test, kind)));
+  }
+  return shapes;
+}
+
 std::string archive_folder(const PackageForm& form, const ProblemFacts& problem) {
   return form.layout->archive_root == ArchiveRoot::kPackageFolder ? std::string(problem.name)
                                                                   : std::string();

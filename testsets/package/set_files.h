@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/test_set.h"
@@ -25,6 +26,14 @@ std::vector<std::string> package_paths(const PackageForm& form, const ProblemFac
 // written under first.
 std::set<std::string> paths_written(const PackageForm& form, const ProblemFacts& problem,
                                     const std::vector<int>& tests);
+
+// A path with each run of digits as one '#': "data/secret/#.in" for every
+// test's input file of a kattis package, whatever its number.
+std::string shape_of(std::string_view path);
+
+// The shapes of the paths the layout gives tests: a file of one of them
+// that no test of the package names is one a judge would take for a test.
+std::set<std::string> test_shapes(const PackageForm& form, const ProblemFacts& problem);
 
 // The folder the archive holds the package's files in: empty for its root.
 std::string archive_folder(const PackageForm& form, const ProblemFacts& problem);
