@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -127,6 +128,18 @@ BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup,
   // could not reach its program and folder.
   if (own_view) spec.user = spec.group = box_user_id(launch.box);
   spec.shown_files = launch.visible_files;
+  spec.command = launch.command;
+  // Its files named from the root: in the host's view the program starts in
+  // its own folder, where a name relative to the tool's would lead nowhere.
+  for (std::string& file : spec.shown_files) {
+    if (file.empty() || file[0] == '/') continue;
+    std::error_code failure;
+    const std::string absolute = std::filesystem::absolute(file, failure).string();
+    for (std::string& word : spec.command) {
+      if (word == file) word = absolute;
+    }
+    file = absolute;
+  }
   spec.folder = launch.scratch_folder;
   spec.writable_box = launch.writable_folder;
   if (!own_view && !launch.writable_folder.empty()) spec.folder = launch.writable_folder;
@@ -147,7 +160,6 @@ BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup,
   // In the host's view the user's count holds every process it has, the
   // solution's few among them: no bound there.
   spec.processes = own_view ? limits.processes + (as_root() ? 0 : 2) : 0;
-  spec.command = launch.command;
   if (use_cgroup) spec.leave_cgroup_to = cgroup_parent_procs;
   spec.joins_box = own_view && holder >= 0;
   // Without a cgroup the box's init holds the whole tree to the bound.

@@ -108,7 +108,13 @@ Edges joined(Edges edges, const Edges& more) {
 // count edges with ends anywhere in 1 ... n, self-loops and repeats among them.
 Edges random_edges(int n, int count) {
   Edges edges;
-  for (int k = 0; k < count; ++k) edges.emplace_back(1 + below(n), 1 + below(n));
+  for (int k = 0; k < count; ++k) {
+    // Drawn one after the other, in the order the group's bytes were locked
+    // in (a call's arguments are evaluated in an order each compiler picks).
+    const int second = 1 + below(n);
+    const int first = 1 + below(n);
+    edges.emplace_back(first, second);
+  }
   return edges;
 }
 
