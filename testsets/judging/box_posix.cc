@@ -18,8 +18,16 @@ namespace {
 // Open files a solution may hold at once.
 constexpr rlim_t kOpenFiles = 256;
 
-void set_limit(int resource, rlim_t soft, rlim_t hard) {
-  const rlimit limit{soft, hard};
+// A bound in the host's own width: one past what rlim_t holds (four
+// gibibytes and more, where it has 32 bits) is no bound at all, not the
+// bound's low bits.
+rlim_t host_bound(std::uint64_t value) {
+  return value >= static_cast<std::uint64_t>(RLIM_INFINITY) ? RLIM_INFINITY
+                                                           : static_cast<rlim_t>(value);
+}
+
+void set_limit(int resource, std::uint64_t soft, std::uint64_t hard) {
+  const rlimit limit{host_bound(soft), host_bound(hard)};
   if (::setrlimit(resource, &limit) != 0) ::_exit(127);
 }
 

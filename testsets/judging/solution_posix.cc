@@ -23,6 +23,10 @@ const Limits kCompilerLimits = [] {
   limits.time_seconds = 60;
   limits.memory_bytes = 2ull << 30;
   limits.output_bytes = 256ull << 20;
+  // A compiler's own runtime reserves more than it uses (javac's JVM: its
+  // heap, a class space of a gibibyte, its code cache), where an
+  // address-space bound holds it.
+  limits.address_slack_bytes = 2ull << 30;
   return limits;
 }();
 
