@@ -23,7 +23,7 @@ constexpr rlim_t kOpenFiles = 256;
 // bound's low bits.
 rlim_t host_bound(std::uint64_t value) {
   return value >= static_cast<std::uint64_t>(RLIM_INFINITY) ? RLIM_INFINITY
-                                                           : static_cast<rlim_t>(value);
+                                                            : static_cast<rlim_t>(value);
 }
 
 void set_limit(int resource, std::uint64_t soft, std::uint64_t hard) {
