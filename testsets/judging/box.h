@@ -1,5 +1,5 @@
 // The box a solution runs in on POSIX hosts, as the launcher makes it: what
-// the tool asks for (BoxSpec, passed on the launcher's command line), and
+// the tool asks for (BoxRequest, passed on the launcher's command line), and
 // the two ways to run a program in it. The launcher has the caller's
 // privileges and stays outside whatever the solution can reach; it reports
 // the run's end and the usage of every process the run started.
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-struct BoxSpec {
+struct BoxRequest {
   int report_descriptor = 3;  // where the launcher writes its one line
   // A box of its own (namespaces, a view of its own); otherwise the program
   // runs in the host's view with limits alone.
@@ -53,10 +53,10 @@ struct BoxSpec {
   std::vector<std::string> command;  // the program (absolute) and its arguments
 };
 
-// The launcher's words for spec, after its own path; and the spec read
+// The launcher's words for request, after its own path; and the request read
 // back from them (false on words it does not know).
-std::vector<std::string> box_words(const BoxSpec& spec);
-bool read_box_words(int count, char** words, BoxSpec* spec);
+std::vector<std::string> box_words(const BoxRequest& request);
+bool read_box_words(int count, char** words, BoxRequest* request);
 
 // How a boxed run ended: the program's wait status and the usage of every
 // process of the run together, or the reason it could not be started.
@@ -74,16 +74,16 @@ struct BoxEnd {
 // Runs the program in a view of its own (box_linux.cc; box_portable.cc
 // says the host has none); false with end->error when the box cannot be
 // made.
-bool run_in_own_view(const BoxSpec& spec, BoxEnd* end);
+bool run_in_own_view(const BoxRequest& request, BoxEnd* end);
 // Runs the program in the host's view, with the limits, user and clean
 // start alone (box_posix.cc).
-bool run_in_host_view(const BoxSpec& spec, BoxEnd* end);
+bool run_in_host_view(const BoxRequest& request, BoxEnd* end);
 
 // The program's last steps, in the process that becomes it: a session of
 // its own, its limits, the box's user and no privilege, every descriptor
 // but the three standard ones closed, the fixed environment, the exec. It
 // never returns; it ends with status 127 when a step fails.
-[[noreturn]] void become_program(const BoxSpec& spec, const char* home);
+[[noreturn]] void become_program(const BoxRequest& request, const char* home);
 
 // The descriptor a joined box's holder is passed on.
 constexpr int kHolderDescriptor = 4;

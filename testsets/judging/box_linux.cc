@@ -86,11 +86,12 @@ InitEnd reap_all(pid_t program, std::uint64_t watched_bytes, const sigset_t& chi
 // (orphans come to it), and when the program ends ends the rest. Its own
 // wait by the launcher then holds the usage of all of them. Writes the
 // program's wait status (or why the box failed) to told.
-[[noreturn]] void be_init(const BoxSpec& spec, const RunMounts& mounts, bool joined, int told) {
+[[noreturn]] void be_init(const BoxRequest& request, const RunMounts& mounts, bool joined,
+                          int told) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   try {
     if (!joined) {
-      make_template_view(spec.folder, spec.writable_box);
+      make_template_view(request.folder, request.writable_box);
       bring_up_loopback();
     }
     make_run_mounts(mounts);
@@ -104,12 +105,12 @@ InitEnd reap_all(pid_t program, std::uint64_t watched_bytes, const sigset_t& chi
   sigaddset(&child_ended, SIGCHLD);
   ::sigprocmask(SIG_BLOCK, &child_ended, nullptr);
   const pid_t program = ::fork();
-  if (program == 0) become_program(spec, "/box");
+  if (program == 0) become_program(request, "/box");
   if (program < 0) {
     write_all(told, std::string("error cannot start the solution: ") + std::strerror(errno) + "\n");
     ::_exit(1);
   }
-  const InitEnd end = reap_all(program, spec.watched_memory_bytes, child_ended);
+  const InitEnd end = reap_all(program, request.watched_memory_bytes, child_ended);
   write_all(told, "status " + std::to_string(end.program_status) + " " +
                       std::to_string(end.memory_peak) + " " + (end.memory_hit ? "1" : "0") + "\n");
   ::_exit(0);
@@ -138,13 +139,14 @@ bool map_own_ids(uid_t user, gid_t group) {
 // namespace), else all of its own; then a process, IPC and host-name
 // namespace of its own and a copy of the mounts. Sets joined when the
 // holder's were joined.
-bool enter_namespaces(const BoxSpec& spec, bool* joined, std::string* error) {
+bool enter_namespaces(const BoxRequest& request, bool* joined, std::string* error) {
   const uid_t user = ::getuid();
   const gid_t group = ::getgid();
   const bool own_users = ::geteuid() != 0;
-  *joined = spec.joins_box && ::setns(kHolderDescriptor, CLONE_NEWNET | CLONE_NEWNS |
-                                                             (own_users ? CLONE_NEWUSER : 0)) == 0;
-  if (spec.joins_box) ::close(kHolderDescriptor);
+  *joined =
+      request.joins_box &&
+      ::setns(kHolderDescriptor, CLONE_NEWNET | CLONE_NEWNS | (own_users ? CLONE_NEWUSER : 0)) == 0;
+  if (request.joins_box) ::close(kHolderDescriptor);
   const int flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS |
                     (*joined ? 0 : CLONE_NEWNET | (own_users ? CLONE_NEWUSER : 0));
   if (::unshare(flags) != 0) {
@@ -159,14 +161,14 @@ bool enter_namespaces(const BoxSpec& spec, bool* joined, std::string* error) {
 }
 
 // The run's mounts, with a descriptor opened on each of its files while
-// their host paths are in reach, and the spec's command naming them where
+// their host paths are in reach, and the request's command naming them where
 // the box shows them: /program/NAME (NAME made unique where two share one).
-bool prepare_mounts(BoxSpec& spec, RunMounts* mounts, std::string* error) {
-  mounts->scratch_bytes = spec.scratch_bytes;
-  mounts->user = spec.user;
-  mounts->group = spec.group;
-  for (std::size_t k = 0; k < spec.shown_files.size(); ++k) {
-    const std::string& file = spec.shown_files[k];
+bool prepare_mounts(BoxRequest& request, RunMounts* mounts, std::string* error) {
+  mounts->scratch_bytes = request.scratch_bytes;
+  mounts->user = request.user;
+  mounts->group = request.group;
+  for (std::size_t k = 0; k < request.shown_files.size(); ++k) {
+    const std::string& file = request.shown_files[k];
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
       *error = file + ": " + std::strerror(errno);
@@ -177,11 +179,11 @@ bool prepare_mounts(BoxSpec& spec, RunMounts* mounts, std::string* error) {
       if (taken == name) name = std::to_string(k) + "-" + name;
     }
     mounts->programs.emplace_back(descriptor, name);
-    for (std::string& word : spec.command) {
+    for (std::string& word : request.command) {
       if (word == file) word = "/program/" + name;
     }
   }
-  mounts->writable_box = !spec.writable_box.empty();
+  mounts->writable_box = !request.writable_box.empty();
   return true;
 }
 
@@ -238,13 +240,13 @@ bool seal_standard_input(std::string* error) {
 
 }  // namespace
 
-bool run_in_own_view(const BoxSpec& given, BoxEnd* end) {
+bool run_in_own_view(const BoxRequest& given, BoxEnd* end) {
   if (::geteuid() != 0 && !seal_standard_input(&end->error)) return false;
-  BoxSpec spec = given;
+  BoxRequest request = given;
   RunMounts mounts;
-  if (!prepare_mounts(spec, &mounts, &end->error)) return false;
+  if (!prepare_mounts(request, &mounts, &end->error)) return false;
   bool joined = false;
-  if (!enter_namespaces(spec, &joined, &end->error)) return false;
+  if (!enter_namespaces(request, &joined, &end->error)) return false;
   // Not to be traced or read through /proc by what runs in the box.
   ::prctl(PR_SET_DUMPABLE, 0);
   int told[2];
@@ -255,7 +257,7 @@ bool run_in_own_view(const BoxSpec& given, BoxEnd* end) {
   const pid_t init = ::fork();
   if (init == 0) {
     ::close(told[0]);
-    be_init(spec, mounts, joined, told[1]);
+    be_init(request, mounts, joined, told[1]);
   }
   ::close(told[1]);
   if (init < 0) {

@@ -9,7 +9,7 @@
 #include "testsets/judging/box.h"
 #include "testsets/judging/box_host.h"
 
-bool run_in_own_view(const BoxSpec&, BoxEnd* end) {
+bool run_in_own_view(const BoxRequest&, BoxEnd* end) {
   end->error = "this host has no namespaces for a view of its own";
   return false;
 }

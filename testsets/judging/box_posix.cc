@@ -31,12 +31,13 @@ void set_limit(int resource, std::uint64_t soft, std::uint64_t hard) {
   if (::setrlimit(resource, &limit) != 0) ::_exit(127);
 }
 
-void set_limits(const BoxSpec& spec) {
-  set_limit(RLIMIT_CPU, spec.cpu_seconds, spec.cpu_seconds + 1);
-  set_limit(RLIMIT_FSIZE, spec.file_bytes, spec.file_bytes);
+void set_limits(const BoxRequest& request) {
+  set_limit(RLIMIT_CPU, request.cpu_seconds, request.cpu_seconds + 1);
+  set_limit(RLIMIT_FSIZE, request.file_bytes, request.file_bytes);
   set_limit(RLIMIT_CORE, 0, 0);
   set_limit(RLIMIT_NOFILE, kOpenFiles, kOpenFiles);
-  if (spec.address_bytes != 0) set_limit(RLIMIT_AS, spec.address_bytes, spec.address_bytes);
+  if (request.address_bytes != 0)
+    set_limit(RLIMIT_AS, request.address_bytes, request.address_bytes);
   // The stack as large as the hard bound allows (unbounded as a rule): the
   // memory limit bounds it. A soft bound of the memory limit itself would
   // be every thread's default stack, which a few threads would exhaust.
@@ -44,7 +45,7 @@ void set_limits(const BoxSpec& spec) {
   if (::getrlimit(RLIMIT_STACK, &stack) == 0)
     set_limit(RLIMIT_STACK, stack.rlim_max, stack.rlim_max);
 #ifdef RLIMIT_NPROC
-  if (spec.processes > 0) set_limit(RLIMIT_NPROC, spec.processes, spec.processes);
+  if (request.processes > 0) set_limit(RLIMIT_NPROC, request.processes, request.processes);
 #endif
 }
 
@@ -60,25 +61,25 @@ void default_signals() {
 }
 
 // The box's user and group in place of root's, with no supplementary group.
-void become_box_user(const BoxSpec& spec) {
-  if (spec.user < 0) return;
-  if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(spec.group)) != 0 ||
-      ::setuid(static_cast<uid_t>(spec.user)) != 0)
+void become_box_user(const BoxRequest& request) {
+  if (request.user < 0) return;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(request.group)) != 0 ||
+      ::setuid(static_cast<uid_t>(request.user)) != 0)
     ::_exit(127);
   // Root's ids must be gone for good, the saved ones too.
-  if (::setuid(0) == 0 || ::getuid() != static_cast<uid_t>(spec.user)) ::_exit(127);
+  if (::setuid(0) == 0 || ::getuid() != static_cast<uid_t>(request.user)) ::_exit(127);
 }
 
 }  // namespace
 
-[[noreturn]] void become_program(const BoxSpec& spec, const char* home) {
+[[noreturn]] void become_program(const BoxRequest& request, const char* home) {
   // A session of its own inside the box; in the host's view it stays in
   // the launcher's, the process group the tool kills whole.
-  if (spec.own_view) ::setsid();
+  if (request.own_view) ::setsid();
   default_signals();
-  set_limits(spec);
+  set_limits(request);
   drop_host_privileges_before_user_change();
-  become_box_user(spec);
+  become_box_user(request);
   drop_host_privileges_after_user_change();
   close_descriptors_from(3);
   if (::chdir(home) != 0) ::_exit(127);
@@ -87,19 +88,20 @@ void become_box_user(const BoxSpec& spec) {
                          const_cast<char*>(home_word.c_str()), const_cast<char*>("LANG=C.UTF-8"),
                          nullptr};
   std::vector<char*> arguments;
-  for (const std::string& word : spec.command) arguments.push_back(const_cast<char*>(word.c_str()));
+  for (const std::string& word : request.command)
+    arguments.push_back(const_cast<char*>(word.c_str()));
   arguments.push_back(nullptr);
   ::execve(arguments[0], arguments.data(), environment);
   ::_exit(127);
 }
 
-bool run_in_host_view(const BoxSpec& spec, BoxEnd* end) {
+bool run_in_host_view(const BoxRequest& request, BoxEnd* end) {
   const pid_t pid = ::fork();
   if (pid < 0) {
     end->error = std::string("cannot start the solution: ") + std::strerror(errno);
     return false;
   }
-  if (pid == 0) become_program(spec, spec.folder.c_str());
+  if (pid == 0) become_program(request, request.folder.c_str());
   if (!wait_for_exit(pid, &end->status, &end->usage)) {
     end->error = std::string("cannot wait for the solution: ") + std::strerror(errno);
     return false;

@@ -119,52 +119,52 @@ class BoxHolders {
 BoxHolders box_holders;
 
 // The box the launcher is asked for.
-BoxSpec box_spec(const Launch& launch, bool own_view, bool use_cgroup,
-                 const std::string& cgroup_parent_procs, int holder) {
-  BoxSpec spec;
-  spec.report_descriptor = kReportDescriptor;
-  spec.own_view = own_view;
+BoxRequest box_request(const Launch& launch, bool own_view, bool use_cgroup,
+                       const std::string& cgroup_parent_procs, int holder) {
+  BoxRequest request;
+  request.report_descriptor = kReportDescriptor;
+  request.own_view = own_view;
   // A user of its own where its view is its own too: in the host's view it
   // could not reach its program and folder.
-  if (own_view) spec.user = spec.group = box_user_id(launch.box);
-  spec.shown_files = launch.visible_files;
-  spec.command = launch.command;
+  if (own_view) request.user = request.group = box_user_id(launch.box);
+  request.shown_files = launch.visible_files;
+  request.command = launch.command;
   // Its files named from the root: in the host's view the program starts in
   // its own folder, where a name relative to the tool's would lead nowhere.
-  for (std::string& file : spec.shown_files) {
+  for (std::string& file : request.shown_files) {
     if (file.empty() || file[0] == '/') continue;
     std::error_code failure;
     const std::string absolute = std::filesystem::absolute(file, failure).string();
-    for (std::string& word : spec.command) {
+    for (std::string& word : request.command) {
       if (word == file) word = absolute;
     }
     file = absolute;
   }
-  spec.folder = launch.scratch_folder;
-  spec.writable_box = launch.writable_folder;
-  if (!own_view && !launch.writable_folder.empty()) spec.folder = launch.writable_folder;
+  request.folder = launch.scratch_folder;
+  request.writable_box = launch.writable_folder;
+  if (!own_view && !launch.writable_folder.empty()) request.folder = launch.writable_folder;
   const Limits& limits = launch.limits;
-  spec.scratch_bytes = limits.memory_bytes;
-  spec.cpu_seconds = static_cast<std::uint64_t>(std::ceil(limits.time_seconds)) + 1;
-  spec.file_bytes = limits.output_bytes + 1;
+  request.scratch_bytes = limits.memory_bytes;
+  request.cpu_seconds = static_cast<std::uint64_t>(std::ceil(limits.time_seconds)) + 1;
+  request.file_bytes = limits.output_bytes + 1;
   // The cgroup bounds what is used; an address-space bound would refuse
   // what is only reserved. Where the box's init watches the memory, the
   // address space is a backstop at twice the limit, so that a run that
   // touches more than the limit is seen doing so (MLE) rather than refused
   // an allocation outright (a crash).
-  spec.address_bytes = use_cgroup ? 0
-                       : own_view ? 2 * limits.memory_bytes + limits.address_slack_bytes
-                                  : limits.memory_bytes + limits.address_slack_bytes;
+  request.address_bytes = use_cgroup ? 0
+                          : own_view ? 2 * limits.memory_bytes + limits.address_slack_bytes
+                                     : limits.memory_bytes + limits.address_slack_bytes;
   // In a user namespace of its own the box's init and the solution count
   // among the user's processes; as root the box user has only the run's.
   // In the host's view the user's count holds every process it has, the
   // solution's few among them: no bound there.
-  spec.processes = own_view ? limits.processes + (as_root() ? 0 : 2) : 0;
-  if (use_cgroup) spec.leave_cgroup_to = cgroup_parent_procs;
-  spec.joins_box = own_view && holder >= 0;
+  request.processes = own_view ? limits.processes + (as_root() ? 0 : 2) : 0;
+  if (use_cgroup) request.leave_cgroup_to = cgroup_parent_procs;
+  request.joins_box = own_view && holder >= 0;
   // Without a cgroup the box's init holds the whole tree to the bound.
-  spec.watched_memory_bytes = own_view && !use_cgroup ? limits.memory_bytes : 0;
-  return spec;
+  request.watched_memory_bytes = own_view && !use_cgroup ? limits.memory_bytes : 0;
+  return request;
 }
 
 // What the launcher is started with.
@@ -201,7 +201,7 @@ bool open_files(const Launch& launch, const MemoryCgroup* cgroup, Prepared& prep
          (cgroup == nullptr || prepared.cgroup_procs >= 0);
 }
 
-bool prepare(const Launch& launch, const BoxSpec& spec, const MemoryCgroup* cgroup,
+bool prepare(const Launch& launch, const BoxRequest& request, const MemoryCgroup* cgroup,
              Prepared& prepared, std::string* error) {
   const std::string& launcher = launcher_path();
   if (launcher.empty()) {
@@ -212,7 +212,7 @@ bool prepare(const Launch& launch, const BoxSpec& spec, const MemoryCgroup* cgro
     *error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
   }
-  prepared.words = box_words(spec);
+  prepared.words = box_words(request);
   prepared.words.insert(prepared.words.begin(), launcher);
   if (!open_files(launch, cgroup, prepared)) {
     *error = std::string("cannot open the run's files: ") + std::strerror(errno);
@@ -404,12 +404,13 @@ RunFigures launch_isolated(const Launch& launch, bool own_view, bool cgroup_want
   const int holder = own_view && launch.joins_worker_box && launch.writable_folder.empty()
                          ? box_holders.descriptor_for(launch.box)
                          : -1;
-  const BoxSpec spec = box_spec(launch, own_view, use_cgroup,
-                                use_cgroup ? cgroup.parent_procs_path() : std::string(), holder);
-  const LentFolder lent(launch.writable_folder, spec.user);
+  const BoxRequest request =
+      box_request(launch, own_view, use_cgroup,
+                  use_cgroup ? cgroup.parent_procs_path() : std::string(), holder);
+  const LentFolder lent(launch.writable_folder, request.user);
   Prepared prepared;
   prepared.holder = holder;
-  if (!prepare(launch, spec, use_cgroup ? &cgroup : nullptr, prepared, error)) return figures;
+  if (!prepare(launch, request, use_cgroup ? &cgroup : nullptr, prepared, error)) return figures;
   const double start = now_seconds();
   const pid_t pid = start_launcher(prepared, error);
   if (pid < 0) return figures;

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--hold-box") == 0) return hold_box(argv[2]);
   // The probe of a box: a program built as the solutions are runs in it.
   if (argc == 2 && std::strcmp(argv[1], "--probe") == 0) return 0;
-  BoxSpec spec;
-  if (!read_box_words(argc - 1, argv + 1, &spec)) return 125;
+  BoxRequest request;
+  if (!read_box_words(argc - 1, argv + 1, &request)) return 125;
   // The words held the host's paths; the box's /proc shows its first
   // process's command line, so they go, and the program's own name alone
   // stays.
@@ -33,20 +33,20 @@ int main(int argc, char** argv) {
     std::memmove(argv[0], name + 1, kept);
     std::memset(argv[0] + kept, 0, length - kept);
   }
-  const int report = spec.report_descriptor;
+  const int report = request.report_descriptor;
   // Nothing of the caller's beyond the standard three, the report and the
   // network's holder.
-  close_descriptors_from(spec.joins_box ? kHolderDescriptor + 1 : report + 1);
+  close_descriptors_from(request.joins_box ? kHolderDescriptor + 1 : report + 1);
   ::fcntl(report, F_SETFD, FD_CLOEXEC);
   // Opened now: the box's namespaces hide the cgroups once entered.
-  const int leave = spec.leave_cgroup_to.empty()
+  const int leave = request.leave_cgroup_to.empty()
                         ? -1
-                        : ::open(spec.leave_cgroup_to.c_str(), O_WRONLY | O_CLOEXEC);
+                        : ::open(request.leave_cgroup_to.c_str(), O_WRONLY | O_CLOEXEC);
   BoxEnd end;
-  if (spec.own_view) {
-    run_in_own_view(spec, &end);
+  if (request.own_view) {
+    run_in_own_view(request, &end);
   } else {
-    run_in_host_view(spec, &end);
+    run_in_host_view(request, &end);
   }
   if (leave >= 0) {
     const std::string pid = std::to_string(::getpid());

@@ -1,4 +1,4 @@
-// BoxSpec as the launcher's words, and the launcher's one line back.
+// BoxRequest as the launcher's words, and the launcher's one line back.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -12,14 +12,14 @@ namespace {
 // Each number's word and the field it goes to.
 struct NumberWord {
   const char* word;
-  std::uint64_t BoxSpec::*field;
+  std::uint64_t BoxRequest::*field;
 };
 constexpr NumberWord kNumberWords[] = {
-    {"--scratch", &BoxSpec::scratch_bytes},
-    {"--cpu", &BoxSpec::cpu_seconds},
-    {"--file-size", &BoxSpec::file_bytes},
-    {"--address", &BoxSpec::address_bytes},
-    {"--watch-memory", &BoxSpec::watched_memory_bytes},
+    {"--scratch", &BoxRequest::scratch_bytes},
+    {"--cpu", &BoxRequest::cpu_seconds},
+    {"--file-size", &BoxRequest::file_bytes},
+    {"--address", &BoxRequest::address_bytes},
+    {"--watch-memory", &BoxRequest::watched_memory_bytes},
 };
 
 bool read_number(const char* text, std::uint64_t* value) {
@@ -38,54 +38,55 @@ bool read_signed(const char* text, long* value) {
 
 }  // namespace
 
-std::vector<std::string> box_words(const BoxSpec& spec) {
-  std::vector<std::string> words{std::to_string(spec.report_descriptor)};
-  if (spec.own_view) words.emplace_back("--own-view");
-  if (spec.joins_box) words.emplace_back("--joins-box");
-  if (spec.user >= 0) {
-    words.insert(words.end(),
-                 {"--user", std::to_string(spec.user), "--group", std::to_string(spec.group)});
+std::vector<std::string> box_words(const BoxRequest& request) {
+  std::vector<std::string> words{std::to_string(request.report_descriptor)};
+  if (request.own_view) words.emplace_back("--own-view");
+  if (request.joins_box) words.emplace_back("--joins-box");
+  if (request.user >= 0) {
+    words.insert(words.end(), {"--user", std::to_string(request.user), "--group",
+                               std::to_string(request.group)});
   }
-  for (const std::string& file : spec.shown_files) words.insert(words.end(), {"--show", file});
-  words.insert(words.end(), {"--folder", spec.folder});
-  if (!spec.writable_box.empty()) words.insert(words.end(), {"--writable-box", spec.writable_box});
-  if (!spec.leave_cgroup_to.empty())
-    words.insert(words.end(), {"--leave-cgroup-to", spec.leave_cgroup_to});
+  for (const std::string& file : request.shown_files) words.insert(words.end(), {"--show", file});
+  words.insert(words.end(), {"--folder", request.folder});
+  if (!request.writable_box.empty())
+    words.insert(words.end(), {"--writable-box", request.writable_box});
+  if (!request.leave_cgroup_to.empty())
+    words.insert(words.end(), {"--leave-cgroup-to", request.leave_cgroup_to});
   for (const NumberWord& number : kNumberWords)
-    words.insert(words.end(), {number.word, std::to_string(spec.*number.field)});
-  words.insert(words.end(), {"--processes", std::to_string(spec.processes), "--"});
-  words.insert(words.end(), spec.command.begin(), spec.command.end());
+    words.insert(words.end(), {number.word, std::to_string(request.*number.field)});
+  words.insert(words.end(), {"--processes", std::to_string(request.processes), "--"});
+  words.insert(words.end(), request.command.begin(), request.command.end());
   return words;
 }
 
-bool read_box_words(int count, char** words, BoxSpec* spec) {
+bool read_box_words(int count, char** words, BoxRequest* request) {
   long descriptor = -1;
   if (count < 1 || !read_signed(words[0], &descriptor) || descriptor < 3) return false;
-  spec->report_descriptor = static_cast<int>(descriptor);
+  request->report_descriptor = static_cast<int>(descriptor);
   int k = 1;
   for (; k < count && std::strcmp(words[k], "--") != 0; ++k) {
     const std::string word = words[k];
     if (word == "--own-view" || word == "--joins-box") {
-      (word == "--own-view" ? spec->own_view : spec->joins_box) = true;
+      (word == "--own-view" ? request->own_view : request->joins_box) = true;
       continue;
     }
     if (k + 1 >= count) return false;
     const char* value = words[++k];
     bool read = false;
-    if (word == "--user") read = read_signed(value, &spec->user);
-    if (word == "--group") read = read_signed(value, &spec->group);
-    if (word == "--processes") read = read_signed(value, &spec->processes);
-    if (word == "--show") spec->shown_files.emplace_back(value), read = true;
-    if (word == "--folder") spec->folder = value, read = true;
-    if (word == "--writable-box") spec->writable_box = value, read = true;
-    if (word == "--leave-cgroup-to") spec->leave_cgroup_to = value, read = true;
+    if (word == "--user") read = read_signed(value, &request->user);
+    if (word == "--group") read = read_signed(value, &request->group);
+    if (word == "--processes") read = read_signed(value, &request->processes);
+    if (word == "--show") request->shown_files.emplace_back(value), read = true;
+    if (word == "--folder") request->folder = value, read = true;
+    if (word == "--writable-box") request->writable_box = value, read = true;
+    if (word == "--leave-cgroup-to") request->leave_cgroup_to = value, read = true;
     for (const NumberWord& number : kNumberWords) {
-      if (word == number.word) read = read_number(value, &(spec->*number.field));
+      if (word == number.word) read = read_number(value, &(request->*number.field));
     }
     if (!read) return false;
   }
-  for (++k; k < count; ++k) spec->command.emplace_back(words[k]);
-  return !spec->command.empty() && !spec->folder.empty();
+  for (++k; k < count; ++k) request->command.emplace_back(words[k]);
+  return !request->command.empty() && !request->folder.empty();
 }
 
 std::string box_end_line(const BoxEnd& end) {
