@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder) {
-  words.insert(words.begin(), PROGRAM_TESTSETS);
-  return run_command(words, folder);
-}
-
 // Takes Y and N for YES and NO, which the token check does not; says the
 // first instance it rejects in its feedback folder. It reads the answer
 // file it is given, and the input only to see it is there.

@@ -16,12 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder,
-                    const RunOptions& options = {}) {
-  words.insert(words.begin(), PROGRAM_TESTSETS);
-  return run_command(words, folder, options);
-}
-
 // A right tea in C; sqrt of a value read at run time needs the maths library.
 constexpr const char* kTeaInC = R"(#include <math.h>
 #include <stdio.h>

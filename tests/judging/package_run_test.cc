@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder,
-                    const RunOptions& options = {}) {
-  words.insert(words.begin(), PROGRAM_TESTSETS);
-  return run_command(words, folder, options);
-}
-
 // Makes tea's package of the tests in layout at folder/out.
 void make_package(const fs::path& folder, const std::string& layout, const char* tests = "1-2",
                   const char* out = "sets") {

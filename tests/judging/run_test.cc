@@ -30,11 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder) {
-  words.insert(words.begin(), PROGRAM_TESTSETS);
-  return run_command(words, folder);
-}
-
 // Whether a process of this machine has text in its command line.
 // Whether a process's command line holds text (and, where given, also):
 // the interpreter's name with a script's tells the solution from the tool,

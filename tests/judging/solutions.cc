@@ -41,3 +41,9 @@ std::filesystem::path write_solution(const std::filesystem::path& path, const st
   }
   return path;
 }
+
+ProgramRun run_tool(std::vector<std::string> words, const std::filesystem::path& folder,
+                    const RunOptions& options) {
+  words.insert(words.begin(), PROGRAM_TESTSETS);
+  return run_command(words, folder, options);
+}

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "tests/program_run.h"
 
 // A right solution of tea (YES when the values sum to 2n - 2).
 constexpr const char* kRightTea = R"(import sys
@@ -77,3 +80,7 @@ std::string tea_judge_solution(const std::string& name, std::string* skip_reason
 // Writes content to path, executable when asked; returns path.
 std::filesystem::path write_solution(const std::filesystem::path& path, const std::string& content,
                                      bool executable = false);
+
+// The built tool run with words in folder, as a user runs it.
+ProgramRun run_tool(std::vector<std::string> words, const std::filesystem::path& folder,
+                    const RunOptions& options = {});

@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ProgramRun run_tool(std::vector<std::string> words, const fs::path& folder) {
-  words.insert(words.begin(), PROGRAM_TESTSETS);
-  return run_command(words, folder);
-}
-
 // The lines of a text with LF ends, without their ends.
 std::vector<std::string> lf_lines(const std::string& text) {
   std::vector<std::string> lines;
