@@ -228,13 +228,16 @@ TEST(RunCommand, TheTestsAndTheirAnswersAreOutOfTheSolutionsSight) {
   const fs::path temporary = fs::absolute("run-test-tmpdir");
   fs::create_directories(temporary);
   TempFolder folder;
+  // Every folder in its view but the system's own /usr and the kernel's
+  // /proc and /sys, whose walk alone outlasts a time limit on a loaded host.
   const fs::path looker = write_solution(
       folder / "looker.sh",
-      "#!/bin/sh\nls -aR / 2>/dev/null | grep -c '^tea\\.[io]01$\\|^scratch\\..*\\.out$'; true\n",
+      "#!/bin/sh\nfind / \\( -path /usr -o -path /proc -o -path /sys \\) -prune -o "
+      "\\( -name 'tea.[io]01' -o -name 'scratch.*.out' \\) -print 2>/dev/null | wc -l; true\n",
       true);
   const ProgramRun run =
       run_command({"/usr/bin/env", "TMPDIR=" + temporary.string(), PROGRAM_TESTSETS, "run", "tea",
-                   looker.string(), "--tests", "1"},
+                   looker.string(), "--tests", "1", "--time-limit", "30"},
                   folder.path());
   EXPECT_NE(run.standard_output.find("test 1: WA"), std::string::npos) << run.standard_output;
   EXPECT_NE(run.standard_output.find(", found 0"), std::string::npos) << run.standard_output;

@@ -37,6 +37,9 @@ struct RunningJob {
   Job job;
   ChildProcess process;
   std::string report;  // what the child wrote on its standard output
+  // The most tests made at once while this one was: a disk it found full
+  // may have been filled by others that have ended and gone since.
+  std::size_t peak_at_once = 1;
 };
 
 // The first line of the report that says something, e.g. "Runtime error 101
@@ -118,6 +121,8 @@ class TestMaker {
         if (auto started = start(job)) running.push_back(std::move(*started));
       }
       if (running.empty()) break;
+      for (RunningJob& child : running)
+        child.peak_at_once = std::max(child.peak_at_once, running.size());
       std::vector<ChildProcess*> children;
       for (RunningJob& child : running) children.push_back(&child.process);
       std::vector<std::size_t> ended;
@@ -130,9 +135,8 @@ class TestMaker {
           ended.push_back(k);
       }
       // From the back, so that the indices still to erase stay valid.
-      const std::size_t at_once = running.size();
       for (auto k = ended.rbegin(); k != ended.rend(); ++k) {
-        finish(running[*k], at_once);
+        finish(running[*k]);
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(*k));
       }
     }
@@ -165,8 +169,8 @@ class TestMaker {
     running.clear();
   }
 
-  // at_once: the tests being made when this one ended, itself among them.
-  void finish(RunningJob& child, std::size_t at_once) {
+  void finish(RunningJob& child) {
+    const std::size_t at_once = child.peak_at_once;
     int system_error = 0;
     const int status = finish_child(child.process, false, &system_error);
     const Job& job = child.job;
