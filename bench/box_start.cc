@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "testsets/host/file.h"
-#include "testsets/judging/launch.h"
+#include "testsets/launch/launch.h"
 
 namespace {
 

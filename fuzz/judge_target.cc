@@ -16,7 +16,7 @@
 #include "fuzz/harness.h"
 #include "judge/input_format.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/sets/programs.h"
+#include "testsets/programs/registry.h"
 
 std::string wheel_accepted_answers(std::FILE* input);
 std::string kestrin_accepted_answers(std::FILE* input);

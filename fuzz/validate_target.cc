@@ -12,7 +12,7 @@
 #include "fuzz/harness.h"
 #include "judge/input_format.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/sets/programs.h"
+#include "testsets/programs/registry.h"
 
 namespace {
 

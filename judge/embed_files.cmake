@@ -5,7 +5,7 @@
 #   cmake -DSOURCE_DIR=<project> -DJOINED_DIR=<joined validators> -DOUTPUT=<file>
 #         -P embed_files.cmake
 set(text "// Made by judge/embed_files.cmake from judge/; not edited by hand.\n")
-string(APPEND text "#include \"testsets/package/judge_files.h\"\n\n")
+string(APPEND text "#include \"testsets/programs/judge_files.h\"\n\n")
 string(APPEND text "const JudgeFile kJudgeFiles[] = {\n")
 set(count 0)
 foreach(program wheel kestrin tree tea)

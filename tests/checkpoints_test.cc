@@ -10,10 +10,10 @@
 #include "tests/file_contents.h"
 #include "tests/sha256.h"
 #include "tests/temp_folder.h"
+#include "testsets/programs/registry.h"
 #include "testsets/sets/checkpoints.h"
-#include "testsets/sets/programs.h"
+#include "testsets/sets/chosen_tests.h"
 #include "testsets/sets/single_test.h"
-#include "testsets/sets/test_list.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "tests/temp_folder.h"
 #include "tests/tool_run.h"
 #include "testsets/package/layout.h"
-#include "testsets/package/test_notes.h"
+#include "testsets/package/notes.h"
 #include "testsets/statement/statement_pdf.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "testsets/inputs/problem_formats.h"
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layout.h"
-#include "testsets/package/problem_metadata.h"
+#include "testsets/programs/problem_metadata.h"
 #include "testsets/statement/statement_pdf.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "tests/file_contents.h"
 #include "tests/sha256.h"
-#include "testsets/package/judge_files.h"
 #include "testsets/package/judge_package.h"
-#include "testsets/package/problem_metadata.h"
+#include "testsets/programs/judge_files.h"
+#include "testsets/programs/problem_metadata.h"
 #include "testsets/statement/font_metrics.h"
 #include "testsets/statement/line_breaking.h"
 #include "testsets/statement/page_layout.h"

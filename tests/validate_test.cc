@@ -16,7 +16,7 @@
 #include "tests/temp_folder.h"
 #include "tests/validate_cases.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/sets/programs.h"
+#include "testsets/programs/registry.h"
 #include "tree/plan.h"
 #include "wheel/plan.h"
 

@@ -7,7 +7,7 @@
 #include "testsets/host/child_process.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/standard_streams.h"
-#include "testsets/sets/test_maker.h"
+#include "testsets/sets/set_maker.h"
 
 int main(int argc, char** argv) {
   prepare_standard_streams();

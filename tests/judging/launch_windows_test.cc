@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "testsets/judging/launch.h"
-#include "testsets/judging/solution.h"
 #include "testsets/judging/verdict.h"
+#include "testsets/launch/launch.h"
+#include "testsets/launch/solution.h"
 
 namespace fs = std::filesystem;
 

@@ -23,8 +23,8 @@
 #include "tests/program_run.h"
 #include "tests/temp_folder.h"
 #include "testsets/judging/judge.h"
-#include "testsets/judging/launch.h"
-#include "testsets/judging/solution.h"
+#include "testsets/launch/launch.h"
+#include "testsets/launch/solution.h"
 
 namespace fs = std::filesystem;
 

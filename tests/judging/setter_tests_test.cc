@@ -15,7 +15,7 @@
 #include "tests/sha256.h"
 #include "tests/temp_folder.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/sets/programs.h"
+#include "testsets/programs/registry.h"
 #include "testsets/sets/small_tests.h"
 
 namespace fs = std::filesystem;

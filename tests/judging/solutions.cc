@@ -1,7 +1,7 @@
 #include "tests/judging/solutions.h"
 
 #include "tests/file_contents.h"
-#include "testsets/judging/launch.h"
+#include "testsets/launch/launch.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "tests/program_run.h"
 #include "tests/temp_folder.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/judging/fresh_instances.h"
-#include "testsets/judging/instance.h"
-#include "testsets/judging/instance_shrinker.h"
-#include "testsets/sets/programs.h"
+#include "testsets/programs/registry.h"
+#include "testsets/stress/fresh_instances.h"
+#include "testsets/stress/instance.h"
+#include "testsets/stress/instance_shrinker.h"
 
 namespace fs = std::filesystem;
 

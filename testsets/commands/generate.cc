@@ -15,11 +15,11 @@
 #include "testsets/host/whole_file.h"
 #include "testsets/package/found_form.h"
 #include "testsets/package/metadata_edit.h"
+#include "testsets/package/notes.h"
 #include "testsets/package/package.h"
 #include "testsets/package/setter_statement.h"
-#include "testsets/package/test_notes.h"
 #include "testsets/sets/extra_tests.h"
-#include "testsets/sets/test_maker.h"
+#include "testsets/sets/set_maker.h"
 
 namespace {
 

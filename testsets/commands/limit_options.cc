@@ -6,7 +6,7 @@
 
 #include "testsets/commands/report.h"
 #include "testsets/host/interruption.h"
-#include "testsets/judging/launch.h"
+#include "testsets/launch/launch.h"
 
 Limits LimitChoice::limits() const {
   Limits limits;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "testsets/judging/limits.h"
+#include "testsets/launch/limits.h"
 
 struct LimitChoice {
   double time_limit = 2.0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "testsets/commands/limit_options.h"
-#include "testsets/judging/limits.h"
+#include "testsets/launch/limits.h"
 #include "testsets/package/layout.h"
 
 struct PackagePlace {

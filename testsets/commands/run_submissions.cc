@@ -7,7 +7,7 @@
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/judging/run_report.h"
-#include "testsets/judging/solution.h"
+#include "testsets/launch/solution.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "testsets/judging/judge.h"
-#include "testsets/judging/limits.h"
 #include "testsets/judging/verdict.h"
+#include "testsets/launch/limits.h"
 #include "testsets/package/package_reading.h"
 
 struct SubmissionsJudging {

@@ -5,9 +5,9 @@
 
 #include "testsets/commands/number_options.h"
 #include "testsets/commands/report.h"
-#include "testsets/sets/programs.h"
-#include "testsets/sets/test_list.h"
-#include "testsets/sets/test_maker.h"
+#include "testsets/programs/registry.h"
+#include "testsets/sets/chosen_tests.h"
+#include "testsets/sets/set_maker.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "testsets/host/file.h"
-#include "testsets/judging/solution.h"
+#include "testsets/launch/solution.h"
 
 // Declares the two arguments on command, kept in program and solution
 // (which run may do without, judging a package's solutions instead).

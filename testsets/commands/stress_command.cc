@@ -8,9 +8,9 @@
 #include "testsets/commands/number_options.h"
 #include "testsets/commands/shared_options.h"
 #include "testsets/commands/solution_choice.h"
-#include "testsets/judging/launch.h"
 #include "testsets/judging/output_checker.h"
 #include "testsets/judging/run_report.h"
+#include "testsets/launch/launch.h"
 
 #include <CLI/CLI.hpp>
 
@@ -26,9 +26,9 @@
 #include "testsets/host/replacing.h"
 #include "testsets/host/status_line.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/judging/solution.h"
-#include "testsets/judging/stress.h"
-#include "testsets/sets/programs.h"
+#include "testsets/launch/solution.h"
+#include "testsets/programs/registry.h"
+#include "testsets/stress/stress.h"
 
 namespace {
 

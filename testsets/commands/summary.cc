@@ -12,7 +12,7 @@
 #include "testsets/host/interruption.h"
 #include "testsets/host/replacing.h"
 #include "testsets/judging/run_report.h"
-#include "testsets/sets/package_summary.h"
+#include "testsets/package/package_summary.h"
 #include "testsets/sets/set_summary.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "testsets/commands/shared_options.h"
 #include "testsets/commands/summary.h"
 #include "testsets/package/layout.h"
-#include "testsets/sets/programs.h"
+#include "testsets/programs/registry.h"
 
 namespace {
 

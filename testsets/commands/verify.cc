@@ -18,11 +18,11 @@
 #include "testsets/judging/run_report.h"
 #include "testsets/package/archive_reader.h"
 #include "testsets/package/found_form.h"
+#include "testsets/package/notes.h"
 #include "testsets/package/setter_statement.h"
-#include "testsets/package/test_notes.h"
 #include "testsets/package/version_control.h"
 #include "testsets/sets/extra_tests.h"
-#include "testsets/sets/test_maker.h"
+#include "testsets/sets/set_maker.h"
 
 namespace fs = std::filesystem;
 

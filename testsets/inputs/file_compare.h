@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "testsets/package/line_ends.h"
+#include "testsets/inputs/line_ends.h"
 
 struct FileDifference {
   // kUnreadable: there, but it cannot be opened; kNotAFile: a folder, a

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "testsets/package/line_ends.h"
+#include "testsets/inputs/line_ends.h"
 
 // Writes the file at from to the path to with its CR LF pairs turned into
 // LF; false with error naming the file that failed.

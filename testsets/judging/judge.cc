@@ -10,7 +10,7 @@
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/judging/fed_input.h"
-#include "testsets/judging/launch.h"
+#include "testsets/launch/launch.h"
 
 namespace {
 

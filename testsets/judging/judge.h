@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "testsets/judging/limits.h"
 #include "testsets/judging/output_checker.h"
-#include "testsets/judging/solution.h"
 #include "testsets/judging/verdict.h"
+#include "testsets/launch/limits.h"
+#include "testsets/launch/solution.h"
 
 struct TestCase {
   int test = 0;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "testsets/host/file.h"
-#include "testsets/judging/launch.h"
+#include "testsets/launch/launch.h"
 
 namespace {
 

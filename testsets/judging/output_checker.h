@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "testsets/judging/solution.h"
 #include "testsets/judging/verdict.h"
+#include "testsets/launch/solution.h"
 
 struct OutputChecker {
   std::string source;  // as given, for the report

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "testsets/judging/fed_input.h"
-#include "testsets/sets/test_list.h"
+#include "testsets/sets/chosen_tests.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "testsets/judging/limits.h"
+#include "testsets/inputs/line_ends.h"
 #include "testsets/judging/verdict.h"
-#include "testsets/package/line_ends.h"
+#include "testsets/launch/limits.h"
 
 struct RunReport {
   std::string program;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "testsets/judging/exit_words.h"
 #include "testsets/judging/token_checker.h"
+#include "testsets/launch/exit_words.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "testsets/judging/limits.h"
+#include "testsets/launch/limits.h"
 
 enum class Verdict {
   kAccepted,

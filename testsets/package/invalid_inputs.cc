@@ -4,7 +4,7 @@
 
 #include "judge/input_format.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/package/judge_files.h"
+#include "testsets/programs/judge_files.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cassert>
 #include <utility>
 
-#include "testsets/package/judge_files.h"
 #include "testsets/package/layouts/layouts.h"
-#include "testsets/package/problem_metadata.h"
+#include "testsets/programs/judge_files.h"
+#include "testsets/programs/problem_metadata.h"
 #include "testsets/statement/statement_pdf.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "common/test_set.h"
-#include "testsets/package/line_ends.h"
+#include "testsets/inputs/line_ends.h"
 #include "testsets/package/metadata_edit.h"
-#include "testsets/package/problem_metadata.h"
-#include "testsets/sets/program_files.h"
-#include "testsets/sets/test_figures.h"
+#include "testsets/programs/problem_metadata.h"
+#include "testsets/programs/program_files.h"
+#include "testsets/sets/figures.h"
 
 struct Layout;
 

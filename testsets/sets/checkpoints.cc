@@ -7,7 +7,7 @@
 #include "common/text_file.h"
 #include "testsets/commands/report.h"
 #include "testsets/host/replacing.h"
-#include "testsets/sets/programs.h"
+#include "testsets/programs/registry.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "testsets/host/file.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/sets/program_files.h"
+#include "testsets/programs/program_files.h"
 #include "testsets/sets/run_time_words.h"
 #include "testsets/sets/small_tests.h"
 

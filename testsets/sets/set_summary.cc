@@ -7,9 +7,9 @@
 #include "testsets/host/progress.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
-#include "testsets/sets/program_files.h"
-#include "testsets/sets/test_list.h"
-#include "testsets/sets/test_maker.h"
+#include "testsets/programs/program_files.h"
+#include "testsets/sets/chosen_tests.h"
+#include "testsets/sets/set_maker.h"
 
 bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
                     std::vector<SetSummary>& summaries, std::string* error) {

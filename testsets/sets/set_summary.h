@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/test_set.h"
-#include "testsets/sets/test_figures.h"
+#include "testsets/sets/figures.h"
 
 struct SetSummary {
   std::string program;

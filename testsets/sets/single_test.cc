@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
-#include "testsets/sets/program_files.h"
+#include "testsets/programs/program_files.h"
 
 bool make_test_from_checkpoint(const ProblemProfile& program, const ProgramCheckpoints& checkpoints,
                                int test, std::string* error) {

@@ -1,7 +1,7 @@
 #include "testsets/statement/statement_pdf.h"
 
-#include "testsets/package/judge_files.h"
-#include "testsets/package/problem_metadata.h"
+#include "testsets/programs/judge_files.h"
+#include "testsets/programs/problem_metadata.h"
 #include "testsets/statement/font_metrics.h"
 #include "testsets/statement/page_layout.h"
 #include "testsets/statement/pdf_writer.h"

@@ -8,9 +8,9 @@
 // only built, as check/checker; without it, it compares by its own diff). LF
 // by default.
 #include "common/test_set.h"
-#include "testsets/package/judge_files.h"
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
+#include "testsets/programs/judge_files.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // crlf makes the Windows one. Its validator answers as testlib's do (0 for a valid input), taking
 // the package's line ends.
 #include "common/test_set.h"
-#include "testsets/package/judge_files.h"
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
+#include "testsets/programs/judge_files.h"
 
 namespace {
 

@@ -1,0 +1,76 @@
+#include "testsets/programs/problem_metadata.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+
+#include "testsets/programs/judge_files.h"
+
+namespace {
+
+constexpr ProblemMetadata kProblems[] = {
+    {"wheel", "240b5c9e-09e6-4665-b449-c6a6771a94c0", 0.07},
+    {"kestrin", "558b7ed7-e6e4-40bf-9937-8d9dbda76fa2", 0.05},
+    {"tree", "c94caadf-6437-4d94-bff1-ac49fc2c96a2", 0.02},
+    {"tea", "098eb717-8e7a-4429-bbeb-34a75cae3b65", 0.02},
+};
+
+constexpr std::array<std::string_view, 7> kLicenses = {
+    "unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"};
+
+}  // namespace
+
+const ProblemMetadata& problem_metadata(std::string_view program) {
+  for (const ProblemMetadata& problem : kProblems) {
+    if (problem.program == program) return problem;
+  }
+  assert(false);  // every program has its entry
+  return kProblems[0];
+}
+
+std::string problem_title(std::string_view program) {
+  const std::string_view statement = judge_text(program, "statement.tex");
+  constexpr std::string_view kCommand = "\\problemname{";
+  const std::size_t start = statement.find(kCommand);
+  assert(start != std::string_view::npos);  // every statement names its problem
+  const std::size_t from = start + kCommand.size();
+  return std::string(statement.substr(from, statement.find('}', from) - from));
+}
+
+int time_limit_seconds(const PackageMetadata& metadata, std::string_view program) {
+  const double seconds = metadata.time_limit
+                             ? *metadata.time_limit
+                             : problem_metadata(program).slowest_accepted * kTimeSafetyFactor;
+  return std::max(1, static_cast<int>(std::ceil(seconds - 1e-9)));
+}
+
+bool is_known_license(std::string_view license) {
+  for (const std::string_view known : kLicenses) {
+    if (known == license) return true;
+  }
+  return false;
+}
+
+bool license_needs_owner(std::string_view license) {
+  return license != "unknown" && license != "public domain";
+}
+
+std::string yaml_quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
