@@ -12,6 +12,8 @@ TextFile standard_output;
 
 namespace {
 
+LineEnd created_line_end = LineEnd::kCrLf;
+
 constexpr char kCtrlZ = 0x1A;
 
 // Records code unless one is pending already; 0 records nothing.
@@ -32,8 +34,12 @@ void clear_windows(TextFile& file) {
   file.bytes_taken = 0;
 }
 
-void open_output_windows(TextFile& file) {
+void open_output_windows(TextFile& file, LineEnd line_end) {
   file.mode = FileMode::kOutput;
+  const bool lf = line_end == LineEnd::kLf;
+  file.line_end[0] = lf ? '\n' : '\r';
+  file.line_end[1] = '\n';
+  file.line_end_size = lf ? 1 : 2;
   file.read_pos = file.read_end = file.buffer;
   file.write_pos = file.buffer;
   file.write_limit = file.buffer + kFileBufferSize;
@@ -107,7 +113,7 @@ void open_standard_output() {
   set_name(standard_output, "");
   standard_output.handle = os_standard_output();
   standard_output.write_out_each_statement = os_is_terminal(standard_output.handle);
-  open_output_windows(standard_output);
+  open_output_windows(standard_output, LineEnd::kCrLf);
 }
 
 void flush_standard_output() { flush_buffer(standard_output); }
@@ -131,13 +137,15 @@ void open_file(TextFile& file, std::string_view name, FileMode mode) {
   file.at_end_of_file = false;
   file.write_out_each_statement = writing && os_is_terminal(handle);
   if (writing) {
-    open_output_windows(file);
+    open_output_windows(file, created_line_end);
   } else {
     file.mode = FileMode::kInput;
   }
 }
 
 }  // namespace
+
+void set_created_line_end(LineEnd line_end) { created_line_end = line_end; }
 
 void create_for_writing(TextFile& file, std::string_view name) {
   open_file(file, name, FileMode::kOutput);

@@ -24,6 +24,9 @@
 
 enum class FileMode : std::uint8_t { kClosed, kInput, kOutput };
 
+// What end_line writes: CR LF, as the programs write every file, or LF alone.
+enum class LineEnd : std::uint8_t { kCrLf, kLf };
+
 // Large enough that a random-graph line costs only a few system calls.
 constexpr std::size_t kFileBufferSize = 1 << 18;
 // The part of the buffer a file uses while it publishes its extent.
@@ -51,6 +54,10 @@ struct TextFile {
   // Empty in any other mode, so the fast paths below fall to the checks.
   char* write_pos;
   char* write_limit;
+  // Output: end_line's bytes, of which it keeps the first line_end_size
+  // (both bytes are stored either way, the room for two being checked).
+  char line_end[2];
+  std::uint8_t line_end_size;
   // The one hook on the bytes written out so far, if the file is shared with
   // another thread (file_extent.h). Output: where each write-out is added,
   // and the end announced. Input: what the reader may take, the file's
@@ -71,6 +78,14 @@ void open_standard_output();
 // Writes standard output out; a failure becomes a run-time error unless one
 // is already being reported.
 void flush_standard_output();
+
+// The line end of the files created for writing from now on (CR LF until
+// set; standard output's stays CR LF). The programs never set it: it is for a
+// tool that wants a test in LF, which then comes out in LF as it is written,
+// the same bytes as the CR LF file with each pair made one LF, since every
+// line break the plans and the solvers write is an end_line. Set before any
+// file is created on another thread.
+void set_created_line_end(LineEnd line_end);
 
 // Opening and closing. Names longer than kMaxNameLength are cut there.
 void create_for_writing(TextFile& file, std::string_view name);
@@ -147,9 +162,9 @@ void write_ints_with_blanks(TextFile& file, const std::uint16_t* values, std::si
 
 inline void end_line(TextFile& file) {
   if (file.write_limit - file.write_pos < 2 && !make_room(file, 2)) return;
-  file.write_pos[0] = '\r';
-  file.write_pos[1] = '\n';
-  file.write_pos += 2;
+  file.write_pos[0] = file.line_end[0];
+  file.write_pos[1] = file.line_end[1];
+  file.write_pos += file.line_end_size;
 }
 
 // The I/O check: turns a pending code into a run-time error.

@@ -107,6 +107,18 @@ TEST_F(GenerateCommand, EveryLayoutAndLineEndHoldsTheMappedFiles) {
   }
 }
 
+// The frame writes LF tests as they are made: every line end of all four
+// programs (the graph lines' fast paths too) comes out as one LF.
+TEST_F(GenerateCommand, LfSetsOfAllFourAreTheirCrLfSetsWithEachPairOneLf) {
+  TempFolder out;
+  const ToolRun run = run_tool("generate --eol lf --no-sync --out " + out.path().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* program : {"wheel", "kestrin", "tree", "tea"}) {
+    EXPECT_TRUE(files_under(out / program) == expected_package("plain", LineEnds::kLf, program))
+        << program;
+  }
+}
+
 // The files of an archive, by the names it stores them under.
 std::map<std::string, std::string> archived_files(const fs::path& path) {
   std::map<std::string, std::string> stored;

@@ -306,6 +306,36 @@ TEST(Writing, WritesExactlyTheBytesAsked) {
   EXPECT_EQ(read_file(folder / "out"), "0 400 -2147483648YES\r\n");
 }
 
+// A file created while LF is chosen ends every line with LF alone, where
+// the line end meets the buffer's end too; one created after CR LF is chosen
+// again has CR LF, and a file open across the change keeps its own.
+TEST(Writing, LineEndChosenAtCreationIsWhatEndLineWrites) {
+  TempFolder folder;
+  TextFile before;
+  create_for_writing(before, (folder / "before").string());
+  for (const std::size_t room : {0, 1, 2, 3}) {
+    set_created_line_end(LineEnd::kLf);
+    create_for_writing(file, (folder / "lf").string());
+    set_created_line_end(LineEnd::kCrLf);
+    const std::string full(kFileBufferSize - room, 'z');
+    write_str(file, full);
+    end_line(file);
+    write_char(file, 'x');
+    end_line(file);
+    close_file(file);
+    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(read_file(folder / "lf"), full + "\nx\n") << room;
+  }
+  end_line(before);
+  close_file(before);
+  create_for_writing(file, (folder / "crlf").string());
+  end_line(file);
+  close_file(file);
+  EXPECT_EQ(io_result, 0);
+  EXPECT_EQ(read_file(folder / "before"), "\r\n");
+  EXPECT_EQ(read_file(folder / "crlf"), "\r\n");
+}
+
 TEST(Writing, LongOutputSurvivesManyBufferLoads) {
   TempFolder folder;
   create_for_writing(file, (folder / "out").string());

@@ -246,7 +246,7 @@ bool add_extra_tests(const PackageForm& form, const ProblemProfile& program,
     const int test = kTestCount + 1 + static_cast<int>(k);
     if (!write_extra_test(program, test, extras[k], folder, error) ||
         !write_test_notes(form, problem, test, folder, error) ||
-        !place_test_files(form, problem, test, folder, error)) {
+        !place_test_files(form, problem, test, folder, LineEnds::kCrLf, error)) {
       return false;
     }
   }
@@ -300,7 +300,9 @@ void begin_packages(const GenerateOptions& options, PackagesBeingMade& made) {
       made.failed = true;
       continue;
     }
-    made.requests.push_back({program, package->staging(), options.tests});
+    TestsRequest request{program, package->staging(), options.tests};
+    request.lf_line_ends = options.form.line_ends == LineEnds::kLf;
+    made.requests.push_back(std::move(request));
     made.problems.push_back(problem);
     made.kept_files.push_back(std::move(kept));
     made.packages.push_back(std::move(package));
@@ -317,7 +319,7 @@ std::vector<TestsOutcome> make_package_tests(const GenerateOptions& options,
     const std::string& folder = made.requests[request].folder;
     std::string* error = &made.place_errors[request][test];
     return write_test_notes(options.form, problem, test, folder, error) &&
-           place_test_files(options.form, problem, test, folder, error);
+           place_test_files(options.form, problem, test, folder, options.form.line_ends, error);
   });
 }
 

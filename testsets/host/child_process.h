@@ -20,7 +20,8 @@
 struct ChildWork {
   std::string program;  // the program whose test is made
   int test = 0;
-  std::string folder;  // the child's working folder, where the files go
+  std::string folder;         // the child's working folder, where the files go
+  bool lf_line_ends = false;  // the test's files written with LF line ends
 };
 
 // The work itself, run in the child: its exit status. The same function is

@@ -45,8 +45,9 @@ namespace {
 // The first argument of a child: no option of the tool, never listed.
 constexpr char kChildFlag[] = "--testsets-child-process";
 
-// The child's arguments after the flag: program, test, detail handle, sync.
-constexpr int kChildArguments = 6;
+// The child's arguments after the flag: program, test, detail handle, sync,
+// LF line ends.
+constexpr int kChildArguments = 7;
 
 // In the child: where the trap writes the system's error number.
 HANDLE detail_pipe = nullptr;
@@ -187,6 +188,7 @@ std::wstring child_command_line(const std::wstring& program, const ChildWork& wo
   line += std::wstring(work.program.begin(), work.program.end()) + L" ";
   line += std::to_wstring(work.test) + L" " + std::to_wstring(detail_number) + L" ";
   line += file_sync() ? L"1" : L"0";
+  line += work.lf_line_ends ? L" 1" : L" 0";
   return line;
 }
 
@@ -265,7 +267,7 @@ std::optional<int> serve_as_child(int argc, char** argv, ChildTask task) {
       reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::strtoull(argv[4], nullptr, 10)));
   set_file_sync(std::strcmp(argv[5], "1") == 0);
   run_time_error_trap = pass_on_system_error;
-  const ChildWork work{argv[2], std::atoi(argv[3]), "."};
+  const ChildWork work{argv[2], std::atoi(argv[3]), ".", std::strcmp(argv[6], "1") == 0};
   return task(work);
 }
 

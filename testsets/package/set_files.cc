@@ -1,5 +1,6 @@
 #include "testsets/package/set_files.h"
 
+#include <cassert>
 #include <memory>
 
 #include "common/test_set.h"
@@ -116,11 +117,12 @@ bool copy_with_lf(const std::string& from, const std::string& to, std::string* e
 }
 
 bool place_test_files(const PackageForm& form, const ProblemFacts& problem, int test,
-                      const std::string& folder, std::string* error) {
+                      const std::string& folder, LineEnds written_in, std::string* error) {
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
     const std::string written = folder + "/" + program_file_name(problem.name, test, kind);
     const std::string placed = folder + "/" + form.layout->test_path(problem, test, kind);
-    if (form.line_ends == LineEnds::kLf) {
+    if (form.line_ends != written_in) {
+      assert(written_in == LineEnds::kCrLf);  // LF is never turned back
       // Converted beside the program's file, which then goes.
       const std::string converted = placed == written ? written + ".lf" : placed;
       if (!copy_with_lf(written, converted, error)) return false;

@@ -42,8 +42,8 @@ std::string archive_folder(const PackageForm& form, const ProblemFacts& problem)
 // On failure error names the path and the system's error.
 bool copy_with_lf(const std::string& from, const std::string& to, std::string* error);
 
-// Moves test's two files, written by the program into folder under its own
-// names, to their places in the package in folder, converting them when the
-// form asks for LF.
+// Moves test's two files, written into folder under the program's own names
+// with written_in line ends, to their places in the package in folder,
+// converting them where the form asks for LF and they are in CR LF.
 bool place_test_files(const PackageForm& form, const ProblemFacts& problem, int test,
-                      const std::string& folder, std::string* error);
+                      const std::string& folder, LineEnds written_in, std::string* error);

@@ -97,9 +97,10 @@ std::vector<Job> jobs_largest_first(const std::vector<TestsRequest>& requests) {
 
 class TestMaker {
  public:
-  TestMaker(const std::vector<TestsRequest>& requests, const TestDone& test_done)
+  TestMaker(const std::vector<TestsRequest>& requests, const TestDone& test_done, ChildTask task)
       : requests_(requests),
         test_done_(test_done),
+        task_(task),
         outcomes_(requests.size()),
         first_failure_(requests.size(), INT_MAX) {}
 
@@ -150,8 +151,9 @@ class TestMaker {
   std::optional<RunningJob> start(const Job& job) {
     const TestsRequest& request = requests_[job.request];
     std::string error;
-    const ChildWork work{std::string(request.program->name), job.test, request.folder};
-    ChildProcess process = start_child(make_test_as_child, work, &error);
+    const ChildWork work{std::string(request.program->name), job.test, request.folder,
+                         request.lf_line_ends};
+    ChildProcess process = start_child(task_, work, &error);
     if (!process.started()) {
       fail(job, error);
       return std::nullopt;
@@ -201,6 +203,7 @@ class TestMaker {
 
   const std::vector<TestsRequest>& requests_;
   const TestDone& test_done_;
+  ChildTask task_;
   std::vector<TestsOutcome> outcomes_;
   std::vector<int> first_failure_;  // per request: its lowest failed test, INT_MAX if none
   int limit_ = 1;                   // the tests made at once
@@ -219,6 +222,7 @@ int make_test_as_child(const ChildWork& work) {
     return kNoSuchTest;
   }
   open_standard_output();
+  if (work.lf_line_ends) set_created_line_end(LineEnd::kLf);
   std::string error;
   if (make_test_from_checkpoint(*program, *checkpoints, work.test, &error)) return 0;
   std::printf("%s\n", error.c_str());
@@ -227,9 +231,9 @@ int make_test_as_child(const ChildWork& work) {
 }
 
 std::vector<TestsOutcome> make_tests(const std::vector<TestsRequest>& requests, int jobs,
-                                     const TestDone& test_done) {
+                                     const TestDone& test_done, ChildTask task) {
   assert(jobs >= 1);
-  return TestMaker(requests, test_done).run(jobs);
+  return TestMaker(requests, test_done, task).run(jobs);
 }
 
 int default_jobs() {

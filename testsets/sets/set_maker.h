@@ -24,6 +24,9 @@ struct TestsRequest {
   // test stopped by a full disk while others were being made is made again,
   // with fewer at once, and fails only when it fills the disk alone.
   bool retry_when_disk_fills = false;
+  // The files written with LF line ends at once (the bytes of the CR LF
+  // files with each pair made one LF), not as the program writes them.
+  bool lf_line_ends = false;
 };
 
 struct TestsOutcome {
@@ -39,16 +42,19 @@ struct TestsOutcome {
 // complete. Returning false fails that request at that test.
 using TestDone = std::function<bool(std::size_t request, int test)>;
 
+// In a child process: makes the test work names, in the working folder, and
+// writes why it failed on standard output.
+int make_test_as_child(const ChildWork& work);
+
 // Makes every request's tests, at most jobs at a time (the largest first),
+// each in a child that runs task (make_test_as_child, or a task that calls
+// it and does more with the test's files; the tool's main serves a child
+// started as a new process of the tool with the same task, child_process.h),
 // and returns how each request ended. A signal noted (interruption.h) ends
 // every child at once and leaves every request incomplete.
 std::vector<TestsOutcome> make_tests(const std::vector<TestsRequest>& requests, int jobs,
-                                     const TestDone& test_done);
-
-// In a child process: makes the test work names, in the working folder, and
-// writes why it failed on standard output. The tool's main serves a child
-// started as a new process of the tool with it (child_process.h).
-int make_test_as_child(const ChildWork& work);
+                                     const TestDone& test_done,
+                                     ChildTask task = make_test_as_child);
 
 // The number of cores, the default number of tests made at once.
 int default_jobs();
