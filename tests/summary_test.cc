@@ -157,7 +157,8 @@ TEST_F(SummaryRun, ReadsThePackagesOfAFolderAsTheSetsMadeAfresh) {
   const ProgramRun polygon = run_command(
       {PROGRAM_TESTSETS, "summary", "tree", "--dir", ".", "--layout", "polygon"}, folder.path());
   EXPECT_EQ(polygon.exit_status, 1);
-  EXPECT_EQ(polygon.standard_error, "testsets: ./tree/tests/02: No such file or directory\n");
+  EXPECT_EQ(polygon.standard_error,
+            "testsets: ./tree/tests/02: cannot be read: No such file or directory\n");
 }
 
 TEST_F(SummaryRun, ImageIsWellFormedWithOneBarAndOneRangePerTest) {
@@ -210,7 +211,8 @@ TEST(SummaryCommand, RefusesBadUsageAndAnImageItCannotWrite) {
       run_command({PROGRAM_TESTSETS, "summary", "tree", "--svg", "no/such.svg"}, folder.path());
   EXPECT_EQ(image.exit_status, 1);
   EXPECT_EQ(image.standard_output, "");
-  EXPECT_EQ(image.standard_error, "testsets: no/such.svg: No such file or directory\n");
+  EXPECT_EQ(image.standard_error,
+            "testsets: no/such.svg: cannot be written: No such file or directory\n");
 }
 
 // Hand-made files: their figures counted by hand here, the answers those

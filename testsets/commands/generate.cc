@@ -31,7 +31,7 @@ bool edit_kept_default(const std::string& path, const std::string& shown,
   WholeFile file;
   std::string why;
   if (!file.read(path, &why)) {
-    *error = shown + ": cannot be read: " + why;
+    *error = path_error(shown, "cannot be read");
     return false;
   }
   std::string text(file.bytes());

@@ -7,15 +7,6 @@
 #include <filesystem>
 #include <string>
 
-void report_error(std::string_view message) {
-  // One write, so that lines of workers writing at once never interleave.
-  std::string line = "testsets: ";
-  line.append(message);
-  line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-}
-
 std::string naming_temporary_folder(const std::string& failure) {
   if (failure.find(system_message(ENOSPC)) == std::string::npos) return failure;
   std::error_code unknown;

@@ -80,7 +80,7 @@ bool package_tests(const RunChoice& choice, const PackagePlace& place,
     for (const std::string* path : {&found.input_path, &found.answer_path}) {
       std::string error;
       if (!can_read(*path, &error)) {
-        report_error(*path + ": cannot be read: " + error);
+        report_error(error);
         return false;
       }
     }

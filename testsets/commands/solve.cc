@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cctype>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,23 +14,16 @@
 #include "common/answers.h"
 #include "common/run_time_error.h"
 #include "common/text_file.h"
+#include "testsets/host/error_report.h"
 #include "testsets/host/file.h"
 #include "testsets/host/replacing.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
 #include "testsets/inputs/stop_position.h"
+#include "testsets/sets/frame_run.h"
 #include "testsets/sets/run_time_words.h"
 
 namespace {
-
-// One line on standard error, in the tool's form: "testsets: " before it.
-[[gnu::format(printf, 1, 2)]] void report_line(const char* format, ...) {
-  std::fputs("testsets: ", stderr);
-  va_list arguments;
-  va_start(arguments, format);
-  std::vfprintf(stderr, format, arguments);
-  va_end(arguments);
-}
 
 TextFile solve_input;
 TextFile answers_out;
@@ -73,17 +65,20 @@ std::optional<std::uint64_t> stop_offset_in(const std::string& text, DecideInsta
   const std::string input = folder.path() + "/probe.in";
   if (!write_whole_file(input, text, &error)) return std::nullopt;
   std::optional<std::uint64_t> offset;
-  try {
-    open_test_input(probe_input, input);
-    create_for_writing(probe_answers, folder.path() + "/probe.ans");
-    io_check();
-    answer_instances(probe_input, probe_answers, decide);
-  } catch (const StoppedRun&) {
-    if (probe_input.mode == FileMode::kInput) offset = read_offset(probe_input);
-  }
-  if (probe_input.mode != FileMode::kClosed) close_file(probe_input);
-  if (probe_answers.mode != FileMode::kClosed) close_file(probe_answers);
-  io_result = 0;
+  run_in_frame(
+      [&] {
+        open_test_input(probe_input, input);
+        create_for_writing(probe_answers, folder.path() + "/probe.ans");
+        io_check();
+        answer_instances(probe_input, probe_answers, decide);
+        close_file(probe_input);
+        close_file(probe_answers);
+        io_check();
+      },
+      {&probe_input, &probe_answers},
+      [&] {
+        if (probe_input.mode == FileMode::kInput) offset = read_offset(probe_input);
+      });
   return offset;
 }
 
@@ -104,8 +99,7 @@ StopPosition end_of(std::string_view bytes) {
 void report_stop(const SolveInput& input, std::uint64_t offset, std::uint16_t code,
                  DecideInstance decide) {
   if (code != kInvalidNumericFormat) {
-    report_line("%s: reading stopped: %s\n", input.shown.c_str(),
-                run_time_error_words(code).c_str());
+    report_error(input.shown + ": reading stopped: " + run_time_error_words(code));
     return;
   }
   StopPosition stop = stop_position_in(input.bytes, offset);
@@ -126,8 +120,8 @@ void report_stop(const SolveInput& input, std::uint64_t offset, std::uint16_t co
                                  : printable(stop.token.substr(0, kQuotedLength)) + "...";
   const std::string what = stop.token.empty() ? "a number is missing at the end of the file"
                                               : "invalid number '" + quoted + "'";
-  report_line("%s:%llu:%llu: %s\n", input.shown.c_str(), static_cast<unsigned long long>(stop.line),
-              static_cast<unsigned long long>(stop.column), what.c_str());
+  report_error(input.shown + ":" + std::to_string(stop.line) + ":" + std::to_string(stop.column) +
+               ": " + what);
 }
 
 // The instances of input as the frame answers them (answers.h), each answer
@@ -148,21 +142,23 @@ void answer_instances_ending(TextFile& input, TextFile& answers, DecideInstance 
 
 // Answers one input into answers; false after reporting where it stopped.
 bool answer_file(const SolveInput& input, TextFile& answers, const SolveOptions& options) {
-  try {
-    open_test_input(solve_input, input.path);
-    // A copy of standard input is read through its handle alone.
-    if (input.remove_once_open) remove_file(input.path);
-    answer_instances_ending(solve_input, answers, options.program->decide_instance, options.eol);
-    close_test_input(solve_input);
-    return true;
-  } catch (const StoppedRun& stopped) {
-    const std::uint64_t offset =
-        solve_input.mode == FileMode::kInput ? read_offset(solve_input) : 0;
-    if (solve_input.mode != FileMode::kClosed) close_file(solve_input);
-    io_result = 0;
-    report_stop(input, offset, stopped.code, options.program->decide_instance);
-    return false;
-  }
+  std::uint64_t offset = 0;
+  const std::optional<std::uint16_t> stopped = run_in_frame(
+      [&] {
+        open_test_input(solve_input, input.path);
+        // A copy of standard input is read through its handle alone.
+        if (input.remove_once_open) remove_file(input.path);
+        answer_instances_ending(solve_input, answers, options.program->decide_instance,
+                                options.eol);
+        close_test_input(solve_input);
+      },
+      {&solve_input},
+      [&] {
+        if (solve_input.mode == FileMode::kInput) offset = read_offset(solve_input);
+      });
+  if (!stopped) return true;
+  report_stop(input, offset, *stopped, options.program->decide_instance);
+  return false;
 }
 
 // Opens answers: standard output, or the file out_file's temporary is
@@ -170,42 +166,45 @@ bool answer_file(const SolveInput& input, TextFile& answers, const SolveOptions&
 bool open_answers(ReplacingFile* out_file, TextFile& answers) {
   std::string error;
   if (out_file != nullptr && !out_file->begin(&error)) {
-    report_line("%s: cannot be written: %s\n", out_file->destination().c_str(), error.c_str());
+    report_error(error);
     return false;
   }
-  try {
-    if (out_file != nullptr) {
-      create_for_writing(answers, out_file->temporary());
-      io_check();
-    } else {
-      open_standard_output();
-    }
-    return true;
-  } catch (const StoppedRun& stopped) {
-    report_line("%s: cannot be written: %s\n",
-                out_file != nullptr ? out_file->destination().c_str() : "standard output",
-                run_time_error_words(stopped.code).c_str());
-    return false;
-  }
+  const std::optional<std::uint16_t> stopped = run_in_frame(
+      [&] {
+        if (out_file != nullptr) {
+          create_for_writing(answers, out_file->temporary());
+          io_check();
+        } else {
+          open_standard_output();
+        }
+      },
+      {});
+  if (!stopped) return true;
+  report_error(path_error(out_file != nullptr ? out_file->destination() : "standard output",
+                          "cannot be written", run_time_error_words(*stopped)));
+  return false;
 }
 
 // Writes out what answers holds; false after reporting why not.
 bool finish_answers(ReplacingFile* out_file, TextFile& answers) {
-  const char* shown = out_file != nullptr ? out_file->destination().c_str() : "standard output";
-  try {
-    if (out_file != nullptr) {
-      close_file(answers);
-    } else {
-      flush_standard_output();
-    }
-    io_check();
-  } catch (const StoppedRun& stopped) {
-    report_line("%s: cannot be written: %s\n", shown, run_time_error_words(stopped.code).c_str());
+  const std::optional<std::uint16_t> stopped = run_in_frame(
+      [&] {
+        if (out_file != nullptr) {
+          close_file(answers);
+        } else {
+          flush_standard_output();
+        }
+        io_check();
+      },
+      {});
+  if (stopped) {
+    report_error(path_error(out_file != nullptr ? out_file->destination() : "standard output",
+                            "cannot be written", run_time_error_words(*stopped)));
     return false;
   }
   std::string error;
   if (out_file != nullptr && !out_file->commit(&error)) {
-    report_line("%s: cannot be written: %s\n", shown, error.c_str());
+    report_error(error);
     return false;
   }
   return true;
@@ -219,19 +218,27 @@ bool prepare_input(const std::string& name, WholeFile& standard_input, PrivateFo
   input.shown = name == "-" ? "standard input" : name;
   input.path = name;
   std::string error;
-  bool ready = false;
-  if (name == "-") {
-    ready = standard_input.read("/dev/stdin", &error) &&
-            copies.create_temporary("testsets-solve.", &error);
-    input.path = copies.path() + "/standard-input";
-    input.remove_once_open = true;
-    input.bytes = standard_input.bytes();
-    ready = ready && write_whole_file(input.path, input.bytes, &error);
-  } else {
-    ready = can_read(name, &error);
+  if (name != "-") {
+    if (can_read(name, &error)) return true;
+    report_error(error);
+    return false;
   }
-  if (!ready) report_line("%s: cannot be read: %s\n", input.shown.c_str(), error.c_str());
-  return ready;
+  if (!standard_input.read("/dev/stdin", &error)) {
+    report_error(error);
+    return false;
+  }
+  input.bytes = standard_input.bytes();
+  input.remove_once_open = true;
+  if (!copies.create_temporary("testsets-solve.", &error)) {
+    report_error(path_error(input.shown, "cannot be read", std::string_view(error)));
+    return false;
+  }
+  input.path = copies.path() + "/standard-input";
+  if (!write_whole_file(input.path, input.bytes, &error)) {
+    report_error(path_error(input.shown, "cannot be read", std::string_view(error)));
+    return false;
+  }
+  return true;
 }
 
 // The input's bytes, read whole into file where they are not held already.
@@ -239,7 +246,7 @@ bool load_input(SolveInput& input, WholeFile& file) {
   if (input.remove_once_open) return true;
   std::string error;
   if (!file.read(input.path, &error)) {
-    report_line("%s: cannot be read: %s\n", input.shown.c_str(), error.c_str());
+    report_error(error);
     return false;
   }
   input.bytes = file.bytes();
@@ -268,12 +275,10 @@ std::string answer_name_for(const std::string& input) {
 // error under --strict (the file is not answered), else a warning after its
 // answers (the program's reading of it). A reading that stops says enough.
 void report_fault(const SolveInput& input, const FormatFault& fault, const SolveOptions& options) {
-  report_line("%s:%llu:%llu: %s%s (not valid for %s%s)\n", input.shown.c_str(),
-              static_cast<unsigned long long>(fault.line),
-              static_cast<unsigned long long>(fault.column),
-              options.strict ? "" : "warning: ", fault.what.c_str(),
-              std::string(options.program->name).c_str(),
-              options.strict ? ": not answered" : "; answered as the program reads it");
+  report_error(input.shown + ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column) +
+               ": " + (options.strict ? "" : "warning: ") + fault.what + " (not valid for " +
+               std::string(options.program->name) +
+               (options.strict ? ": not answered" : "; answered as the program reads it") + ")");
 }
 
 // Checks and answers one input; false after reporting what stopped it.

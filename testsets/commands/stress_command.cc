@@ -79,10 +79,7 @@ std::string answer_path_for(const std::string& input) {
 // Writes text beside path, then moves it there.
 bool replace_file(const std::string& path, const std::string& text, std::string* error) {
   ReplacingFile file(path);
-  std::string failure;
-  if (file.begin(&failure) && file.write(text, &failure) && file.commit(&failure)) return true;
-  *error = path + ": cannot be written: " + failure;
-  return false;
+  return file.begin(error) && file.write(text, error) && file.commit(error);
 }
 
 std::string first_line(const std::string& text) {

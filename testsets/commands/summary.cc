@@ -115,7 +115,7 @@ int run_summary(const SummaryOptions& options) {
   if (!options.svg_file.empty()) {
     chart = std::make_unique<ReplacingFile>(options.svg_file);
     if (!chart->begin(&error)) {
-      report_error(options.svg_file + ": " + error);
+      report_error(error);
       return 1;
     }
   }
@@ -148,7 +148,7 @@ int run_summary(const SummaryOptions& options) {
   }
   std::fflush(stdout);
   if (chart && !(chart->write(summary_chart(summaries), &error) && chart->commit(&error))) {
-    report_error(options.svg_file + ": " + error);
+    report_error(error);
     return 1;
   }
   return 0;

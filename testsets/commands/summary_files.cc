@@ -11,7 +11,7 @@ namespace {
 bool read_whole(const std::string& path, WholeFile& file) {
   std::string error;
   if (file.read(path, &error)) return true;
-  report_error(path + ": " + error);
+  report_error(error);
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "judge/input_format.h"
+#include "testsets/host/error_report.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
 
@@ -20,7 +21,7 @@ int run_validate(const ValidateOptions& options) {
     const std::string path = name == "-" ? "standard input" : name;
     std::string error;
     if (!file.read(name == "-" ? "/dev/stdin" : name, &error)) {
-      std::fprintf(stderr, "testsets: %s: cannot be read: %s\n", path.c_str(), error.c_str());
+      report_error(error);
       status = 1;
       continue;
     }

@@ -13,8 +13,24 @@ bool syncing = true;
 void set_file_sync(bool on) { syncing = on; }
 bool file_sync() { return syncing; }
 
+std::string path_error(const std::string& path, std::string_view failed, std::string_view words) {
+  std::string text = path == "/dev/stdin" ? "standard input" : path;
+  text += ": ";
+  if (!failed.empty()) text.append(failed).append(": ");
+  return text.append(words);
+}
+
 std::string path_error(const std::string& path, int error_number) {
-  return path + ": " + std::strerror(error_number);
+  return path_error(path, {}, std::string_view(std::strerror(error_number)));
+}
+
+std::string path_error(const std::string& path, std::string_view failed, int error_number) {
+  return path_error(path, failed, std::string_view(std::strerror(error_number)));
+}
+
+std::string path_error(const std::string& path, std::string_view failed,
+                       const std::error_code& error) {
+  return path_error(path, failed, std::string_view(error.message()));
 }
 
 std::string system_message(int error_number) { return std::strerror(error_number); }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // The tool's text of a path as std::filesystem's: the bytes as they are on
 // POSIX hosts; on Windows the UTF-8 decoded (a std::filesystem::path made of
@@ -28,9 +29,19 @@ std::filesystem::path host_path(const std::string& text);
 void set_file_sync(bool on);
 bool file_sync();
 
-// "PATH: No space left on device": the path and the system's message.
+// The one text of a failure on a file, everywhere in the tool: the path as
+// the user knows it (standard input for /dev/stdin), what could not be done
+// where that says more, and the system's words. "PATH: No space left on
+// device", "PATH: cannot be read: No such file or directory".
 std::string path_error(const std::string& path, int error_number = errno);
-// The system's message alone: "No such file or directory".
+std::string path_error(const std::string& path, std::string_view failed, int error_number = errno);
+std::string path_error(const std::string& path, std::string_view failed,
+                       const std::error_code& error);
+// The same with words of the tool's own for what stopped it (a run-time
+// error of the frame): the one place the text is put together.
+std::string path_error(const std::string& path, std::string_view failed, std::string_view words);
+// The system's words alone, "No such file or directory": to tell one error
+// from another, never as a message of its own.
 std::string system_message(int error_number = errno);
 
 // Whether the error number says that the disk, or the user's share of it,

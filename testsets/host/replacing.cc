@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kCannotWrite = "cannot be written";
+
 // The one file a signal that ends the run at once removes.
 const ReplacingFile* named_at_interruption = nullptr;
 
@@ -51,13 +53,13 @@ void ReplacingFile::forget_temporary() {
 bool ReplacingFile::begin(std::string* error) {
   std::error_code failure;
   if (fs::is_directory(host_path(destination_), failure)) {
-    *error = system_message(EISDIR);
+    *error = path_error(destination_, kCannotWrite, EISDIR);
     return false;
   }
   name_temporary();
   File file = File::create(temporary_);
   if (!file.is_open() || !file.close()) {
-    *error = system_message();
+    *error = path_error(destination_, kCannotWrite);
     forget_temporary();
     return false;
   }
@@ -68,7 +70,7 @@ bool ReplacingFile::write(std::string_view content, std::string* error) {
   name_temporary();
   File file = File::create(temporary_);
   if (!file.is_open() || !file.write(content) || !file.close()) {
-    *error = system_message();
+    *error = path_error(destination_, kCannotWrite);
     return false;
   }
   return true;
@@ -79,20 +81,20 @@ bool ReplacingFile::sync_contents(std::string* error) {
   // another file there: the data synced is what stands there now.
   File file = File::open_any(temporary_);
   synced_ = file.is_open() && file.sync() && file.close();
-  if (!synced_) *error = system_message();
+  if (!synced_) *error = path_error(destination_, kCannotWrite);
   return synced_;
 }
 
 bool ReplacingFile::commit(std::string* error) {
   if (!(synced_ || sync_contents(error))) return false;
   if (!rename_path(temporary_, destination_)) {
-    *error = system_message();
+    *error = path_error(destination_, kCannotWrite);
     return false;
   }
   pending_ = false;
   forget_temporary();
   if (!sync_path(folder_of(destination_))) {
-    *error = system_message();
+    *error = path_error(destination_, kCannotWrite);
     return false;
   }
   return true;
@@ -109,7 +111,7 @@ bool ReplacingFolder::begin(std::string* error) {
   std::error_code failure;
   fs::create_directories(host_path(parent_), failure);
   if (failure) {
-    *error = parent_ + ": " + failure.message();
+    *error = path_error(parent_, {}, failure);
     return false;
   }
   if (!staging_.create(parent_, "." + name_ + ".", error)) {
@@ -141,7 +143,7 @@ bool ReplacingFolder::commit(std::string* error) {
   std::error_code failure;
   fs::remove_all(host_path(staging()), failure);
   if (failure) {
-    *error = staging() + ": " + failure.message();
+    *error = path_error(staging(), {}, failure);
     return false;
   }
   staging_.release();
@@ -157,7 +159,7 @@ bool sync_tree(const std::string& path, std::string* error) {
     if (!walk->is_symlink(failure)) entries.push_back(walk->path().string());
   }
   if (failure) {
-    *error = path + ": " + failure.message();
+    *error = path_error(path, {}, failure);
     return false;
   }
   entries.push_back(path);

@@ -24,8 +24,8 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // Each step's error is the system's message alone ("No space left on
-  // device"), for the caller to name the destination as its command does.
+  // Each step's error names the destination: "DESTINATION: cannot be
+  // written: No space left on device".
 
   // Checks that the destination can be replaced (no folder stands there)
   // and creates the temporary, empty: taken before the work whose result

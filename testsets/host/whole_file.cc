@@ -9,20 +9,27 @@ namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 22;
 
+// Sets error for a file that cannot be read; errno stays the system's, for
+// a caller that names the file otherwise.
+bool cannot_read(const std::string& path, std::string* error) {
+  const int failure = errno;
+  *error = path_error(path, "cannot be read", failure);
+  errno = failure;
+  return false;
+}
+
 }  // namespace
 
 bool can_read(const std::string& path, std::string* error) {
   if (File::open_to_read(path).is_open()) return true;
-  *error = system_message();
-  return false;
+  return cannot_read(path, error);
 }
 
 bool WholeFile::read(const std::string& path, std::string* error) {
   size_ = 0;
   File file = File::open_to_read(path);
   if (!file.is_open()) {
-    *error = system_message();
-    return false;
+    return cannot_read(path, error);
   }
   // A plain file's size is known; anything else grows block by block.
   const long long plain_size = file.plain_size();
@@ -37,9 +44,8 @@ bool WholeFile::read(const std::string& path, std::string* error) {
     char* const into = room == 0 ? &probe : buffer_.data() + size_;
     const ssize_t count = file.read(into, room == 0 ? 1 : std::min(room, kBlockSize));
     if (count < 0) {
-      *error = system_message();
       size_ = 0;
-      return false;
+      return cannot_read(path, error);
     }
     if (count == 0) break;
     if (room == 0) {

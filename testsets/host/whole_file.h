@@ -13,8 +13,8 @@ class WholeFile {
   // The NUL bytes past the end of the bytes read.
   static constexpr std::size_t kPadding = 16;
 
-  // Reads the file at path; on failure returns false and sets error to the
-  // system's message ("No such file or directory").
+  // Reads the file at path; on failure returns false, with errno the
+  // system's and error "PATH: cannot be read: No such file or directory".
   bool read(const std::string& path, std::string* error);
   // The bytes read last, followed by kPadding NUL bytes.
   std::string_view bytes() const { return {buffer_.data(), size_}; }
@@ -24,6 +24,6 @@ class WholeFile {
   std::size_t size_ = 0;
 };
 
-// Whether path can be opened and read as a file; if not, error is the
-// system's message.
+// Whether path can be opened and read as a file; if not, error says so
+// as WholeFile::read does.
 bool can_read(const std::string& path, std::string* error);

@@ -7,12 +7,12 @@
 bool write_lf_copy(const std::string& from, const std::string& to, std::string* error) {
   File in = File::open_to_read(from);
   if (!in.is_open()) {
-    *error = from + ": cannot be read: " + system_message();
+    *error = path_error(from, "cannot be read");
     return false;
   }
   File out = File::create(to);
   if (!out.is_open()) {
-    *error = to + ": cannot be written: " + system_message();
+    *error = path_error(to, "cannot be written");
     return false;
   }
   constexpr std::size_t kBlock = 1 << 16;
@@ -27,11 +27,11 @@ bool write_lf_copy(const std::string& from, const std::string& to, std::string* 
   }
   const std::size_t rest = converter.finish(converted.data());
   if (got < 0) {
-    *error = from + ": cannot be read: " + system_message();
+    *error = path_error(from, "cannot be read");
     return false;
   }
   if (!written || !out.write(std::string_view(converted.data(), rest)) || !out.close()) {
-    *error = to + ": cannot be written: " + system_message();
+    *error = path_error(to, "cannot be written");
     return false;
   }
   return true;

@@ -144,8 +144,7 @@ void TestJudge::work(int box) {
       continue;
     }
     std::lock_guard<std::mutex> hold(lock_);
-    if (!stopped_ && interruption() == 0)
-      error_ = read ? failure : tests_[k].answer_path + ": cannot be read: " + failure;
+    if (!stopped_ && interruption() == 0) error_ = failure;
     stopped_ = true;
     wake_.notify_all();
   }

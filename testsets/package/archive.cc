@@ -89,14 +89,14 @@ bool entry_time(DosTime* time, std::string* error) {
 // that writing the archive only copies it.
 class CompressedPart {
  public:
-  // Deflates the file at source_path; false with error set (the system's
-  // words where the file cannot be read).
-  bool compress(const std::string& source_path, libdeflate_compressor* compressor,
-                std::string* error) {
+  // Deflates the file at source_path; false with error naming it as the
+  // entry it becomes where it cannot be read.
+  bool compress(const std::string& source_path, const std::string& entry,
+                libdeflate_compressor* compressor, std::string* error) {
     WholeFile file;
     std::string read_error;
     if (!file.read(source_path, &read_error)) {
-      *error = read_error;
+      *error = path_error(entry);
       return false;
     }
     const std::string_view bytes = file.bytes();
@@ -179,9 +179,9 @@ void compress_all(const std::string& folder, const std::vector<std::string>& fil
       const std::size_t k = order[taken].second;
       const std::string source_path = (host_path(folder) / host_path(files[k])).string();
       if (compressor == nullptr) {
-        errors[k] = std::strerror(ENOMEM);
+        errors[k] = path_error(files[k], ENOMEM);
       } else {
-        parts[k].compress(source_path, compressor.get(), &errors[k]);
+        parts[k].compress(source_path, files[k], compressor.get(), &errors[k]);
       }
     }
   };
@@ -260,7 +260,7 @@ bool write_archive(const std::string& path, const std::string& shown_as, const s
   }
   for (std::size_t k = 0; k < files.size(); ++k) {
     if (!errors[k].empty()) {
-      *error = shown_as + ": " + files[k] + ": " + errors[k];
+      *error = shown_as + ": " + errors[k];
       return false;
     }
   }

@@ -17,15 +17,7 @@ bool make_test_notes(const PackageForm& form, const ProblemFacts& problem, int t
       folder + "/" + program_file_name(problem.name, test, FileKind::kInput);
   const std::string answer_path =
       folder + "/" + program_file_name(problem.name, test, FileKind::kAnswer);
-  std::string why;
-  if (!input.read(input_path, &why)) {
-    *error = input_path + ": " + why;
-    return false;
-  }
-  if (!answers.read(answer_path, &why)) {
-    *error = answer_path + ": " + why;
-    return false;
-  }
+  if (!input.read(input_path, error) || !answers.read(answer_path, error)) return false;
   const TestFigures figures =
       figures_of_test(test, input.bytes(), answers.bytes(), input_format_of(problem.name)->shape);
   const std::vector<std::string> texts = form.layout->test_notes(problem, figures);

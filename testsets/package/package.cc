@@ -130,17 +130,11 @@ bool Package::complete(const std::vector<std::string>& files, const std::string&
                      error)) {
     return false;
   }
-  std::string why;
-  if (archive_->sync_contents(&why)) return true;
-  *error = destination() + ": " + why;
-  return false;
+  return archive_->sync_contents(error);
 }
 
 bool Package::move_into_place(std::string* error) {
   assert(!staging().empty());
   if (!zipped_) return staging_.commit(error);
-  std::string why;
-  if (archive_->commit(&why)) return true;
-  *error = destination() + ": " + why;
-  return false;
+  return archive_->commit(error);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/text_file.h"
-#include "testsets/commands/report.h"
+#include "testsets/host/error_report.h"
 #include "testsets/host/replacing.h"
 #include "testsets/programs/registry.h"
 
@@ -116,7 +116,7 @@ int run_checkpoints(const std::string& out_path) {
   ReplacingFile table_file(out_path);
   std::string error;
   if (!table_file.write(source, &error) || !table_file.commit(&error)) {
-    report_error(out_path + ": " + error);
+    report_error(error);
     return 1;
   }
   return 0;

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "common/answers.h"
-#include "common/run_time_error.h"
 #include "common/text_file.h"
 #include "testsets/host/file.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
 #include "testsets/programs/program_files.h"
+#include "testsets/sets/frame_run.h"
 #include "testsets/sets/run_time_words.h"
 #include "testsets/sets/small_tests.h"
 
@@ -102,11 +102,7 @@ bool gather_setter_tests(const ProblemProfile& program, const std::string& folde
   WholeFile file;
   for (const std::string& name : names) {
     const std::string path = (host_path(folder) / host_path(name)).string();
-    std::string why;
-    if (!file.read(path, &why)) {
-      *error = path + ": cannot be read: " + why;
-      return false;
-    }
+    if (!file.read(path, error)) return false;
     if (const std::optional<FormatFault> fault = check_input_format(file.bytes(), format)) {
       *error = path + ":" + std::to_string(fault->line) + ":" + std::to_string(fault->column) +
                ": " + fault->what + " (not valid for " + std::string(program.name) + ")";
@@ -124,23 +120,20 @@ TextFile extra_input, extra_answers;
 // solver; false with error naming what failed.
 bool answer_with_solver(const ProblemProfile& program, const std::string& input_path,
                         const std::string& answer_path, std::string* error) {
-  const ScopedRunTimeErrorTrap trap;
-  try {
-    open_test_input(extra_input, input_path);
-    create_for_writing(extra_answers, answer_path);
-    io_check();
-    answer_instances(extra_input, extra_answers, program.decide_instance);
-    close_test_input(extra_input);
-    close_file(extra_answers);
-    io_check();
-    return true;
-  } catch (const StoppedRun& stopped) {
-    if (extra_input.mode != FileMode::kClosed) close_file(extra_input);
-    if (extra_answers.mode != FileMode::kClosed) close_file(extra_answers);
-    io_result = 0;
-    *error = answer_path + ": cannot be answered: " + run_time_error_words(stopped.code);
-    return false;
-  }
+  const std::optional<std::uint16_t> stopped = run_in_frame(
+      [&] {
+        open_test_input(extra_input, input_path);
+        create_for_writing(extra_answers, answer_path);
+        io_check();
+        answer_instances(extra_input, extra_answers, program.decide_instance);
+        close_test_input(extra_input);
+        close_file(extra_answers);
+        io_check();
+      },
+      {&extra_input, &extra_answers});
+  if (!stopped) return true;
+  *error = answer_path + ": cannot be answered: " + run_time_error_words(*stopped);
+  return false;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "testsets/host/child_process.h"
+#include "testsets/host/error_report.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/programs/program_files.h"
@@ -217,8 +218,8 @@ int make_test_as_child(const ChildWork& work) {
   const ProgramCheckpoints* checkpoints = checkpoints_of(work.program);
   // Reached from a command line too (on Windows, by the child's arguments).
   if (program == nullptr || checkpoints == nullptr || work.test < 1 || work.test > kTestCount) {
-    std::fprintf(stderr, "testsets: no test %d of a program named '%s'\n", work.test,
-                 work.program.c_str());
+    report_error("no test " + std::to_string(work.test) + " of a program named '" + work.program +
+                 "'");
     return kNoSuchTest;
   }
   open_standard_output();

@@ -1,31 +1,21 @@
 #include "testsets/stress/frame_calls.h"
 
 #include "common/answers.h"
-#include "common/run_time_error.h"
 #include "common/text_file.h"
 #include "testsets/host/whole_file.h"
+#include "testsets/sets/frame_run.h"
 
 namespace {
 
 TextFile answers_file;
 TextFile answered_input;
 
-// Runs work with the frame's run-time errors taken back; closes the files
-// it leaves open when one stops it.
+// Runs work in the frame; false with error naming path when it stopped.
 bool in_frame(const std::function<void()>& work, const std::string& path, std::string* error) {
-  const ScopedRunTimeErrorTrap trap;
-  bool done = true;
-  try {
-    work();
-  } catch (const StoppedRun& stopped) {
-    for (TextFile* file : {&test_input_file, &answers_file, &answered_input}) {
-      if (file->mode != FileMode::kClosed) close_file(*file);
-    }
-    io_result = 0;
-    *error = path + ": stopped with run-time error " + std::to_string(stopped.code);
-    done = false;
-  }
-  return done;
+  const std::optional<std::uint16_t> stopped =
+      run_in_frame(work, {&test_input_file, &answers_file, &answered_input});
+  if (stopped) *error = path + ": stopped with run-time error " + std::to_string(*stopped);
+  return !stopped;
 }
 
 }  // namespace
@@ -61,11 +51,7 @@ bool reference_answers(const ProblemProfile& program, const std::string& path,
       path, error);
   if (!answered) return false;
   WholeFile file;
-  std::string failure;
-  if (!file.read(answers_path, &failure)) {
-    *error = answers_path + ": " + failure;
-    return false;
-  }
+  if (!file.read(answers_path, error)) return false;
   *answers = std::string(file.bytes());
   return true;
 }

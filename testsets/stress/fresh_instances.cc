@@ -74,11 +74,7 @@ const ProblemDraws& draws_of(std::string_view name) {
 bool leave_out_larger(const std::string& path, InputFormat::Shape shape, std::uint32_t max_n,
                       std::string* error) {
   WholeFile file;
-  std::string failure;
-  if (!file.read(path, &failure)) {
-    *error = path + ": " + failure;
-    return false;
-  }
+  if (!file.read(path, error)) return false;
   std::vector<Instance> kept;
   bool dropped = false;
   for (const std::string_view line : instance_lines(file.bytes())) {
