@@ -7,6 +7,7 @@
 #include "common/test_set.h"
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
+#include "testsets/host/paths.h"
 #include "testsets/judging/fed_input.h"
 #include "testsets/sets/chosen_tests.h"
 
@@ -32,10 +33,9 @@ std::string list_argument(const std::vector<int>& tests) {
 // false with error.
 bool copy_as_fed(const std::string& from, const std::string& path, bool as_lf, std::string* error) {
   if (as_lf) return write_lf_copy(from, path, error);
-  std::error_code failure;
-  fs::copy_file(host_path(from), host_path(path), failure);
+  const std::error_code failure = copy_file(from, path, false);
   if (!failure) return true;
-  *error = path + ": cannot be written: " + failure.message();
+  *error = path_error(path, "cannot be written", failure);
   return false;
 }
 
@@ -55,10 +55,8 @@ bool keep_failing(const std::string& folder, const std::string& program,
     lines->push_back("kept: no failing test, nothing written to " + folder);
     return true;
   }
-  std::error_code failure;
-  fs::create_directories(host_path(folder), failure);
-  if (failure) {
-    report_error(folder + ": cannot be made: " + failure.message());
+  if (const std::error_code failure = make_folders(folder)) {
+    report_error(path_error(folder, "cannot be made", failure));
     return false;
   }
   std::vector<std::string> kept;
@@ -68,7 +66,7 @@ bool keep_failing(const std::string& folder, const std::string& program,
     const std::string base = folder + "/" + kept_name(program, test);
     for (const auto& [from, path] :
          {std::pair{found.input_path, base + ".in"}, std::pair{found.answer_path, base + ".ans"}}) {
-      if (fs::exists(host_path(path), failure)) {
+      if (path_exists(path)) {
         lines->push_back("kept: " + path + " is there already, left as it is");
         continue;
       }

@@ -11,6 +11,7 @@
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/paths.h"
 #include "testsets/host/progress.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/package/found_form.h"
@@ -70,8 +71,7 @@ bool place_statement_pdf(const PackageForm& form, const ProblemFacts& problem,
       source.read(source_path, &why) ? std::optional<std::string>(source.bytes()) : std::nullopt;
   const StatementPdfPlan plan =
       plan_statement_pdf(problem, pdf, layout_file(files, form.layout->statement_source), setters);
-  std::error_code ignored;
-  const bool there = std::filesystem::exists(host_path(path), ignored);
+  const bool there = path_exists(path);
   if (plan.keep) {
     report_error("note: " + package.folder_package() + "/" + plan.note +
                  (there ? "" : "; there is none yet: put the setter's own there"));
@@ -90,10 +90,9 @@ bool place_statement_pdf(const PackageForm& form, const ProblemFacts& problem,
 bool prepare_package(const PackageForm& form, const ProblemFacts& problem, const Package& package,
                      std::string* error) {
   for (const std::string_view folder : form.layout->folders) {
-    std::error_code failure;
-    const std::filesystem::path path = host_path(package.staging()) / folder;
-    if (!std::filesystem::create_directory(path, failure) && failure) {
-      *error = path.string() + ": " + failure.message();
+    const std::string path = (host_path(package.staging()) / folder).string();
+    if (const std::error_code failure = make_folder(path)) {
+      *error = path_error(path, {}, failure);
       return false;
     }
   }
@@ -102,13 +101,11 @@ bool prepare_package(const PackageForm& form, const ProblemFacts& problem, const
     const std::string path = package.staging() + "/" + file.path;
     // A default the package holds already is the setter's, kept as it is
     // but for the fields to set.
-    std::error_code ignored;
     if (file.path == form.layout->statement_pdf) {
       if (!place_statement_pdf(form, problem, package, file, error)) return false;
       continue;
     }
-    if (file.is_default && !form.metadata.force_defaults &&
-        std::filesystem::exists(host_path(path), ignored)) {
+    if (file.is_default && !form.metadata.force_defaults && path_exists(path)) {
       std::vector<FieldEdit> fields;
       for (const DefaultFieldEdit& edit : edits) {
         if (edit.path == file.path) fields.push_back(edit.field);
@@ -148,8 +145,7 @@ std::vector<int> extra_test_numbers(const ProblemFacts& problem) {
 bool folder_fits_archive(const PackageForm& form, const ProblemFacts& problem,
                          const Package& package) {
   const std::string folder = package.folder_package();
-  std::error_code failure;
-  if (!std::filesystem::is_directory(host_path(folder), failure)) return false;
+  if (!is_folder(folder)) return false;
   const FoundForm found = form_of_package(folder, problem, form.layout);
   if (found.layout == nullptr || found.layout->test_path(problem, 1, FileKind::kInput) ==
                                      form.layout->test_path(problem, 1, FileKind::kInput)) {
@@ -170,17 +166,14 @@ void note_stray_tests(const GenerateOptions& options, const ProblemFacts& proble
   const std::vector<std::string> paths = package_paths(options.form, problem);
   const std::set<std::string> named(paths.begin(), paths.end());
   const std::set<std::string> shapes = test_shapes(options.form, problem);
-  const std::filesystem::path staging = host_path(package.staging());
-  std::error_code failure;
   std::set<std::string> strays;  // in name order
-  for (std::filesystem::recursive_directory_iterator walk(staging, failure), end;
-       !failure && walk != end; walk.increment(failure)) {
-    const std::string relative = walk->path().lexically_relative(staging).generic_string();
-    if (!walk->is_directory(failure) && named.count(relative) == 0 &&
-        shapes.count(shape_of(relative)) != 0) {
-      strays.insert(relative);
+  walk_tree(package.staging(), [&](const TreeEntry& entry) {
+    if (!entry.is_folder && named.count(entry.relative) == 0 &&
+        shapes.count(shape_of(entry.relative)) != 0) {
+      strays.insert(entry.relative);
     }
-  }
+    return WalkStep::kOn;
+  });
   for (const std::string& relative : strays) {
     report_error("note: " + package.folder_package() + "/" + relative +
                  " is shaped as a test but is none of the package's, which a judge would take "

@@ -1,6 +1,7 @@
 #include "testsets/commands/report.h"
 
 #include "testsets/host/file.h"
+#include "testsets/host/paths.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,9 +10,8 @@
 
 std::string naming_temporary_folder(const std::string& failure) {
   if (failure.find(system_message(ENOSPC)) == std::string::npos) return failure;
-  std::error_code unknown;
-  const std::string folder = std::filesystem::temp_directory_path(unknown).string();
-  return failure + "; TMPDIR (" + (unknown ? std::string("the temporary folder") : folder) +
+  const std::string folder = temporary_folder();
+  return failure + "; TMPDIR (" + (folder.empty() ? std::string("the temporary folder") : folder) +
          ") is full: give it more room, or set TMPDIR to a folder that has it";
 }
 

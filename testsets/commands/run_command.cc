@@ -25,6 +25,7 @@
 #include "testsets/commands/solution_choice.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/paths.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/judging/judge.h"
 #include "testsets/judging/output_checker.h"
@@ -190,8 +191,7 @@ bool judge_as_made(const ProblemProfile& program, const std::vector<int>& number
                    const Solution& solution, RunReport& report, int jobs,
                    const std::string& work_folder, bool with_sample, const JudgingStart& start,
                    const OutputChecker* checker) {
-  std::error_code failure;
-  std::filesystem::create_directory(host_path(folder), failure);
+  make_folder(folder);  // a folder that cannot be made fails the first test in it
   if (with_sample) {
     const std::optional<TestCase> sample = own_sample(program, work_folder, report.line_ends);
     if (sample && !judge_sample(*sample, solution, report, work_folder, checker)) return false;
@@ -273,8 +273,7 @@ bool keep_judged_failing(const RunChoice& choice, const ProblemProfile& program,
 // none judged yet; false after reporting a failure.
 bool make_tests_in(const ProblemProfile& program, const std::vector<int>& numbers,
                    const std::vector<ExtraTest>& extras, const std::string& folder, int jobs) {
-  std::error_code failure;
-  std::filesystem::create_directory(host_path(folder), failure);
+  make_folder(folder);  // a folder that cannot be made fails the first test in it
   for (std::size_t k = 0; k < extras.size(); ++k) {
     std::string error;
     if (!write_extra_test(program, kTestCount + 1 + static_cast<int>(k), extras[k], folder,

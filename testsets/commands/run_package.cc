@@ -5,6 +5,7 @@
 
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
+#include "testsets/host/paths.h"
 #include "testsets/package/package_reading.h"
 
 namespace {
@@ -21,8 +22,7 @@ bool find_package(const std::string& dir, const std::string& program,
                   const std::string& layout_name, PackagePlace* place,
                   std::vector<std::string>* notes) {
   place->folder = dir + "/" + program;
-  std::error_code failure;
-  if (!std::filesystem::is_directory(host_path(place->folder), failure)) {
+  if (!is_folder(place->folder)) {
     report_error(place->folder + ": not a folder (--dir holds a package for each program)");
     return false;
   }

@@ -6,6 +6,7 @@
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/paths.h"
 #include "testsets/judging/run_report.h"
 #include "testsets/launch/solution.h"
 
@@ -34,8 +35,7 @@ struct Judged {
 Judged judge_one_submission(const Submission& submission, const SubmissionsJudging& judging,
                             std::size_t index) {
   const std::string build = judging.work_folder + "/submission-" + std::to_string(index);
-  std::error_code failure;
-  std::filesystem::create_directory(host_path(build), failure);
+  make_folder(build);  // a folder that cannot be made fails the build in it
   Solution solution;
   std::string error;
   std::vector<TestVerdict> verdicts;

@@ -23,6 +23,7 @@
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/paths.h"
 #include "testsets/host/replacing.h"
 #include "testsets/host/status_line.h"
 #include "testsets/inputs/problem_formats.h"
@@ -143,11 +144,10 @@ int report_interrupted(const StressOutcome& outcome, const StressRequest& reques
 // reporting why not.
 bool out_folder_there(const StressChoice& choice) {
   if (choice.out_file.empty()) return true;
-  const std::filesystem::path folder = host_path(choice.out_file).parent_path();
+  const std::string folder = host_path(choice.out_file).parent_path().string();
   std::error_code failure;
-  if (folder.empty() || std::filesystem::is_directory(folder, failure)) return true;
-  report_usage_error("--out " + choice.out_file + ": no folder " + folder.string() +
-                         " to write it in (" +
+  if (folder.empty() || path_kind(folder, &failure) == PathKind::kFolder) return true;
+  report_usage_error("--out " + choice.out_file + ": no folder " + folder + " to write it in (" +
                          (failure ? failure.message() : std::string("not a folder")) + ")",
                      kUsage);
   return false;

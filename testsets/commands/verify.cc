@@ -13,6 +13,7 @@
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/paths.h"
 #include "testsets/host/progress.h"
 #include "testsets/inputs/file_compare.h"
 #include "testsets/judging/run_report.h"
@@ -23,8 +24,6 @@
 #include "testsets/package/version_control.h"
 #include "testsets/sets/extra_tests.h"
 #include "testsets/sets/set_maker.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -213,29 +212,24 @@ void list_extra_files(const PackageForm& form, const ProblemFacts& problem,
   const std::set<std::string> named(paths.begin(), paths.end());
   const std::set<std::string> shapes = test_shapes(form, problem);
   if (findings.archive) return list_extra_entries(named, shapes, findings);
-  std::error_code failure;
-  const fs::path package = host_path(findings.package);
-  fs::recursive_directory_iterator walk(package, failure), end;
-  for (; !failure && walk != end; walk.increment(failure)) {
-    // As the path stands under the package, a symbolic link not resolved,
-    // with '/' between folders on every host, as the layout names files.
-    const std::string relative = walk->path().lexically_relative(package).generic_string();
-    if (walk->is_directory(failure)) {
+  // Each entry as its path stands under the package, a symbolic link not
+  // resolved, with '/' between folders on every host, as the layout names
+  // files. A package that cannot be walked has its fault said already.
+  walk_tree(findings.package, [&](const TreeEntry& entry) {
+    if (entry.is_folder) {
       // A folder in a file's place is reported as such, not walked; a
       // version-control folder is the setter's history, not listed.
-      if (named.count(relative) != 0 ||
-          is_version_control_folder(walk->path().filename().string())) {
-        walk.disable_recursion_pending();
-      }
-      continue;
+      const bool past = named.count(entry.relative) != 0 || is_version_control_folder(entry.name);
+      return past ? WalkStep::kPast : WalkStep::kOn;
     }
-    if (named.count(relative) != 0) continue;
-    if (shapes.count(shape_of(relative)) != 0) {
-      findings.extra_tests.push_back(walk->path().string());
+    if (named.count(entry.relative) != 0) return WalkStep::kOn;
+    if (shapes.count(shape_of(entry.relative)) != 0) {
+      findings.extra_tests.push_back(entry.path);
     } else {
-      findings.extra.push_back(walk->path().string());
+      findings.extra.push_back(entry.path);
     }
-  }
+    return WalkStep::kOn;
+  });
 }
 
 // Where a folder package's files are missing, and it holds the tests of
@@ -370,16 +364,14 @@ void print_findings(const std::vector<ProgramFindings>& all, int unmade, bool ve
 // package stands, and the layout's own files compared.
 ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfile& program,
                                const ProblemFacts& problem, const std::string& folder) {
-  std::error_code failure;
-  fs::create_directory(host_path(folder), failure);
+  make_folder(folder);  // a folder that cannot be made fails the set made in it
   ProgramFindings findings;
   findings.package = (host_path(options.folder) / program.name).string();
   // A layout always archived whose folder is not there: its archive, as
   // generate wrote it, is what there is to check.
   const bool zip =
-      options.form.zip || (options.form.layout->always_archived &&
-                           !fs::is_directory(host_path(findings.package), failure) &&
-                           fs::is_regular_file(host_path(findings.package + ".zip"), failure));
+      options.form.zip || (options.form.layout->always_archived && !is_folder(findings.package) &&
+                           is_plain_file(findings.package + ".zip"));
   if (zip && !options.form.zip) {
     findings.notes.push_back(findings.package + " is no folder: " + findings.package +
                              ".zip checked, the archive the " +
@@ -393,9 +385,9 @@ ProgramFindings begin_findings(const VerifyOptions& options, const ProblemProfil
     std::string error;
     if (!findings.archive->open(findings.package, &error)) {
       findings.package_missing = error;
-      findings.package_unreadable = fs::exists(host_path(findings.package), failure);
+      findings.package_unreadable = path_exists(findings.package);
     }
-  } else if (!fs::is_directory(host_path(findings.package), failure)) {
+  } else if (std::error_code failure; path_kind(findings.package, &failure) != PathKind::kFolder) {
     findings.package_missing = failure ? failure.message() : system_message(ENOTDIR);
   }
   const std::vector<PackageFile> files = options.form.layout->package_files(problem, options.form);

@@ -73,9 +73,3 @@ std::size_t read_child_output(ChildProcess& child, char* buffer, std::size_t siz
 // reported (an errno value), or 0, goes to system_error. The child is left
 // not started.
 int finish_child(ChildProcess& child, bool stop, int* system_error);
-
-#ifndef _WIN32
-// Reads what is there on a POSIX descriptor (at most size bytes), going on
-// through interrupted calls; 0 at the end of its output.
-std::size_t read_some(int descriptor, char* buffer, std::size_t size);
-#endif

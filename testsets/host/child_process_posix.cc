@@ -16,6 +16,7 @@
 
 #include "common/os_file.h"
 #include "common/run_time_error.h"
+#include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/posix_calls.h"
 #include "testsets/host/process_wait.h"
@@ -142,15 +143,6 @@ std::vector<std::size_t> wait_for_children(const std::vector<ChildProcess*>& chi
 
 std::size_t read_child_output(ChildProcess& child, char* buffer, std::size_t size) {
   return read_some(child.state().output, buffer, size);
-}
-
-std::size_t read_some(int descriptor, char* buffer, std::size_t size) {
-  for (;;) {
-    const ssize_t count = ::read(descriptor, buffer, size);
-    if (count >= 0) return static_cast<std::size_t>(count);
-    // The far side of a terminal gone reads as EIO: the end of the output.
-    if (errno != EINTR) return 0;
-  }
 }
 
 int finish_child(ChildProcess& child, bool stop, int* system_error) {

@@ -119,6 +119,11 @@ class File {
   FileHandle handle_ = kNoFile;
 };
 
+// Reads what there is on the open handle (a pipe's next bytes, at most
+// size), waiting until there is some, on through interrupted calls; 0 at the
+// end, where the writer has gone, or on a failure.
+std::size_t read_some(FileHandle handle, char* buffer, std::size_t size);
+
 // The whole of a small file (a control file of the system, a compiler's
 // messages), read to its end; empty when it cannot be read. Unlike a
 // stream of the C++ library, its descriptor is never inherited.

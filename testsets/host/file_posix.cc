@@ -98,6 +98,15 @@ ssize_t File::read(char* buffer, std::size_t size) {
   return static_cast<ssize_t>(done);
 }
 
+std::size_t read_some(FileHandle handle, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t count = ::read(handle, buffer, size);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    // The far side of a terminal gone reads as EIO: the end of the output.
+    if (errno != EINTR) return 0;
+  }
+}
+
 bool File::write(std::string_view data) {
   while (!data.empty()) {
     const ssize_t count = ::write(handle_, data.data(), data.size());

@@ -179,6 +179,14 @@ ssize_t File::read(char* buffer, std::size_t size) {
   return static_cast<ssize_t>(done);
 }
 
+std::size_t read_some(FileHandle handle, char* buffer, std::size_t size) {
+  DWORD count = 0;
+  const auto wanted = static_cast<DWORD>(std::min(size, kLargestTransfer));
+  // A pipe whose writer has gone fails as broken: its end, as any failure.
+  if (::ReadFile(host(handle), buffer, wanted, &count, nullptr) == 0) return 0;
+  return count;
+}
+
 bool File::write(std::string_view data) {
   while (!data.empty()) {
     DWORD count = 0;

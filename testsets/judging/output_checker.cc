@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "testsets/host/file.h"
+#include "testsets/host/paths.h"
 #include "testsets/launch/launch.h"
 
 namespace {
@@ -33,8 +34,7 @@ std::string first_line_of(const std::string& path) {
 
 bool prepare_checker(const std::string& source, const std::string& build_folder,
                      OutputChecker* checker, std::string* error) {
-  std::error_code failure;
-  std::filesystem::create_directory(host_path(build_folder), failure);
+  make_folder(build_folder);  // a folder that cannot be made fails the build in it
   checker->source = source;
   if (prepare_solution(source, build_folder, &checker->program, error)) return true;
   *error = "the output checker: " + *error;

@@ -26,6 +26,7 @@
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/late_collection.h"
+#include "testsets/host/paths.h"
 #include "testsets/host/posix_calls.h"
 #include "testsets/host/process_wait.h"
 #include "testsets/host/program_start.h"
@@ -133,8 +134,7 @@ BoxRequest box_request(const Launch& launch, bool own_view, bool use_cgroup,
   // its own folder, where a name relative to the tool's would lead nowhere.
   for (std::string& file : request.shown_files) {
     if (file.empty() || file[0] == '/') continue;
-    std::error_code failure;
-    const std::string absolute = std::filesystem::absolute(file, failure).string();
+    const std::string absolute = absolute_path(file);
     for (std::string& word : request.command) {
       if (word == file) word = absolute;
     }

@@ -6,9 +6,8 @@
 #include <sstream>
 
 #include "testsets/host/file.h"
+#include "testsets/host/paths.h"
 #include "testsets/launch/solution_host.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -69,10 +68,7 @@ bool compile(const Compiler& with, const std::string& source, const std::string&
     *error = source + ": " + compiler_words(with) + " failed:" + first_lines(errors, 10);
     return false;
   }
-  const fs::perms runnable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec;
-  std::error_code failure;
-  fs::permissions(program, runnable, failure);
+  set_mode(program, 0755);  // one it cannot run says so as it starts
   solution->command = {program};
   solution->visible_files = {program};
   return true;
@@ -130,23 +126,18 @@ bool ends_with_any(const std::string& file, std::initializer_list<const char*> e
 // read-only, which an edit of the original meanwhile does not reach.
 bool copy_given(const std::string& file, const std::string& build_folder, bool runs,
                 std::string* copy, std::string* error) {
-  std::error_code failure;
-  const fs::path folder = host_path(build_folder) / "given";
-  const fs::path target = folder / host_path(file).filename();
-  fs::create_directory(folder, failure);
-  if (!failure)
-    fs::copy_file(host_path(file), target, fs::copy_options::overwrite_existing, failure);
+  const std::string folder = (host_path(build_folder) / "given").string();
+  const std::string target = (host_path(folder) / host_path(file).filename()).string();
+  std::error_code failure = make_folder(folder);
+  if (!failure) failure = copy_file(file, target, true);
   // The tool's own user keeps the write, to remove the copy after (Windows
   // removes no read-only file); the box shows it read-only.
-  const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write |
-                             fs::perms::group_read | fs::perms::others_read;
-  const fs::perms runnable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-  if (!failure) fs::permissions(target, runs ? readable | runnable : readable, failure);
+  if (!failure) failure = set_mode(target, runs ? 0755 : 0644);
   if (failure) {
-    *error = file + ": cannot be copied for the run: " + failure.message();
+    *error = path_error(file, "cannot be copied for the run", failure);
     return false;
   }
-  *copy = target.string();
+  *copy = target;
   return true;
 }
 
@@ -154,13 +145,14 @@ bool copy_given(const std::string& file, const std::string& build_folder, bool r
 
 bool prepare_solution(const std::string& path, const std::string& build_folder, Solution* solution,
                       std::string* error) {
+  const std::string absolute = absolute_path(path);
   std::error_code failure;
-  const fs::path absolute = fs::absolute(host_path(path), failure);
-  if (failure || !fs::is_regular_file(absolute, failure)) {
-    *error = path + ": not a file" + (failure ? ": " + failure.message() : std::string());
+  if (path_kind(absolute, &failure) != PathKind::kPlainFile) {
+    *error = failure ? path_error(path, "not a file", failure)
+                     : path_error(path, {}, std::string_view("not a file"));
     return false;
   }
-  const std::string file = absolute.lexically_normal().string();
+  const std::string file = host_path(absolute).lexically_normal().string();
   if (ends_with_any(file, {".cpp", ".cc", ".cxx", ".C"}))
     return compile(kCxx, file, build_folder, solution, error);
   if (ends_with(file, ".c")) return compile(kC, file, build_folder, solution, error);

@@ -19,6 +19,7 @@
 
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/paths.h"
 #include "testsets/host/whole_file.h"
 
 namespace {
@@ -165,10 +166,9 @@ void compress_all(const std::string& folder, const std::vector<std::string>& fil
   // are nearly done: a set's last tests are its largest.
   std::vector<std::pair<std::uintmax_t, std::size_t>> order;
   for (std::size_t k = 0; k < files.size(); ++k) {
-    std::error_code unknown;  // its error comes with its compressing
-    const std::uintmax_t size =
-        std::filesystem::file_size(host_path(folder) / host_path(files[k]), unknown);
-    order.emplace_back(unknown ? 0 : size, k);
+    // A size unknown: its error comes with its compressing.
+    const long long size = plain_file_size((host_path(folder) / host_path(files[k])).string());
+    order.emplace_back(size < 0 ? 0 : static_cast<std::uintmax_t>(size), k);
   }
   std::sort(order.begin(), order.end(), std::greater<>());
   std::atomic<std::size_t> next{0};

@@ -5,6 +5,7 @@
 
 #include "common/test_set.h"
 #include "testsets/host/file.h"
+#include "testsets/host/paths.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ int test_files_held(const std::string& folder, const ProblemFacts& problem, cons
   int held = 0;
   for (int test = 1; test <= kTestCount; ++test) {
     const std::string path = layout.test_path(problem, test, FileKind::kInput);
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(host_path(folder) / host_path(path), ignored)) continue;
+    if (!is_plain_file((host_path(folder) / host_path(path)).string())) continue;
     if (held++ == 0) *first = path;
   }
   return held;

@@ -5,68 +5,60 @@
 #include <filesystem>
 
 #include "testsets/host/file.h"
+#include "testsets/host/paths.h"
 #include "testsets/package/archive.h"
 #include "testsets/package/version_control.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // Where a folder package at folder/name stands: where a symbolic link there
 // leads, as verify follows it, so that the package replaced is the folder
 // itself and the link stays.
-fs::path followed(const std::string& folder, const std::string& name, bool zipped) {
-  const fs::path path = host_path(folder) / host_path(name);
-  std::error_code failure;
-  if (zipped || !fs::is_symlink(path, failure) || !fs::is_directory(path, failure)) return path;
-  const fs::path target = fs::canonical(path, failure);
-  return failure ? path : target;
+std::filesystem::path followed(const std::string& folder, const std::string& name, bool zipped) {
+  const std::filesystem::path path = host_path(folder) / host_path(name);
+  if (zipped || !is_link(path.string()) || !is_folder(path.string())) return path;
+  const std::optional<std::string> target = resolved_path(path.string());
+  return target ? host_path(*target) : path;
 }
 
 // Puts every file under source (none of the paths replaced) into staging,
 // by hard links where the system allows, each link as a link; without
 // version-control folders when asked, listing each file kept in kept
 // unless it is nullptr.
-bool keep_files(const fs::path& source, const fs::path& staging,
+bool keep_files(const std::string& source, const std::string& staging,
                 const std::set<std::string>& replaced, bool version_control,
                 std::vector<std::string>* kept, std::string* error) {
-  std::error_code failure;
-  if (!fs::is_directory(source, failure)) return true;
-  fs::recursive_directory_iterator walk(source, failure), end;
-  for (; !failure && walk != end; walk.increment(failure)) {
-    // As the path stands in the package, a symbolic link not resolved.
-    const fs::path relative = walk->path().lexically_relative(source);
-    const fs::path copy = staging / relative;
-    // With '/' between folders on every host, as the replaced names are.
-    const std::string name = relative.generic_string();
-    const bool is_replaced = replaced.count(name) != 0;
-    if (walk->is_symlink(failure)) {
+  if (!is_folder(source)) return true;
+  bool stopped = false;
+  // Each entry as its path stands in the package, a symbolic link not
+  // resolved, with '/' between folders as the replaced names are.
+  const auto keep = [&](const TreeEntry& entry) {
+    const std::string copy = (host_path(staging) / host_path(entry.relative)).string();
+    const bool is_replaced = replaced.count(entry.relative) != 0;
+    std::error_code failure;
+    if (entry.is_link) {
       // A link stays a link, pointing where it pointed.
-      if (!is_replaced) fs::copy_symlink(walk->path(), copy, failure);
-      if (!is_replaced && kept != nullptr) kept->push_back(name);
-    } else if (walk->is_directory(failure)) {
-      if (!version_control && is_version_control_folder(relative.filename().string())) {
-        walk.disable_recursion_pending();
-        continue;
-      }
-      fs::create_directories(copy, failure);
+      if (!is_replaced) failure = copy_link(entry.path, copy);
+      if (!is_replaced && kept != nullptr) kept->push_back(entry.relative);
+    } else if (entry.is_folder) {
+      if (!version_control && is_version_control_folder(entry.name)) return WalkStep::kPast;
+      failure = make_folders(copy);
     } else if (!is_replaced) {
       // A link, never a copy written in place: the destination's file itself
       // must not change before the new package replaces it.
-      fs::create_hard_link(walk->path(), copy, failure);
-      if (failure) {
-        failure.clear();
-        fs::copy_file(walk->path(), copy, failure);
-      }
-      if (kept != nullptr) kept->push_back(name);
+      failure = link_or_copy(entry.path, copy);
+      if (kept != nullptr) kept->push_back(entry.relative);
     }
-    if (failure) {
-      *error = copy.string() + ": " + failure.message();
-      return false;
-    }
+    if (!failure) return WalkStep::kOn;
+    *error = path_error(copy, {}, failure);
+    stopped = true;
+    return WalkStep::kStop;
+  };
+  if (const std::error_code failure = walk_tree(source, keep)) {
+    *error = path_error(source, {}, failure);
+    return false;
   }
-  if (failure) *error = source.string() + ": " + failure.message();
-  return !failure;
+  return !stopped;
 }
 
 }  // namespace
@@ -85,10 +77,11 @@ bool Package::begin(std::string* error) {
   // A destination that is there already must be of the package's kind, or
   // the package would replace something else.
   const std::string target = destination();
-  std::error_code failure;
-  const fs::file_status status = fs::symlink_status(host_path(target), failure);
-  if (fs::exists(status) && fs::is_directory(status) != !zipped_) {
-    *error = path_error(target, fs::is_directory(status) ? EISDIR : ENOTDIR);
+  // As it stands, a link not followed.
+  const bool link = is_link(target);
+  const bool folder = !link && is_folder(target);
+  if ((link || path_exists(target)) && folder != !zipped_) {
+    *error = path_error(target, folder ? EISDIR : ENOTDIR);
     return false;
   }
   if (!staging_.begin(error)) return false;
@@ -101,7 +94,7 @@ bool Package::begin(std::string* error) {
 
 bool Package::keep_other_files(const std::set<std::string>& replaced, std::string* error) {
   assert(!zipped_ && !staging().empty());
-  return keep_files(host_path(destination()), host_path(staging()), replaced, true, nullptr, error);
+  return keep_files(destination(), staging(), replaced, true, nullptr, error);
 }
 
 bool Package::keep_folder_files(const std::set<std::string>& replaced,
@@ -110,8 +103,7 @@ bool Package::keep_folder_files(const std::set<std::string>& replaced,
   // The archive being written stands in the staging folder under its name.
   std::set<std::string> left_out = replaced;
   left_out.insert(name_ + ".zip");
-  if (!keep_files(host_path(folder_package()), host_path(staging()), left_out, false, kept, error))
-    return false;
+  if (!keep_files(folder_package(), staging(), left_out, false, kept, error)) return false;
   std::sort(kept->begin(), kept->end());
   return true;
 }

@@ -7,14 +7,21 @@
 #include <sstream>
 
 #include "testsets/host/file.h"
+#include "testsets/host/paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool is_file(const fs::path& path) {
-  std::error_code ignored;
-  return fs::is_regular_file(path, ignored);
+bool is_file(const fs::path& path) { return is_plain_file(path.string()); }
+
+// The paths in folder, in no set order; none where it cannot be listed.
+std::vector<fs::path> paths_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  list_folder(folder.string(), &names);
+  std::vector<fs::path> paths;
+  for (const std::string& name : names) paths.push_back(folder / host_path(name));
+  return paths;
 }
 
 // The file's text, or empty where it is missing (a package's small
@@ -86,11 +93,10 @@ bool names_tests_alike(const Layout& one, const Layout& other) {
 // The solution files in folder, labelled under its name.
 void add_files_in(const fs::path& folder, std::vector<std::string> expected,
                   std::vector<Submission>* found) {
-  std::error_code failure;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, failure)) {
-    const std::string name = entry.path().filename().string();
-    if (name.empty() || name[0] == '.' || !is_file(entry.path())) continue;
-    found->push_back({entry.path().string(), folder.filename().string() + "/" + name, expected});
+  for (const fs::path& path : paths_in(folder)) {
+    const std::string name = path.filename().string();
+    if (name.empty() || name[0] == '.' || !is_file(path)) continue;
+    found->push_back({path.string(), folder.filename().string() + "/" + name, expected});
   }
 }
 
@@ -228,11 +234,10 @@ std::vector<std::string> verdicts_expected_by(std::string_view folder_name) {
 
 std::vector<Submission> submissions_in(const std::string& folder) {
   std::vector<Submission> found;
-  std::error_code failure;
-  for (const fs::directory_entry& entry : fs::directory_iterator(host_path(folder), failure)) {
-    std::vector<std::string> expected = verdicts_expected_by(entry.path().filename().string());
-    if (!expected.empty() && entry.is_directory(failure))
-      add_files_in(entry.path(), std::move(expected), &found);
+  for (const fs::path& path : paths_in(host_path(folder))) {
+    std::vector<std::string> expected = verdicts_expected_by(path.filename().string());
+    if (!expected.empty() && is_folder(path.string()))
+      add_files_in(path, std::move(expected), &found);
   }
   sort_by_label(found);
   return found;
@@ -246,17 +251,12 @@ std::vector<Submission> package_submissions(const std::string& folder, const Lay
 std::string output_checker_source(const std::string& folder) {
   const fs::path root = host_path(folder);
   std::vector<fs::path> places = {root / "output_validator"};
-  std::error_code failure;
-  for (const fs::directory_entry& entry :
-       fs::directory_iterator(root / "output_validators", failure)) {
-    places.push_back(entry.path());
-  }
+  for (const fs::path& place : paths_in(root / "output_validators")) places.push_back(place);
   std::sort(places.begin() + 1, places.end());
   for (const fs::path& place : places) {
     std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(place, failure)) {
-      const std::string name = entry.path().filename().string();
-      if (is_source_name(name) && is_file(entry.path())) files.push_back(entry.path());
+    for (const fs::path& path : paths_in(place)) {
+      if (is_source_name(path.filename().string()) && is_file(path)) files.push_back(path);
     }
     std::sort(files.begin(), files.end());
     if (!files.empty()) return files.front().string();

@@ -7,14 +7,13 @@
 #include "common/answers.h"
 #include "common/text_file.h"
 #include "testsets/host/file.h"
+#include "testsets/host/paths.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
 #include "testsets/programs/program_files.h"
 #include "testsets/sets/frame_run.h"
 #include "testsets/sets/run_time_words.h"
 #include "testsets/sets/small_tests.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -52,15 +51,13 @@ bool before_in_number_order(const std::string& name, const std::string& other) {
 // The names of the *.in files in folder, in number order; false with error
 // when the folder cannot be listed.
 bool input_names(const std::string& folder, std::vector<std::string>* names, std::string* error) {
-  std::error_code failure;
-  for (fs::directory_iterator walk(host_path(folder), failure), end; !failure && walk != end;
-       walk.increment(failure)) {
-    const std::string name = walk->path().filename().string();
-    if (name.size() > 3 && name.compare(name.size() - 3, 3, ".in") == 0) names->push_back(name);
-  }
-  if (failure) {
-    *error = folder + ": cannot be listed: " + failure.message();
+  std::vector<std::string> all;
+  if (const std::error_code failure = list_folder(folder, &all)) {
+    *error = path_error(folder, "cannot be listed", failure);
     return false;
+  }
+  for (const std::string& name : all) {
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, ".in") == 0) names->push_back(name);
   }
   std::sort(names->begin(), names->end(), before_in_number_order);
   return true;
@@ -90,10 +87,12 @@ std::string with_crlf(std::string_view text) {
 bool gather_setter_tests(const ProblemProfile& program, const std::string& folder, bool required,
                          std::vector<ExtraTest>* tests, std::string* error) {
   std::error_code failure;
-  if (!required && !fs::exists(host_path(folder), failure)) return true;
-  if (!fs::is_directory(host_path(folder), failure)) {
-    *error = folder + ": no folder of tests there: " +
-             (failure ? failure.message() : std::string("not a folder"));
+  const PathKind kind = path_kind(folder, &failure);
+  if (!required && (kind == PathKind::kMissing || kind == PathKind::kUnreadable)) return true;
+  if (kind != PathKind::kFolder) {
+    *error = failure
+                 ? path_error(folder, "no folder of tests there", failure)
+                 : path_error(folder, "no folder of tests there", std::string_view("not a folder"));
     return false;
   }
   std::vector<std::string> names;

@@ -15,6 +15,7 @@
 #include "testsets/host/error_report.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
+#include "testsets/host/paths.h"
 #include "testsets/programs/program_files.h"
 #include "testsets/programs/registry.h"
 #include "testsets/sets/checkpoints.h"
@@ -73,9 +74,9 @@ std::string failure_words(const std::string& report_line, int status, int system
 
 void remove_test_files(const TestsRequest& request, int test) {
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
-    std::error_code ignored;  // a file not begun is no fault
-    std::filesystem::remove(
-        host_path(request.folder) / program_file_name(request.program->name, test, kind), ignored);
+    // A file not begun is no fault.
+    remove_file((host_path(request.folder) / program_file_name(request.program->name, test, kind))
+                    .string());
   }
 }
 

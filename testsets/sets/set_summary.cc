@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "testsets/host/file.h"
+#include "testsets/host/paths.h"
 #include "testsets/host/progress.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/inputs/problem_formats.h"
@@ -19,9 +20,8 @@ bool summarize_sets(const std::vector<const ProblemProfile*>& programs,
   summaries.assign(programs.size(), {});
   for (std::size_t i = 0; i < programs.size(); ++i) {
     const std::string set_folder = folder.path() + "/" + std::string(programs[i]->name);
-    std::error_code failure;
-    if (!std::filesystem::create_directory(host_path(set_folder), failure)) {
-      *error = set_folder + ": " + failure.message();
+    if (const std::error_code failure = make_folder(set_folder)) {
+      *error = path_error(set_folder, {}, failure);
       return false;
     }
     // Each test goes once scanned: one a full disk stopped is made again with fewer at once.
