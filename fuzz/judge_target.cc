@@ -15,7 +15,7 @@
 #include "common/answers.h"
 #include "fuzz/harness.h"
 #include "judge/input_format.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 #include "testsets/programs/registry.h"
 
 std::string wheel_accepted_answers(std::FILE* input);

@@ -11,7 +11,7 @@
 #include "common/answers.h"
 #include "fuzz/harness.h"
 #include "judge/input_format.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 #include "testsets/programs/registry.h"
 
 namespace {

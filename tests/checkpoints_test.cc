@@ -1,6 +1,6 @@
 // The checkpoint table of the random source against a sequential run of the
-// plans, a test made from a right and a wrong checkpoint, and the lists of
-// tests the command line takes.
+// plans and against its writer, the registry's entries, a test made from a
+// right and a wrong checkpoint, and the lists of tests the command line takes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +10,8 @@
 #include "tests/file_contents.h"
 #include "tests/sha256.h"
 #include "tests/temp_folder.h"
+#include "testsets/commands/checkpoints.h"
 #include "testsets/programs/registry.h"
-#include "testsets/sets/checkpoints.h"
 #include "testsets/sets/chosen_tests.h"
 #include "testsets/sets/single_test.h"
 
@@ -25,6 +25,26 @@ TEST(CheckpointTable, MatchesASequentialRunOfEveryProgramsPlans) {
     // A table that drifted from the plans: run `testsets checkpoints`.
     EXPECT_EQ(first_difference(compute_checkpoints(*program), *compiled), "");
   }
+}
+
+// The table's source is what the writer makes of the table compiled from it:
+// a hand edit, or a writer changed without its table, shows here.
+TEST(CheckpointTable, SourceIsTheWritersOwnText) {
+  EXPECT_EQ(checkpoint_table_source(checkpoint_table()),
+            read_file(TEST_DATA_DIR "/../../testsets/programs/checkpoint_table.h"));
+}
+
+// The registry is checked complete as it compiles; the one fact the compiler
+// cannot see is each profile's own name, which it is found by.
+TEST(Registry, EveryEntryIsFoundByItsProfilesName) {
+  ASSERT_EQ(program_entries().size(), all_programs().size());
+  for (const ProgramEntry& entry : program_entries()) {
+    EXPECT_EQ(entry.profile->name, entry.name);
+    EXPECT_EQ(program_named(entry.name), entry.profile);
+    EXPECT_EQ(checkpoints_of(entry.name)->program, entry.name);
+  }
+  EXPECT_EQ(program_named("wheels"), nullptr);
+  EXPECT_EQ(input_format_of("wheels"), nullptr);
 }
 
 TEST(CheckpointTable, FirstDifferenceNamesTheEntryThatChanged) {

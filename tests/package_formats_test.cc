@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "judge/input_format.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layout.h"
 #include "testsets/programs/problem_metadata.h"
@@ -41,7 +41,7 @@ TEST(PackageFormats, EachLayoutsFilesHoldTheFieldsItsFormatRequires) {
   metadata.license = "cc by";
   metadata.author = "A. Setter";
   metadata.source = "Practice \"Round\" 1";
-  const std::string uuid(problem_metadata("tea").uuid);
+  const std::string uuid(program_entry("tea").uuid);
   const Required required[] = {
       {"kattis",
        "problem.yaml",

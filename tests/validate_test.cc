@@ -15,7 +15,7 @@
 #include "tests/program_run.h"
 #include "tests/temp_folder.h"
 #include "tests/validate_cases.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 #include "testsets/programs/registry.h"
 #include "tree/plan.h"
 #include "wheel/plan.h"

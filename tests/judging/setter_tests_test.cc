@@ -14,7 +14,7 @@
 #include "tests/program_run.h"
 #include "tests/sha256.h"
 #include "tests/temp_folder.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 #include "testsets/programs/registry.h"
 #include "testsets/sets/small_tests.h"
 

@@ -15,7 +15,7 @@
 #include "tests/judging/talking_run.h"
 #include "tests/program_run.h"
 #include "tests/temp_folder.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 #include "testsets/programs/registry.h"
 #include "testsets/stress/fresh_instances.h"
 #include "testsets/stress/instance.h"

@@ -3,7 +3,7 @@
 
 #include "testsets/commands/command.h"
 #include "testsets/commands/shared_options.h"
-#include "testsets/sets/checkpoints.h"
+#include "testsets/commands/checkpoints.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "testsets/host/paths.h"
 #include "testsets/host/replacing.h"
 #include "testsets/host/status_line.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 #include "testsets/launch/solution.h"
 #include "testsets/programs/registry.h"
 #include "testsets/stress/stress.h"

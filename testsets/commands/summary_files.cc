@@ -4,7 +4,7 @@
 #include "testsets/commands/solve.h"
 #include "testsets/host/file.h"
 #include "testsets/host/whole_file.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 
 namespace {
 

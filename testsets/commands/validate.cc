@@ -6,7 +6,7 @@
 #include "judge/input_format.h"
 #include "testsets/host/error_report.h"
 #include "testsets/host/whole_file.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 
 static_assert(WholeFile::kPadding >= kFormatScanPadding);
 

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "judge/input_format.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 #include "testsets/programs/judge_files.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "testsets/package/layouts/layouts.h"
 #include "testsets/programs/judge_files.h"
 #include "testsets/programs/problem_metadata.h"
+#include "testsets/programs/registry.h"
 #include "testsets/statement/statement_pdf.h"
 
 namespace {
@@ -118,7 +119,7 @@ std::string kattis_problem_yaml(const ProblemFacts& problem, const PackageForm& 
   std::string yaml;
   if (version == KattisVersion::k2025_09) yaml += "problem_format_version: 2025-09\n";
   yaml += "name: " + yaml_quoted(problem_title(problem.name)) + "\n";
-  yaml += "uuid: " + std::string(problem_metadata(problem.name).uuid) + "\n";
+  yaml += "uuid: " + std::string(program_entry(problem.name).uuid) + "\n";
   yaml += "license: " + metadata.license + "\n";
   yaml += credits_lines(metadata, version);
   yaml += "limits:\n";

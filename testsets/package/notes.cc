@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "testsets/host/whole_file.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 
 bool make_test_notes(const PackageForm& form, const ProblemFacts& problem, int test,
                      const std::string& folder, std::vector<PackageFile>* notes,

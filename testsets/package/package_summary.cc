@@ -1,7 +1,7 @@
 #include "testsets/package/package_summary.h"
 
 #include "testsets/host/whole_file.h"
-#include "testsets/inputs/problem_formats.h"
+#include "testsets/programs/registry.h"
 #include "testsets/package/set_files.h"
 
 bool summarize_packages(const std::string& folder, const Layout& layout,

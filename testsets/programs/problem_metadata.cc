@@ -7,28 +7,14 @@
 #include <cstdio>
 
 #include "testsets/programs/judge_files.h"
+#include "testsets/programs/registry.h"
 
 namespace {
-
-constexpr ProblemMetadata kProblems[] = {
-    {"wheel", "240b5c9e-09e6-4665-b449-c6a6771a94c0", 0.07},
-    {"kestrin", "558b7ed7-e6e4-40bf-9937-8d9dbda76fa2", 0.05},
-    {"tree", "c94caadf-6437-4d94-bff1-ac49fc2c96a2", 0.02},
-    {"tea", "098eb717-8e7a-4429-bbeb-34a75cae3b65", 0.02},
-};
 
 constexpr std::array<std::string_view, 7> kLicenses = {
     "unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"};
 
 }  // namespace
-
-const ProblemMetadata& problem_metadata(std::string_view program) {
-  for (const ProblemMetadata& problem : kProblems) {
-    if (problem.program == program) return problem;
-  }
-  assert(false);  // every program has its entry
-  return kProblems[0];
-}
 
 std::string problem_title(std::string_view program) {
   const std::string_view statement = judge_text(program, "statement.tex");
@@ -42,7 +28,7 @@ std::string problem_title(std::string_view program) {
 int time_limit_seconds(const PackageMetadata& metadata, std::string_view program) {
   const double seconds = metadata.time_limit
                              ? *metadata.time_limit
-                             : problem_metadata(program).slowest_accepted * kTimeSafetyFactor;
+                             : program_entry(program).slowest_accepted * kTimeSafetyFactor;
   return std::max(1, static_cast<int>(std::ceil(seconds - 1e-9)));
 }
 

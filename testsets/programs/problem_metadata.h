@@ -1,7 +1,7 @@
 // What a package tells of its problem beyond the tests: the name a judge
-// shows, a uuid that stays the same every run, the time and memory limits,
-// and the license and credits the user gives. Each layout writes them in its
-// format's own fields.
+// shows (its statement's), the time and memory limits, and the license and
+// credits the user gives; the uuid is the registry's. Each layout writes them
+// in its format's own fields.
 #pragma once
 
 #include <optional>
@@ -26,18 +26,6 @@ struct PackageMetadata {
     bool source = false;
   } given;
 };
-
-// What stands for each problem in the tool.
-struct ProblemMetadata {
-  std::string_view program;  // "wheel"
-  std::string_view uuid;
-  // The accepted solution's CPU time on its slowest test, in seconds, as
-  // bench/judge_times measures it.
-  double slowest_accepted;
-};
-
-// The problem of that program; it must be one of the four.
-const ProblemMetadata& problem_metadata(std::string_view program);
 
 // The problem's name, as its statement's \problemname gives it: "Wheel".
 std::string problem_title(std::string_view program);

@@ -18,7 +18,7 @@
 #include "testsets/host/paths.h"
 #include "testsets/programs/program_files.h"
 #include "testsets/programs/registry.h"
-#include "testsets/sets/checkpoints.h"
+#include "testsets/programs/checkpoints.h"
 #include "testsets/sets/run_time_words.h"
 #include "testsets/sets/single_test.h"
 

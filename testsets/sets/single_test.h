@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/test_set.h"
-#include "testsets/sets/checkpoints.h"
+#include "testsets/programs/checkpoints.h"
 
 // Writes test's input and answer files in the current folder under the
 // program's names. When the random source does not end on the next

@@ -1,12 +1,13 @@
 // The random source at the start of every test of each program and after
 // its last test, and the draws each test makes. Written by `testsets
 // checkpoints` from a sequential run of the plans; the suite checks it
-// against another. Do not edit by hand.
-#include "testsets/sets/checkpoints.h"
+// against another. Do not edit by hand. Included by the registry alone,
+// which points each program's entry at its row.
+#pragma once
 
-namespace {
+#include "testsets/programs/checkpoints.h"
 
-constexpr ProgramCheckpoints kTable[] = {
+inline constexpr ProgramCheckpoints kCheckpointTable[] = {
     {"wheel",
      {
          {0x05397fb1, 0x00000000, 0x00000000, 0x00000000, true},
@@ -368,7 +369,3 @@ constexpr ProgramCheckpoints kTable[] = {
          935654u, 943744u, 949225u, 955005u, 962157u, 969628u,
      }},
 };
-
-}  // namespace
-
-std::span<const ProgramCheckpoints> checkpoint_table() { return kTable; }

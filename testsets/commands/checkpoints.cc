@@ -1,4 +1,4 @@
-#include "testsets/sets/checkpoints.h"
+#include "testsets/commands/checkpoints.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -32,13 +32,6 @@ std::string checkpoint_name(int index) {
 }
 
 }  // namespace
-
-const ProgramCheckpoints* checkpoints_of(std::string_view program) {
-  for (const ProgramCheckpoints& entry : checkpoint_table()) {
-    if (entry.program == program) return &entry;
-  }
-  return nullptr;
-}
 
 ProgramCheckpoints compute_checkpoints(const ProblemProfile& program) {
   ProgramCheckpoints checkpoints{};
@@ -82,10 +75,11 @@ std::string checkpoint_table_source(std::span<const ProgramCheckpoints> table) {
       "// The random source at the start of every test of each program and after\n"
       "// its last test, and the draws each test makes. Written by `testsets\n"
       "// checkpoints` from a sequential run of the plans; the suite checks it\n"
-      "// against another. Do not edit by hand.\n"
-      "#include \"checkpoints.h\"\n\n"
-      "namespace {\n\n"
-      "constexpr ProgramCheckpoints kTable[] = {\n";
+      "// against another. Do not edit by hand. Included by the registry alone,\n"
+      "// which points each program's entry at its row.\n"
+      "#pragma once\n\n"
+      "#include \"testsets/programs/checkpoints.h\"\n\n"
+      "inline constexpr ProgramCheckpoints kCheckpointTable[] = {\n";
   for (const ProgramCheckpoints& entry : table) {
     source += "    {\"" + std::string(entry.program) + "\",\n     {\n";
     for (const RandomState& state : entry.states) source += "         " + state_text(state) + ",\n";
@@ -95,10 +89,7 @@ std::string checkpoint_table_source(std::span<const ProgramCheckpoints> table) {
     }
     source += "\n     }},\n";
   }
-  source +=
-      "};\n\n"
-      "}  // namespace\n\n"
-      "std::span<const ProgramCheckpoints> checkpoint_table() { return kTable; }\n";
+  source += "};\n";
   return source;
 }
 
