@@ -11,9 +11,9 @@
 #include "testsets/commands/summary_files.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/replacing.h"
-#include "testsets/judging/run_report.h"
 #include "testsets/package/package_summary.h"
 #include "testsets/sets/set_summary.h"
+#include "testsets/text/json_text.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "testsets/host/paths.h"
 #include "testsets/host/progress.h"
 #include "testsets/inputs/file_compare.h"
-#include "testsets/judging/run_report.h"
 #include "testsets/package/archive_reader.h"
 #include "testsets/package/found_form.h"
 #include "testsets/package/notes.h"
@@ -24,6 +23,7 @@
 #include "testsets/package/version_control.h"
 #include "testsets/sets/extra_tests.h"
 #include "testsets/sets/set_maker.h"
+#include "testsets/text/json_text.h"
 
 namespace {
 

@@ -61,6 +61,3 @@ std::string text_head(const RunReport& report);
 std::string test_text(const TestVerdict& verdict);
 std::string text_tail(const RunReport& report);
 std::string json_report(const RunReport& report);
-
-// text with '"', '\\' and control bytes escaped for a JSON string.
-std::string json_escaped(const std::string& text);
