@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "judge/input_format.h"
-#include "testsets/programs/registry.h"
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layout.h"
 #include "testsets/programs/problem_metadata.h"
+#include "testsets/programs/registry.h"
 #include "testsets/statement/statement_pdf.h"
 
 namespace {

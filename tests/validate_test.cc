@@ -16,7 +16,6 @@
 #include "tests/temp_folder.h"
 #include "tests/validate_cases.h"
 #include "testsets/programs/registry.h"
-#include "testsets/programs/registry.h"
 #include "tree/plan.h"
 #include "wheel/plan.h"
 

@@ -15,7 +15,6 @@
 #include "tests/sha256.h"
 #include "tests/temp_folder.h"
 #include "testsets/programs/registry.h"
-#include "testsets/programs/registry.h"
 #include "testsets/sets/small_tests.h"
 
 namespace fs = std::filesystem;

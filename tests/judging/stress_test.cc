@@ -16,7 +16,6 @@
 #include "tests/program_run.h"
 #include "tests/temp_folder.h"
 #include "testsets/programs/registry.h"
-#include "testsets/programs/registry.h"
 #include "testsets/stress/fresh_instances.h"
 #include "testsets/stress/instance.h"
 #include "testsets/stress/instance_shrinker.h"

@@ -1,9 +1,9 @@
 // testsets checkpoints on the command line: --out.
 #include <memory>
 
+#include "testsets/commands/checkpoints.h"
 #include "testsets/commands/command.h"
 #include "testsets/commands/shared_options.h"
-#include "testsets/commands/checkpoints.h"
 
 namespace {
 

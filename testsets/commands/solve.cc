@@ -18,8 +18,8 @@
 #include "testsets/host/file.h"
 #include "testsets/host/replacing.h"
 #include "testsets/host/whole_file.h"
-#include "testsets/programs/registry.h"
 #include "testsets/inputs/stop_position.h"
+#include "testsets/programs/registry.h"
 #include "testsets/sets/frame_run.h"
 #include "testsets/sets/run_time_words.h"
 

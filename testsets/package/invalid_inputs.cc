@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "judge/input_format.h"
-#include "testsets/programs/registry.h"
 #include "testsets/programs/judge_files.h"
+#include "testsets/programs/registry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "testsets/package/package_summary.h"
 
 #include "testsets/host/whole_file.h"
-#include "testsets/programs/registry.h"
 #include "testsets/package/set_files.h"
+#include "testsets/programs/registry.h"
 
 bool summarize_packages(const std::string& folder, const Layout& layout,
                         const std::vector<const ProblemProfile*>& programs,

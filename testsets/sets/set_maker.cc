@@ -16,9 +16,9 @@
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/paths.h"
+#include "testsets/programs/checkpoints.h"
 #include "testsets/programs/program_files.h"
 #include "testsets/programs/registry.h"
-#include "testsets/programs/checkpoints.h"
 #include "testsets/sets/run_time_words.h"
 #include "testsets/sets/single_test.h"
 

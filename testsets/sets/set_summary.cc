@@ -7,8 +7,8 @@
 #include "testsets/host/paths.h"
 #include "testsets/host/progress.h"
 #include "testsets/host/whole_file.h"
-#include "testsets/programs/registry.h"
 #include "testsets/programs/program_files.h"
+#include "testsets/programs/registry.h"
 #include "testsets/sets/chosen_tests.h"
 #include "testsets/sets/set_maker.h"
 
