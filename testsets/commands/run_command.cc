@@ -467,12 +467,6 @@ int run(const RunChoice& choice) {
   return 0;
 }
 
-std::vector<std::string> layout_names() {
-  std::vector<std::string> names;
-  for (const Layout* layout : all_layouts()) names.emplace_back(layout->name);
-  return names;
-}
-
 // What --help ends with: the exit statuses, and what becomes of what is there.
 constexpr const char* kFooter =
     "Exit status: 0 when every test (the sample too) is AC, or with --submissions when every "
@@ -485,17 +479,15 @@ std::function<int()> declare(CLI::App& app) {
   app.footer(kFooter);
   auto choice = std::make_shared<RunChoice>();
   add_solution_arguments(app, choice->program, choice->solution, false);
-  app.add_option("--tests", choice->tests,
-                 "just these tests: numbers and ranges such as 57, 5,17-20 or 60-72");
+  add_tests_option(app, choice->tests,
+                   "just these tests: numbers and ranges such as 57, 5,17-20 or 60-72");
   add_limit_options(app, choice->limits, "test");
-  app.add_option("--jobs", choice->jobs, "tests run at once")
-      ->check(kJobCount)
-      ->capture_default_str();
-  app.add_option("--eol", choice->eol,
+  add_jobs_option(app, choice->jobs, "tests run at once");
+  add_eol_option(app, choice->eol,
                  "lf or crlf: the line ends of the input fed to the solution. Default: lf, as "
                  "every package and the statement have them; crlf for the programs' own files. "
-                 "With --dir the package's files are fed as they are")
-      ->check(CLI::IsMember({"lf", "crlf"}));
+                 "With --dir the package's files are fed as they are",
+                 true);
   app.add_option("--format", choice->format, "text or json")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();
@@ -503,9 +495,8 @@ std::function<int()> declare(CLI::App& app) {
                  "read the tests from the package in DIR/PROGRAM instead of making them, with "
                  "the limits its own files set (problem.yaml, domjudge-problem.ini, problem.xml, "
                  "task.yaml) where --time-limit and --memory-limit are not given");
-  app.add_option("--layout", choice->layout,
-                 "the layout of the package in --dir (default: found from its files)")
-      ->check(CLI::IsMember(layout_names()));
+  add_layout_option(app, choice->layout,
+                    "the layout of the package in --dir (default: found from its files)");
   add_extra_test_options(app, choice->extra_tests, choice->small_tests);
   app.add_option("--submissions", choice->submissions,
                  "instead of SOLUTION, judge every solution of the package in --dir (its "
@@ -519,11 +510,11 @@ std::function<int()> declare(CLI::App& app) {
                  "keep the inputs of the tests not AC in DIR (made where missing), as the "
                  "solution was fed them, each with its answers: PROGRAM-NN.in and .ans; a file "
                  "there already stays as it is");
-  app.add_option("--checker", choice->checker,
-                 "the output checker (a source or a program) in the Kattis output validator's "
-                 "interface: run as CHECKER INPUT ANSWER FEEDBACK_DIR with the output on its "
-                 "standard input, exit 42 accepts, 43 rejects. Default: the package's own in "
-                 "--dir (output_validator/ or output_validators/NAME/), else the token check");
+  add_checker_option(app, choice->checker,
+                     "the output checker (a source or a program) in the Kattis output validator's "
+                     "interface: run as CHECKER INPUT ANSWER FEEDBACK_DIR with the output on its "
+                     "standard input, exit 42 accepts, 43 rejects. Default: the package's own in "
+                     "--dir (output_validator/ or output_validators/NAME/), else the token check");
   return [choice] { return run(*choice); };
 }
 

@@ -11,12 +11,6 @@
 
 namespace {
 
-std::vector<std::string> layout_names() {
-  std::vector<std::string> names;
-  for (const Layout* layout : all_layouts()) names.emplace_back(layout->name);
-  return names;
-}
-
 // "plain (the programs' own names), kattis, ... or hackerrank"
 std::string layouts_help() {
   std::vector<std::string> named;
@@ -174,22 +168,51 @@ bool extra_tests_fit(const std::optional<std::string>& folder, std::size_t progr
   return false;
 }
 
+CLI::Option* add_layout_option(CLI::App& command, std::string& layout, const std::string& help) {
+  return command.add_option("--layout", layout, help)->check(CLI::IsMember(layout_names()));
+}
+
+CLI::Option* add_layout_option(CLI::App& command, std::optional<std::string>& layout,
+                               const std::string& help) {
+  return command.add_option("--layout", layout, help)->check(CLI::IsMember(layout_names()));
+}
+
+CLI::Option* add_eol_option(CLI::App& command, std::string& line_ends, const std::string& help,
+                            bool lf_first) {
+  const std::vector<std::string> words =
+      lf_first ? std::vector<std::string>{"lf", "crlf"} : std::vector<std::string>{"crlf", "lf"};
+  return command.add_option("--eol", line_ends, help)->check(CLI::IsMember(words));
+}
+
+CLI::Option* add_tests_option(CLI::App& command, std::optional<std::string>& tests,
+                              const std::string& help) {
+  return command.add_option("--tests", tests, help);
+}
+
+CLI::Option* add_jobs_option(CLI::App& command, int& jobs, const std::string& help) {
+  return command.add_option("--jobs", jobs, help)->check(kJobCount)->capture_default_str();
+}
+
+CLI::Option* add_checker_option(CLI::App& command, std::string& checker, const std::string& help) {
+  return command.add_option("--checker", checker, help);
+}
+
+CLI::Option* add_checker_option(CLI::App& command, std::optional<std::string>& checker,
+                                const std::string& help) {
+  return command.add_option("--checker", checker, help);
+}
+
 void add_set_options(CLI::App& command, SetChoice& choice) {
   choice.layout = std::string(all_layouts().front()->name);
   choice.jobs = default_jobs();
   command.add_option("PROGRAM", choice.program_names,
                      program_names_help() + "; all four when none is named");
-  command.add_option("--layout", choice.layout, layouts_help())
-      ->check(CLI::IsMember(layout_names()))
-      ->capture_default_str();
-  command.add_option("--eol", choice.line_ends, line_ends_help())
-      ->check(CLI::IsMember({"crlf", "lf"}));
-  command.add_option("--tests", choice.tests,
-                     "just these tests, each made alone from its checkpoint: numbers and "
-                     "ranges such as 57, 5,17-20 or 60-72");
-  command.add_option("--jobs", choice.jobs, "tests made at once, each in a process of its own")
-      ->check(kJobCount)
-      ->capture_default_str();
+  add_layout_option(command, choice.layout, layouts_help())->capture_default_str();
+  add_eol_option(command, choice.line_ends, line_ends_help());
+  add_tests_option(command, choice.tests,
+                   "just these tests, each made alone from its checkpoint: numbers and "
+                   "ranges such as 57, 5,17-20 or 60-72");
+  add_jobs_option(command, choice.jobs, "tests made at once, each in a process of its own");
   add_metadata_options(command, choice.metadata);
   add_extra_test_options(command, choice.extra_tests, choice.small_tests);
 }

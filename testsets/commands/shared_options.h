@@ -36,6 +36,30 @@ const ProblemProfile* named_program(const std::string& name, const char* usage);
 std::optional<std::vector<const ProblemProfile*>> chosen_programs(
     const std::vector<std::string>& names, const char* usage);
 
+// The options several commands take, each declared here alone with its
+// check, under the help its command gives it.
+
+// --layout: a layout's name.
+CLI::Option* add_layout_option(CLI::App& command, std::string& layout, const std::string& help);
+CLI::Option* add_layout_option(CLI::App& command, std::optional<std::string>& layout,
+                               const std::string& help);
+
+// --eol: crlf or lf, listed with the command's default first (lf_first: lf).
+CLI::Option* add_eol_option(CLI::App& command, std::string& line_ends, const std::string& help,
+                            bool lf_first = false);
+
+// --tests: a list of tests (chosen_tests.h reads it).
+CLI::Option* add_tests_option(CLI::App& command, std::optional<std::string>& tests,
+                              const std::string& help);
+
+// --jobs: a count of tests at once, its default shown.
+CLI::Option* add_jobs_option(CLI::App& command, int& jobs, const std::string& help);
+
+// --checker: the output checker's source or program.
+CLI::Option* add_checker_option(CLI::App& command, std::string& checker, const std::string& help);
+CLI::Option* add_checker_option(CLI::App& command, std::optional<std::string>& checker,
+                                const std::string& help);
+
 // The words of the set options, as parsed.
 struct SetChoice {
   std::vector<std::string> program_names;

@@ -55,8 +55,7 @@ std::function<int()> declare(CLI::App& app) {
                  "NAME.iNN, X.ans for X.in, else the input's name and .ans")
       ->check(CLI::ExistingDirectory)
       ->excludes(out);
-  app.add_option("--eol", words->eol, "the answer lines' ends: crlf, as the program writes, or lf")
-      ->check(CLI::IsMember({"crlf", "lf"}))
+  add_eol_option(app, words->eol, "the answer lines' ends: crlf, as the program writes, or lf")
       ->capture_default_str();
   app.add_flag("--strict", words->options.strict,
                "an input not valid for the problem is an error, not answered");

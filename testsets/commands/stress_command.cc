@@ -26,7 +26,6 @@
 #include "testsets/host/paths.h"
 #include "testsets/host/replacing.h"
 #include "testsets/host/status_line.h"
-#include "testsets/programs/registry.h"
 #include "testsets/launch/solution.h"
 #include "testsets/programs/registry.h"
 #include "testsets/stress/stress.h"
@@ -243,16 +242,17 @@ std::function<int()> declare(CLI::App& app) {
   app.add_option("--max-n", choice->max_n, "draw no instance larger than this")
       ->check(whole_number_from(1, 1000));
   add_limit_options(app, choice->limits, "run of the solution");
-  app.add_option("--eol", choice->eol,
+  add_eol_option(app, choice->eol,
                  "lf or crlf: the line ends of the instances fed to the solution and of the "
                  "failing instance written. Default: lf, as every package and the statement "
-                 "have them; crlf for the programs' own files")
-      ->check(CLI::IsMember({"lf", "crlf"}));
-  app.add_option("--checker", choice->checker,
-                 "the output checker (a source or a program) in the Kattis output validator's "
-                 "interface: run as CHECKER INPUT ANSWER FEEDBACK_DIR with the output on its "
-                 "standard input, the reference solver's answers as ANSWER; exit 42 accepts, 43 "
-                 "rejects. Default: the token check");
+                 "have them; crlf for the programs' own files",
+                 true);
+  add_checker_option(
+      app, choice->checker,
+      "the output checker (a source or a program) in the Kattis output validator's "
+      "interface: run as CHECKER INPUT ANSWER FEEDBACK_DIR with the output on its "
+      "standard input, the reference solver's answers as ANSWER; exit 42 accepts, 43 "
+      "rejects. Default: the token check");
   return [choice] { return run(*choice); };
 }
 

@@ -16,12 +16,6 @@ constexpr const char* kUsage =
     "[--dir DIR [--layout LAYOUT]]\n"
     "       testsets summary PROGRAM FILE ... [--format text|csv|json]";
 
-std::vector<std::string> names_of_layouts() {
-  std::vector<std::string> names;
-  for (const Layout* layout : all_layouts()) names.emplace_back(layout->name);
-  return names;
-}
-
 struct SummaryWords {
   std::vector<std::string> programs;
   std::string format = "text";
@@ -86,8 +80,7 @@ std::function<int()> declare(CLI::App& app) {
       app.add_option("--dir", words->options.package_folder,
                      "summarise the packages DIR/PROGRAM already there instead of making the sets")
           ->check(CLI::ExistingDirectory);
-  app.add_option("--layout", words->layout, "the packages' layout, with --dir")
-      ->check(CLI::IsMember(names_of_layouts()))
+  add_layout_option(app, words->layout, "the packages' layout, with --dir")
       ->needs(folder)
       ->capture_default_str();
   return [words] { return run(*words); };

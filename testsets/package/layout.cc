@@ -35,4 +35,10 @@ const Layout* layout_named(std::string_view name) {
   return nullptr;
 }
 
+std::vector<std::string> layout_names() {
+  std::vector<std::string> names;
+  for (const Layout* layout : kLayouts) names.emplace_back(layout->name);
+  return names;
+}
+
 std::vector<DefaultFieldEdit> no_field_edits(const ProblemFacts&, const PackageForm&) { return {}; }

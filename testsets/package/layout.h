@@ -112,3 +112,6 @@ std::span<const Layout* const> all_layouts();
 
 // The layout of that name, or nullptr.
 const Layout* layout_named(std::string_view name);
+
+// Every layout's name, in the same order.
+std::vector<std::string> layout_names();
