@@ -1,42 +1,18 @@
-// testsets run PROGRAM SOLUTION: the solution judged on the program's tests,
-// made from their checkpoints as generate makes them (into a private
-// temporary folder) or read from a package with --dir; one verdict a test,
-// then the summary. Exit 0 when every test is AC, 1 otherwise, 2 on bad
-// usage.
-#include "testsets/commands/command.h"
-#include "testsets/commands/failing_tests.h"
-#include "testsets/commands/limit_options.h"
-#include "testsets/commands/run_display.h"
-#include "testsets/commands/run_package.h"
-#include "testsets/commands/run_submissions.h"
-
+// testsets run on the command line: PROGRAM and SOLUTION (or --submissions),
+// the tests, the limits, --dir and the rest, checked and made into the run's
+// options (its work in run.*).
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "common/test_set.h"
+#include "testsets/commands/command.h"
+#include "testsets/commands/limit_options.h"
 #include "testsets/commands/report.h"
+#include "testsets/commands/run.h"
 #include "testsets/commands/shared_options.h"
 #include "testsets/commands/solution_choice.h"
-#include "testsets/host/file.h"
-#include "testsets/host/interruption.h"
-#include "testsets/host/paths.h"
-#include "testsets/host/whole_file.h"
-#include "testsets/judging/judge.h"
-#include "testsets/judging/output_checker.h"
-#include "testsets/judging/run_report.h"
-#include "testsets/launch/launch.h"
-#include "testsets/launch/solution.h"
-#include "testsets/package/found_form.h"
-#include "testsets/package/layout.h"
-#include "testsets/package/package_reading.h"
-#include "testsets/programs/judge_files.h"
-#include "testsets/programs/registry.h"
 #include "testsets/sets/chosen_tests.h"
 #include "testsets/sets/extra_tests.h"
 #include "testsets/sets/set_maker.h"
@@ -50,7 +26,7 @@ constexpr const char* kUsage =
     "[--eol lf|crlf] [--format text|json] [--dir DIR [--layout LAYOUT]] [--extra-tests DIR] "
     "[--small-tests] [--checker SOURCE] [--keep-failing DIR]";
 
-struct RunChoice {
+struct RunWords {
   std::string program;
   std::string solution;
   std::optional<std::string> tests;
@@ -68,403 +44,77 @@ struct RunChoice {
   std::optional<std::string> keep_failing;  // where the failing tests are kept
 };
 
-// The tests' files in the package at DIR/PROGRAM; false after reporting the
-// first that cannot be read.
-bool package_tests(const RunChoice& choice, const PackagePlace& place,
-                   const std::vector<int>& numbers, std::vector<TestCase>* tests) {
-  const Layout& layout = *place.layout;
-  const ProblemFacts problem{choice.program};
-  const std::string package = place.folder + "/";
-  for (const int test : numbers) {
-    TestCase found{test, package + layout.test_path(problem, test, FileKind::kInput),
-                   package + layout.test_path(problem, test, FileKind::kAnswer)};
-    for (const std::string* path : {&found.input_path, &found.answer_path}) {
-      std::string error;
-      if (!can_read(*path, &error)) {
-        report_error(error);
-        return false;
-      }
-    }
-    tests->push_back(found);
-  }
-  return true;
+// What is wrong with the words' choices together, or nullptr.
+const char* usage_refusal(const RunWords& words) {
+  if (words.solution.empty() == !words.submissions)
+    return words.submissions ? "SOLUTION and --submissions: give one of them"
+                             : "SOLUTION is required";
+  if (words.submissions && words.submissions->empty() && !words.folder)
+    return "--submissions without a folder judges the package's: give --dir";
+  if (words.submissions && words.keep_failing)
+    return "--keep-failing keeps one solution's failing tests: give SOLUTION";
+  if (words.submissions && words.format == "json") return "--submissions reports in text alone";
+  if (words.layout && !words.folder)
+    return "--layout names the layout of the package in --dir: give --dir too";
+  if (words.folder && !words.eol.empty())
+    return "--eol: with --dir the package's files are fed as they are";
+  return nullptr;
 }
 
-// The tests the package holds after the set's (its setter's and its small
-// tests, 73 on), as long as each has its input file.
-void package_extra_tests(const RunChoice& choice, const PackagePlace& place,
-                         std::vector<TestCase>* tests) {
-  const Layout& layout = *place.layout;
-  const std::string package = place.folder + "/";
-  for (int test = kTestCount + 1;; ++test) {
-    const ProblemFacts problem{choice.program, test};
-    TestCase found{test, package + layout.test_path(problem, test, FileKind::kInput),
-                   package + layout.test_path(problem, test, FileKind::kAnswer)};
-    std::string ignored;
-    if (!can_read(found.input_path, &ignored)) return;
-    tests->push_back(found);
-  }
-}
-
-// The package's sample, where its layout keeps one and it holds it.
-std::optional<TestCase> package_sample(const PackagePlace& place) {
-  const std::optional<SampleFiles> files = sample_files_of(*place.layout);
-  if (!files) return std::nullopt;
-  TestCase sample{0, place.folder + "/" + files->input, place.folder + "/" + files->answer};
-  std::string ignored;
-  if (!can_read(sample.input_path, &ignored) || !can_read(sample.answer_path, &ignored))
-    return std::nullopt;
-  return sample;
-}
-
-// The problem's own sample written into folder in the programs' CR LF, as
-// their tests are made, and fed in ends.
-std::optional<TestCase> own_sample(const ProblemProfile& program, const std::string& folder,
-                                   LineEnds ends) {
-  TestCase sample{0, folder + "/sample.in", folder + "/sample.ans", ends == LineEnds::kLf};
-  for (const auto& [path, name] :
-       {std::pair{sample.input_path, "sample.in"}, std::pair{sample.answer_path, "sample.ans"}}) {
-    std::string text;
-    for (const char c : judge_text(program.name, name))
-      text += c == '\n' ? "\r\n" : std::string(1, c);
+// The words turned into the run's options; nullopt after reporting bad
+// usage (exit 2), or a setter's test that cannot be read (exit 1).
+std::optional<RunOptions> chosen_options(const RunWords& words, int* status) {
+  *status = 2;
+  RunOptions options;
+  options.program = named_program(words.program, kUsage);
+  if (options.program == nullptr) return std::nullopt;
+  options.tests = all_tests();
+  options.all_tests = !words.tests;
+  if (words.tests) {
     std::string error;
-    if (!write_whole_file(path, text, &error)) return std::nullopt;
-  }
-  return sample;
-}
-
-// Judges the sample alone, before the tests, into report.sample; false
-// after reporting why it could not be run.
-bool judge_sample(const TestCase& sample, const Solution& solution, RunReport& report,
-                  const std::string& work_folder, const OutputChecker* checker) {
-  std::string error;
-  if (judge_tests(solution, report.limits, {sample}, 1, work_folder, &report.sample, &error, {},
-                  checker))
-    return true;
-  if (!error.empty()) report_error(error);
-  return false;
-}
-
-// Called once the count of tests to judge is known (and the report's
-// head, the sample's line among it): what hears of each test judged.
-using JudgingStart = std::function<TestJudged(std::size_t count)>;
-
-// Judges the tests of the package in --dir, fed as the package holds them.
-bool judge_package(const RunChoice& choice, const PackagePlace& place,
-                   const std::vector<int>& numbers, const Solution& solution, RunReport& report,
-                   const std::string& work_folder, const JudgingStart& start,
-                   const OutputChecker* checker) {
-  std::vector<TestCase> tests;
-  if (!package_tests(choice, place, numbers, &tests)) return false;
-  report.line_ends = first_line_end(tests.front().input_path);
-  report.line_ends_source = "the package's files as they are";
-  if (!choice.tests) package_extra_tests(choice, place, &tests);
-  std::string error;
-  const std::optional<TestCase> sample = choice.tests ? std::nullopt : package_sample(place);
-  if (sample && !judge_sample(*sample, solution, report, work_folder, checker)) return false;
-  if (judge_tests(solution, report.limits, tests, choice.jobs, work_folder, &report.verdicts,
-                  &error, start(tests.size()), checker))
-    return true;
-  if (!error.empty()) report_error(error);
-  return false;
-}
-
-// The files the tests will be made as in folder (in the programs' CR LF),
-// fed in ends.
-std::vector<TestCase> tests_made_in(const ProblemProfile& program, const std::vector<int>& numbers,
-                                    const std::string& folder, LineEnds ends) {
-  const std::string name(program.name);
-  std::vector<TestCase> tests;
-  for (const int test : numbers) {
-    const std::string suffix = test_suffix_for(static_cast<std::uint16_t>(test));
-    tests.push_back({test, folder + "/" + name + suffix,
-                     folder + "/" + answer_file_name(name, suffix), ends == LineEnds::kLf});
-  }
-  return tests;
-}
-
-// Makes the tests from their checkpoints into folder, each judged as soon
-// as it is made while the others are being made; false after reporting a
-// failure (or a signal, said by interruption()).
-bool judge_as_made(const ProblemProfile& program, const std::vector<int>& numbers,
-                   const std::vector<ExtraTest>& extras, const std::string& folder,
-                   const Solution& solution, RunReport& report, int jobs,
-                   const std::string& work_folder, bool with_sample, const JudgingStart& start,
-                   const OutputChecker* checker) {
-  make_folder(folder);  // a folder that cannot be made fails the first test in it
-  if (with_sample) {
-    const std::optional<TestCase> sample = own_sample(program, work_folder, report.line_ends);
-    if (sample && !judge_sample(*sample, solution, report, work_folder, checker)) return false;
-  }
-  std::vector<int> all = numbers;
-  for (std::size_t k = 0; k < extras.size(); ++k)
-    all.push_back(kTestCount + 1 + static_cast<int>(k));
-  TestJudge judge(solution, report.limits, tests_made_in(program, all, folder, report.line_ends),
-                  jobs, work_folder, start(all.size()), checker);
-  // The extra tests are written first, and judged once the set's are made:
-  // the children that make those are forks of this process, which must not
-  // come while a judging thread is busy.
-  for (std::size_t k = 0; k < extras.size(); ++k) {
-    std::string error;
-    if (!write_extra_test(program, all[numbers.size() + k], extras[k], folder, &error)) {
-      report_error(error);
-      std::vector<TestVerdict> unused;
-      judge.finish(&unused, &error);
-      return false;
+    if (!parse_test_list(*words.tests, &options.tests, &error)) {
+      report_usage_error("--tests: " + error, kUsage);
+      return std::nullopt;
     }
   }
-  const std::vector<TestsOutcome> outcomes =
-      make_tests({{&program, folder, numbers}}, jobs, [&](std::size_t, int test) {
-        const auto at = std::lower_bound(numbers.begin(), numbers.end(), test);
-        judge.ready(static_cast<std::size_t>(at - numbers.begin()));
-        return true;
-      });
-  for (std::size_t k = numbers.size(); k < all.size(); ++k) judge.ready(k);
-  std::string error;
-  const bool judged = judge.finish(&report.verdicts, &error);
-  if (interruption() != 0) return false;
-  if (!outcomes[0].complete) {
-    report_error(std::string(program.name) + ": test " + std::to_string(outcomes[0].failed_test) +
-                 " could not be made: " + naming_temporary_folder(outcomes[0].failure));
-    return false;
-  }
-  if (!judged) report_error(error);
-  return judged;
-}
-
-// In words, for the report: what isolates the runs on this host.
-std::string isolation_words() {
-  const Isolation& isolation = host_isolation();
-  return std::string(isolation.sandbox ? "box: " : "no box of its own: ") + isolation.sandbox_note +
-         "; " + isolation.cgroup_note + "; " + isolation.limits_note;
-}
-
-// --keep-failing: the tests the run judged, found again where they are
-// (the package's, or those made in the work folder), and those that failed
-// kept; what was kept said after the report (on standard error beside
-// JSON). False after reporting a failure.
-bool keep_judged_failing(const RunChoice& choice, const ProblemProfile& program,
-                         const std::vector<int>& numbers, const std::vector<ExtraTest>& extras,
-                         const PackagePlace* place, const std::string& work_folder,
-                         const RunReport& report, bool text) {
-  std::vector<TestCase> tests;
-  if (place != nullptr) {
-    if (!package_tests(choice, *place, numbers, &tests)) return false;
-    if (!choice.tests) package_extra_tests(choice, *place, &tests);
-    if (const std::optional<TestCase> sample = package_sample(*place)) tests.push_back(*sample);
-  } else {
-    std::vector<int> all = numbers;
-    for (std::size_t k = 0; k < extras.size(); ++k)
-      all.push_back(kTestCount + 1 + static_cast<int>(k));
-    tests = tests_made_in(program, all, work_folder + "/sets", report.line_ends);
-    tests.push_back({0, work_folder + "/sample.in", work_folder + "/sample.ans",
-                     report.line_ends == LineEnds::kLf});
-  }
-  std::vector<TestVerdict> verdicts = report.sample;
-  verdicts.insert(verdicts.end(), report.verdicts.begin(), report.verdicts.end());
-  std::vector<std::string> lines;
-  const bool kept = keep_failing(*choice.keep_failing, choice.program, tests, verdicts, &lines);
-  for (const std::string& line : lines) std::fprintf(text ? stdout : stderr, "%s\n", line.c_str());
-  std::fflush(text ? stdout : stderr);
-  return kept;
-}
-
-// Makes the tests (and the extra ones) into folder from their checkpoints,
-// none judged yet; false after reporting a failure.
-bool make_tests_in(const ProblemProfile& program, const std::vector<int>& numbers,
-                   const std::vector<ExtraTest>& extras, const std::string& folder, int jobs) {
-  make_folder(folder);  // a folder that cannot be made fails the first test in it
-  for (std::size_t k = 0; k < extras.size(); ++k) {
-    std::string error;
-    if (!write_extra_test(program, kTestCount + 1 + static_cast<int>(k), extras[k], folder,
-                          &error)) {
-      report_error(error);
-      return false;
-    }
-  }
-  const std::vector<TestsOutcome> outcomes =
-      make_tests({{&program, folder, numbers}}, jobs, [](std::size_t, int) { return true; });
-  if (interruption() != 0) return false;
-  if (outcomes[0].complete) return true;
-  report_error(std::string(program.name) + ": test " + std::to_string(outcomes[0].failed_test) +
-               " could not be made: " + outcomes[0].failure);
-  return false;
-}
-
-// run --submissions: the tests gathered once (the package's, or made), the
-// solutions found, each judged on them; the exit status.
-int run_submissions(const RunChoice& choice, const ProblemProfile& program,
-                    const std::vector<int>& numbers, const std::vector<ExtraTest>& extras,
-                    const PackagePlace* place, std::vector<std::string> notes) {
-  const std::vector<Submission> submissions =
-      choice.submissions->empty() ? package_submissions(place->folder, *place->layout)
-                                  : submissions_in(*choice.submissions);
-  const std::string where = choice.submissions->empty()
-                                ? place->folder + "'s own"
-                                : *choice.submissions + "/ (in folders named by verdict)";
-  if (submissions.empty()) {
-    report_error("no solution found in " + where);
-    return 1;
-  }
-  defer_interruptions();
-  PrivateFolder work;
-  std::string error;
-  if (!work.create_temporary("testsets-run.", &error)) {
-    report_error(error);
-    return 1;
-  }
-  SubmissionsJudging judging;
-  judging.limits = run_limits(choice.limits, place, &notes);
-  const std::string checking = checker_source(choice.checker, place, &notes);
-  OutputChecker checker;
-  if (!checking.empty()) {
-    if (!prepare_checker(checking, work.path() + "/checker", &checker, &error)) {
-      report_error(error);
-      return 1;
-    }
-    judging.checker = &checker;
-  }
-  judging.jobs = choice.jobs;
-  judging.work_folder = work.path();
-  LineEnds ends = line_ends_asked(choice.eol);
-  std::string ends_source = line_ends_source(choice.eol);
-  std::vector<TestCase> tests;
-  if (place != nullptr) {
-    if (!package_tests(choice, *place, numbers, &tests)) return 1;
-    ends = first_line_end(tests.front().input_path);
-    ends_source = "the package's files as they are";
-    if (!choice.tests) package_extra_tests(choice, *place, &tests);
-    const std::optional<TestCase> sample = choice.tests ? std::nullopt : package_sample(*place);
-    if (sample) judging.tests.push_back(*sample);
-  } else {
-    if (!make_tests_in(program, numbers, extras, work.path() + "/sets", choice.jobs)) return 1;
-    std::vector<int> all = numbers;
-    for (std::size_t k = 0; k < extras.size(); ++k)
-      all.push_back(kTestCount + 1 + static_cast<int>(k));
-    tests = tests_made_in(program, all, work.path() + "/sets", ends);
-    const std::optional<TestCase> sample =
-        choice.tests ? std::nullopt : own_sample(program, work.path(), ends);
-    if (sample) judging.tests.push_back(*sample);
-  }
-  judging.tests.insert(judging.tests.end(), tests.begin(), tests.end());
-  notes.push_back(line_ends_line(ends, ends_source));
-  notes.push_back("submissions: " + std::to_string(submissions.size()) + " in " + where);
-  for (const std::string& note : notes) std::printf("%s\n", note.c_str());
-  std::fflush(stdout);
-  const int status = judge_submissions(submissions, judging);
-  std::printf("%s\n", isolation_line(isolation_words(), host_isolation().not_kept).c_str());
-  return status;
-}
-
-int run(const RunChoice& choice) {
-  const ProblemProfile* program = named_program(choice.program, kUsage);
-  if (program == nullptr) return 2;
-  std::vector<int> numbers = all_tests();
-  if (choice.tests) {
-    std::string error;
-    if (!parse_test_list(*choice.tests, &numbers, &error))
-      return report_usage_error("--tests: " + error, kUsage);
-  }
-  std::vector<ExtraTest> extras;
-  if (choice.extra_tests || choice.small_tests) {
-    if (choice.folder) {
-      return report_usage_error(
+  if (words.extra_tests || words.small_tests) {
+    if (words.folder) {
+      report_usage_error(
           "--extra-tests and --small-tests make tests, which --dir does not: the package's own "
           "tests after the 72 are judged",
           kUsage);
+      return std::nullopt;
     }
     std::string error;
-    if (!gather_extra_tests(*program, choice.extra_tests.value_or(""),
-                            choice.extra_tests.has_value(), choice.small_tests, &extras, &error)) {
+    if (!gather_extra_tests(*options.program, words.extra_tests.value_or(""),
+                            words.extra_tests.has_value(), words.small_tests, &options.extras,
+                            &error)) {
       report_error(error);
-      return 1;
+      *status = 1;
+      return std::nullopt;
     }
   }
-  if (choice.solution.empty() == !choice.submissions) {
-    return report_usage_error(choice.submissions ? "SOLUTION and --submissions: give one of them"
-                                                 : "SOLUTION is required",
-                              kUsage);
+  if (const char* refusal = usage_refusal(words)) {
+    report_usage_error(refusal, kUsage);
+    return std::nullopt;
   }
-  if (choice.submissions && choice.submissions->empty() && !choice.folder)
-    return report_usage_error("--submissions without a folder judges the package's: give --dir",
-                              kUsage);
-  if (choice.submissions && choice.keep_failing)
-    return report_usage_error("--keep-failing keeps one solution's failing tests: give SOLUTION",
-                              kUsage);
-  if (choice.submissions && choice.format == "json")
-    return report_usage_error("--submissions reports in text alone", kUsage);
-  if (choice.layout && !choice.folder)
-    return report_usage_error("--layout names the layout of the package in --dir: give --dir too",
-                              kUsage);
-  if (choice.folder && !choice.eol.empty())
-    return report_usage_error("--eol: with --dir the package's files are fed as they are", kUsage);
-  std::vector<std::string> notes;
-  PackagePlace place;
-  if (choice.folder &&
-      !find_package(*choice.folder, choice.program, choice.layout.value_or(""), &place, &notes))
-    return 1;
-  int refused = 0;
-  if (!ready_isolation(choice.limits, choice.jobs, &refused)) return refused;
-  if (choice.submissions)
-    return run_submissions(choice, *program, numbers, extras, choice.folder ? &place : nullptr,
-                           notes);
-  PrivateFolder work;
-  Solution solution;
-  if (!ready_solution(choice.solution, "testsets-run.", &work, &solution)) return 1;
-  RunReport report;
-  report.program = choice.program;
-  report.solution = choice.solution;
-  report.isolation = isolation_words();
-  report.not_kept = host_isolation().not_kept;
-  report.limits =
-      choice.folder ? run_limits(choice.limits, &place, &notes) : choice.limits.limits();
-  const std::string checking =
-      checker_source(choice.checker, choice.folder ? &place : nullptr, &notes);
-  OutputChecker checker;
-  if (!checking.empty()) {
-    std::string error;
-    if (!prepare_checker(checking, work.path() + "/checker", &checker, &error)) {
-      report_error(error);
-      return 1;
-    }
-  }
-  const OutputChecker* checked = checking.empty() ? nullptr : &checker;
-  report.notes = notes;
-  report.line_ends = line_ends_asked(choice.eol);
-  report.line_ends_source = line_ends_source(choice.eol);
-  const bool text = choice.format == "text";
-  std::optional<RunDisplay> display;
-  const JudgingStart start = [&](std::size_t count) -> TestJudged {
-    display.emplace(count, choice.jobs, text);
-    display->head(text_head(report));
-    return [&](std::size_t index, const TestVerdict& verdict) { display->judged(index, verdict); };
-  };
-  const bool judged =
-      choice.folder
-          ? judge_package(choice, place, numbers, solution, report, work.path(), start, checked)
-          : judge_as_made(*program, numbers, extras, work.path() + "/sets", solution, report,
-                          choice.jobs, work.path(), !choice.tests, start, checked);
-  if (display) display->finish();
-  if (interruption() != 0 && display) {
-    // What was judged before the signal, said before the run ends by it.
-    report.verdicts = display->known();
-    report.interrupted = true;
-    report.tests_asked = display->count();
-  } else if (!judged) {
-    return 1;
-  }
-  display->print(text ? text_tail(report) : json_report(report));
-  if (report.interrupted) return 1;
-  if (choice.keep_failing &&
-      !keep_judged_failing(choice, *program, numbers, extras, choice.folder ? &place : nullptr,
-                           work.path(), report, text))
-    return 1;
-  for (const std::vector<TestVerdict>* verdicts : {&report.sample, &report.verdicts}) {
-    for (const TestVerdict& verdict : *verdicts) {
-      if (verdict.verdict != Verdict::kAccepted) return 1;
-    }
-  }
-  return 0;
+  options.solution = words.solution;
+  options.limits = words.limits;
+  options.jobs = words.jobs;
+  options.json = words.format == "json";
+  options.eol = words.eol;
+  options.folder = words.folder;
+  options.layout = words.layout;
+  options.submissions = words.submissions;
+  options.checker = words.checker;
+  options.keep_failing = words.keep_failing;
+  return options;
+}
+
+int run(const RunWords& words) {
+  int status = 0;
+  const std::optional<RunOptions> options = chosen_options(words, &status);
+  return options ? run_run(*options) : status;
 }
 
 // What --help ends with: the exit statuses, and what becomes of what is there.
@@ -477,28 +127,28 @@ constexpr const char* kFooter =
 
 std::function<int()> declare(CLI::App& app) {
   app.footer(kFooter);
-  auto choice = std::make_shared<RunChoice>();
-  add_solution_arguments(app, choice->program, choice->solution, false);
-  add_tests_option(app, choice->tests,
+  auto words = std::make_shared<RunWords>();
+  add_solution_arguments(app, words->program, words->solution, false);
+  add_tests_option(app, words->tests,
                    "just these tests: numbers and ranges such as 57, 5,17-20 or 60-72");
-  add_limit_options(app, choice->limits, "test");
-  add_jobs_option(app, choice->jobs, "tests run at once");
-  add_eol_option(app, choice->eol,
+  add_limit_options(app, words->limits, "test");
+  add_jobs_option(app, words->jobs, "tests run at once");
+  add_eol_option(app, words->eol,
                  "lf or crlf: the line ends of the input fed to the solution. Default: lf, as "
                  "every package and the statement have them; crlf for the programs' own files. "
                  "With --dir the package's files are fed as they are",
                  true);
-  app.add_option("--format", choice->format, "text or json")
+  app.add_option("--format", words->format, "text or json")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();
-  app.add_option("--dir", choice->folder,
+  app.add_option("--dir", words->folder,
                  "read the tests from the package in DIR/PROGRAM instead of making them, with "
                  "the limits its own files set (problem.yaml, domjudge-problem.ini, problem.xml, "
                  "task.yaml) where --time-limit and --memory-limit are not given");
-  add_layout_option(app, choice->layout,
+  add_layout_option(app, words->layout,
                     "the layout of the package in --dir (default: found from its files)");
-  add_extra_test_options(app, choice->extra_tests, choice->small_tests);
-  app.add_option("--submissions", choice->submissions,
+  add_extra_test_options(app, words->extra_tests, words->small_tests);
+  app.add_option("--submissions", words->submissions,
                  "instead of SOLUTION, judge every solution of the package in --dir (its "
                  "submissions/ folder, or Polygon's tagged ones), or those in DIR's folders named "
                  "by verdict (accepted, wrong_answer, time_limit_exceeded, run_time_error, "
@@ -506,16 +156,16 @@ std::function<int()> declare(CLI::App& app) {
                  "against the verdict its folder expects; exit 1 on any that differs")
       ->expected(0, 1)
       ->default_str("");
-  app.add_option("--keep-failing", choice->keep_failing,
+  app.add_option("--keep-failing", words->keep_failing,
                  "keep the inputs of the tests not AC in DIR (made where missing), as the "
                  "solution was fed them, each with its answers: PROGRAM-NN.in and .ans; a file "
                  "there already stays as it is");
-  add_checker_option(app, choice->checker,
+  add_checker_option(app, words->checker,
                      "the output checker (a source or a program) in the Kattis output validator's "
                      "interface: run as CHECKER INPUT ANSWER FEEDBACK_DIR with the output on its "
                      "standard input, exit 42 accepts, 43 rejects. Default: the package's own in "
                      "--dir (output_validator/ or output_validators/NAME/), else the token check");
-  return [choice] { return run(*choice); };
+  return [words] { return run(*words); };
 }
 
 }  // namespace
