@@ -7,14 +7,14 @@
 #include "testsets/host/child_process.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/standard_streams.h"
-#include "testsets/sets/set_maker.h"
+#include "testsets/package/deflated_part.h"
 
 int main(int argc, char** argv) {
   prepare_standard_streams();
   Arguments arguments(argc, argv);
   // A host that cannot fork starts the tool itself for each test it makes.
   if (const std::optional<int> status =
-          serve_as_child(arguments.count(), arguments.words(), make_test_as_child)) {
+          serve_as_child(arguments.count(), arguments.words(), make_package_test_as_child)) {
     return *status;
   }
   catch_interruptions();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
@@ -14,6 +15,7 @@
 #include "testsets/host/paths.h"
 #include "testsets/host/progress.h"
 #include "testsets/host/whole_file.h"
+#include "testsets/package/deflated_part.h"
 #include "testsets/package/found_form.h"
 #include "testsets/package/metadata_edit.h"
 #include "testsets/package/notes.h"
@@ -222,6 +224,25 @@ std::vector<std::string> archived_paths(const PackageForm& form, const ProblemFa
   return paths;
 }
 
+// Where each of paths has a part deflated already, by the child that made
+// its test: the tests made, not the extra tests or the files kept.
+std::vector<std::string> deflated_parts(const GenerateOptions& options, const ProblemFacts& problem,
+                                        const std::vector<std::string>& paths) {
+  std::map<std::string, std::string> parts;
+  for (const int test : options.tests) {
+    for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
+      parts[options.form.layout->test_path(problem, test, kind)] =
+          program_file_name(problem.name, test, kind) + std::string(kDeflatedSuffix);
+    }
+  }
+  std::vector<std::string> found;
+  for (const std::string& path : paths) {
+    const auto part = parts.find(path);
+    found.push_back(part == parts.end() ? std::string() : part->second);
+  }
+  return found;
+}
+
 // The one line for a set the program could not finish.
 std::string failure_line(const Package& package, std::string_view program,
                          const TestsOutcome& outcome) {
@@ -272,6 +293,14 @@ struct PackagesBeingMade {
   std::vector<TestsRequest> requests;
   std::vector<std::map<int, std::string>> place_errors;
   bool failed = false;
+  // Per package: its tests not yet placed; whether its completion has
+  // begun, and what stopped it.
+  std::vector<std::size_t> tests_left;
+  std::vector<bool> completion_begun;
+  std::vector<std::string> completion_errors;
+  // The packages being completed, each on a thread of its own; last, so that
+  // they end before what they use goes.
+  std::vector<std::jthread> completing;
 };
 
 // Begins each program's package; a package that cannot begin is reported.
@@ -295,50 +324,81 @@ void begin_packages(const GenerateOptions& options, PackagesBeingMade& made) {
     }
     TestsRequest request{program, package->staging(), options.tests};
     request.lf_line_ends = options.form.line_ends == LineEnds::kLf;
+    request.deflated = options.form.zip;
+    // A folder's files are synced; an archive's are not, only the archive.
+    request.start_sync = options.sync && !options.form.zip;
     made.requests.push_back(std::move(request));
     made.problems.push_back(problem);
     made.kept_files.push_back(std::move(kept));
     made.packages.push_back(std::move(package));
     made.place_errors.emplace_back();
+    made.tests_left.push_back(options.tests.size());
+    made.completion_begun.push_back(false);
+    made.completion_errors.emplace_back();
   }
+}
+
+// Makes package i complete beside its destination on a thread of its own
+// (its archive written, or its folder's syncs), while other packages' tests
+// are still being made, or other packages complete.
+void begin_completion(const GenerateOptions& options, PackagesBeingMade& made, std::size_t i) {
+  made.completion_begun[i] = true;
+  made.completing.emplace_back([&options, &made, i] {
+    const ProblemFacts& problem = made.problems[i];
+    const std::vector<std::string> paths =
+        archived_paths(options.form, problem, made.kept_files[i]);
+    made.packages[i]->complete(paths, deflated_parts(options, problem, paths),
+                               archive_folder(options.form, problem), &made.completion_errors[i]);
+  });
 }
 
 std::vector<TestsOutcome> make_package_tests(const GenerateOptions& options,
                                              PackagesBeingMade& made) {
   Progress progress("generate", static_cast<int>(made.requests.size() * options.tests.size()));
-  return make_tests(made.requests, options.jobs, [&](std::size_t request, int test) {
+  const auto test_done = [&](std::size_t request, int test) {
     progress.advance();
     const ProblemFacts& problem = made.problems[request];
     const std::string& folder = made.requests[request].folder;
     std::string* error = &made.place_errors[request][test];
-    return write_test_notes(options.form, problem, test, folder, error) &&
-           place_test_files(options.form, problem, test, folder, options.form.line_ends, error);
-  });
+    if (!write_test_notes(options.form, problem, test, folder, error) ||
+        !place_test_files(options.form, problem, test, folder, options.form.line_ends, error)) {
+      return false;
+    }
+    // Its last test placed, a package is complete but for its archive or
+    // its syncs.
+    if (--made.tests_left[request] == 0 && interruption() == 0)
+      begin_completion(options, made, request);
+    return true;
+  };
+  return make_tests(made.requests, options.jobs, test_done, make_package_test_as_child);
 }
 
 // Makes every package whose tests are all made complete beside its
-// destination; which ones are.
+// destination (most have begun as their last test was placed) and waits for
+// them; which ones are. Each failure is reported in the packages' order.
 std::vector<bool> complete_packages(const GenerateOptions& options,
                                     const std::vector<TestsOutcome>& outcomes,
                                     PackagesBeingMade& made) {
-  std::vector<bool> completed(made.requests.size(), false);
-  for (std::size_t i = 0; i < made.requests.size() && interruption() == 0; ++i) {
+  const std::size_t count = made.requests.size();
+  for (std::size_t i = 0; i < count && interruption() == 0; ++i) {
+    if (outcomes[i].complete && !made.completion_begun[i]) begin_completion(options, made, i);
+  }
+  made.completing.clear();  // each joined
+  std::vector<bool> completed(count, false);
+  for (std::size_t i = 0; i < count; ++i) {
     const ProblemFacts& problem = made.problems[i];
     const TestsOutcome& outcome = outcomes[i];
-    std::string error;
+    std::string error = made.completion_errors[i];
     if (!outcome.complete) {
       error = outcome.failure.empty() ? made.place_errors[i][outcome.failed_test]
                                       : failure_line(*made.packages[i], problem.name, outcome);
-    } else {
-      made.packages[i]->complete(archived_paths(options.form, problem, made.kept_files[i]),
-                                 archive_folder(options.form, problem), &error);
     }
     // The archive's error when the signal stopped its writing is no failure of its own.
     if (!error.empty() && interruption() == 0) {
       report_error(error);
       made.failed = true;
     }
-    completed[i] = error.empty();
+    completed[i] = outcome.complete && made.completion_begun[i] && error.empty();
   }
   return completed;
 }

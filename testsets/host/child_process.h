@@ -22,6 +22,10 @@ struct ChildWork {
   int test = 0;
   std::string folder;         // the child's working folder, where the files go
   bool lf_line_ends = false;  // the test's files written with LF line ends
+  // Each of the test's files also deflated beside it, for an archive (read
+  // by the task that archives, not by every task).
+  bool deflated = false;
+  bool start_sync = false;  // each of the test's files started on its way to the disk
 };
 
 // The work itself, run in the child: its exit status. The same function is

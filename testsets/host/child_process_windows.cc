@@ -46,8 +46,8 @@ namespace {
 constexpr char kChildFlag[] = "--testsets-child-process";
 
 // The child's arguments after the flag: program, test, detail handle, sync,
-// LF line ends.
-constexpr int kChildArguments = 7;
+// LF line ends, deflated, syncs started.
+constexpr int kChildArguments = 9;
 
 // In the child: where the trap writes the system's error number.
 HANDLE detail_pipe = nullptr;
@@ -189,6 +189,8 @@ std::wstring child_command_line(const std::wstring& program, const ChildWork& wo
   line += std::to_wstring(work.test) + L" " + std::to_wstring(detail_number) + L" ";
   line += file_sync() ? L"1" : L"0";
   line += work.lf_line_ends ? L" 1" : L" 0";
+  line += work.deflated ? L" 1" : L" 0";
+  line += work.start_sync ? L" 1" : L" 0";
   return line;
 }
 
@@ -267,7 +269,12 @@ std::optional<int> serve_as_child(int argc, char** argv, ChildTask task) {
       reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::strtoull(argv[4], nullptr, 10)));
   set_file_sync(std::strcmp(argv[5], "1") == 0);
   run_time_error_trap = pass_on_system_error;
-  const ChildWork work{argv[2], std::atoi(argv[3]), ".", std::strcmp(argv[6], "1") == 0};
+  const ChildWork work{argv[2],
+                       std::atoi(argv[3]),
+                       ".",
+                       std::strcmp(argv[6], "1") == 0,
+                       std::strcmp(argv[7], "1") == 0,
+                       std::strcmp(argv[8], "1") == 0};
   return task(work);
 }
 

@@ -111,6 +111,10 @@ class File {
   bool write(std::string_view data);
   // Puts the file's data on the disk (fsync), where file_sync().
   bool sync();
+  // Starts putting the file's data on the disk, where file_sync(), and does
+  // not wait: a sync of it later waits for less. Nothing where the host
+  // cannot start one alone.
+  void start_sync();
   // Closes the file; false when the close reports a write that failed.
   bool close();
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "testsets/host/file.h"
+#include "testsets/host/posix_calls.h"
 
 std::filesystem::path host_path(const std::string& text) { return std::filesystem::path(text); }
 
@@ -118,6 +119,10 @@ bool File::write(std::string_view data) {
     data.remove_prefix(static_cast<std::size_t>(count));
   }
   return true;
+}
+
+void File::start_sync() {
+  if (file_sync()) start_writing_out(handle_);
 }
 
 bool File::sync() {

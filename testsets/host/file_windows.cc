@@ -204,6 +204,9 @@ bool File::write(std::string_view data) {
   return true;
 }
 
+// A flush through a handle waits for the disk: the later sync does it all.
+void File::start_sync() {}
+
 bool File::sync() {
   if (!file_sync() || is_folder_handle(host(handle_))) return true;  // see the top of the file
   if (::FlushFileBuffers(host(handle_)) != 0) return true;

@@ -38,6 +38,11 @@ std::string own_program_path();
 // The first word of main's command line, noted before any other call.
 void note_program_word(const char* word);
 
+// Starts writing the open file's data to the disk and does not wait for it
+// (sync_file_range), so that a sync later waits for less. Where this host has
+// no such call it does nothing: the sync then waits for all of it.
+void start_writing_out(int descriptor);
+
 // Whether this host has Linux's namespaces, which run's box is
 // made of.
 bool host_has_namespaces();

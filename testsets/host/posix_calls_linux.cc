@@ -1,7 +1,7 @@
 // Linux's own calls behind posix_calls.h: pipe2, posix_openpt with
 // O_CLOEXEC, cfmakeraw, renameat2's RENAME_EXCHANGE (Linux 3.15 on; a file
 // system without it answers EINVAL), pidfd_open (Linux 5.3 on) and the
-// program's own path from /proc/self/exe.
+// program's own path from /proc/self/exe, and sync_file_range.
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -49,3 +49,8 @@ std::string own_program_path() {
 void note_program_word(const char*) {}
 
 bool host_has_namespaces() { return true; }
+
+void start_writing_out(int descriptor) {
+  // A failure loses nothing: the sync that follows writes what is left.
+  ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+}

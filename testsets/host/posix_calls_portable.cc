@@ -100,3 +100,5 @@ std::string own_program_path() {
 }
 
 bool host_has_namespaces() { return false; }
+
+void start_writing_out(int) {}

@@ -21,12 +21,10 @@
 #include "testsets/host/interruption.h"
 #include "testsets/host/paths.h"
 #include "testsets/host/whole_file.h"
+#include "testsets/package/deflated_part.h"
 
 namespace {
 
-// Text of numbers packs well already at a fast level, which keeps an
-// archive of a large set from taking many times the set's own making.
-constexpr int kCompressionLevel = 1;
 // Every entry is a plain file readable by all, whoever wrote it.
 constexpr zip_uint32_t kEntryAttributes = (0100644u << 16);
 // The entries' time where SOURCE_DATE_EPOCH does not give one: the first a
@@ -85,11 +83,29 @@ bool entry_time(DosTime* time, std::string* error) {
   return true;
 }
 
-// One file read whole and deflated on a worker's core, with its checksum:
-// the whole archive's entry, handed to libzip as data compressed already, so
-// that writing the archive only copies it.
+// One file's entry, handed to libzip as data compressed already, so that
+// writing the archive only copies it: read whole and deflated on a worker's
+// core here, with its checksum, or a part deflated by the child that made
+// the file, copied from its file as libzip writes it.
 class CompressedPart {
  public:
+  // The part deflated already at part_path, its head read now and its bytes
+  // when libzip asks for them; false with error naming it as the entry it
+  // is of.
+  bool take_part(const std::string& part_path, const std::string& entry, std::string* error) {
+    DeflatedPart part;
+    std::string words;
+    if (!part.open(part_path, &words)) {
+      *error = path_error(entry, "its deflated part cannot be read", words);
+      return false;
+    }
+    part_path_ = part_path;
+    size_ = part.size();
+    crc_ = part.crc();
+    compressed_size_ = part.deflated_size();
+    return true;
+  }
+
   // Deflates the file at source_path; false with error naming it as the
   // entry it becomes where it cannot be read.
   bool compress(const std::string& source_path, const std::string& entry,
@@ -109,6 +125,7 @@ class CompressedPart {
     assert(used != 0);  // the bound leaves room for the worst case
     compressed_.resize(used);
     compressed_.shrink_to_fit();
+    compressed_size_ = used;
     return true;
   }
 
@@ -122,60 +139,94 @@ class CompressedPart {
     auto* const part = static_cast<CompressedPart*>(state);
     switch (command) {
       case ZIP_SOURCE_OPEN:
-        part->served_ = 0;
+        return part->open_bytes();
+      case ZIP_SOURCE_READ:
+        return part->read_bytes(static_cast<char*>(data), static_cast<std::size_t>(length));
+      case ZIP_SOURCE_CLOSE:
+        part->held_.reset();  // a part's bytes are held only while they are copied
         return 0;
-      case ZIP_SOURCE_READ: {
-        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length),
-                                                        part->compressed_.size() - part->served_);
-        std::memcpy(data, part->compressed_.data() + part->served_, count);
-        part->served_ += count;
-        return static_cast<zip_int64_t>(count);
-      }
       case ZIP_SOURCE_STAT: {
         auto* const stat = static_cast<zip_stat_t*>(data);
         zip_stat_init(stat);
         stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
         stat->size = part->size_;
-        stat->comp_size = part->compressed_.size();
+        stat->comp_size = part->compressed_size_;
         stat->crc = part->crc_;
         stat->comp_method = ZIP_CM_DEFLATE;
         return sizeof(zip_stat_t);
       }
       case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(nullptr, data, length);
+        return zip_error_to_data(&part->failure_, data, length);
       case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                               ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
                                               -1);
-      default:  // CLOSE and FREE: the part stays the caller's
+      default:  // FREE: the part stays the caller's
         return 0;
     }
   }
 
+  // A part's deflated bytes are read in one go, not in the library's small
+  // pieces.
+  zip_int64_t open_bytes() {
+    served_ = 0;
+    if (part_path_.empty()) return 0;
+    DeflatedPart part;
+    std::string why;
+    if (!part.open(part_path_, &why)) {
+      zip_error_set(&failure_, ZIP_ER_OPEN, errno);
+      return -1;
+    }
+    const auto size = static_cast<std::size_t>(compressed_size_);
+    held_ = std::make_unique_for_overwrite<char[]>(size);
+    if (part.deflated_size() != compressed_size_ ||
+        part.read(held_.get(), size) != static_cast<long long>(size)) {
+      zip_error_set(&failure_, ZIP_ER_READ, errno);
+      return -1;
+    }
+    return 0;
+  }
+
+  zip_int64_t read_bytes(char* data, std::size_t length) {
+    const char* const bytes = part_path_.empty() ? compressed_.data() : held_.get();
+    const std::size_t count =
+        std::min(length, static_cast<std::size_t>(compressed_size_) - served_);
+    std::memcpy(data, bytes + served_, count);
+    served_ += count;
+    return static_cast<zip_int64_t>(count);
+  }
+
+  std::string part_path_;         // empty: the bytes are compressed_
+  std::unique_ptr<char[]> held_;  // a part's bytes, while they are copied
   std::string compressed_;
   std::uint64_t size_ = 0;
+  std::uint64_t compressed_size_ = 0;
   zip_uint32_t crc_ = 0;
   std::size_t served_ = 0;
+  zip_error_t failure_{};
 };
 
 // Compresses every file on every core, each worker taking the next file
 // not yet taken. A signal stops the workers before their next file.
 void compress_all(const std::string& folder, const std::vector<std::string>& files,
-                  std::vector<CompressedPart>& parts, std::vector<std::string>& errors) {
+                  const std::vector<std::string>& deflated, std::vector<CompressedPart>& parts,
+                  std::vector<std::string>& errors) {
   // The largest first, so that no worker starts a large file when the others
   // are nearly done: a set's last tests are its largest.
   std::vector<std::pair<std::uintmax_t, std::size_t>> order;
   for (std::size_t k = 0; k < files.size(); ++k) {
+    if (!deflated[k].empty()) continue;
     // A size unknown: its error comes with its compressing.
     const long long size = plain_file_size((host_path(folder) / host_path(files[k])).string());
     order.emplace_back(size < 0 ? 0 : static_cast<std::uintmax_t>(size), k);
   }
+  if (order.empty()) return;
   std::sort(order.begin(), order.end(), std::greater<>());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(kCompressionLevel), &libdeflate_free_compressor);
-    for (std::size_t taken; (taken = next.fetch_add(1)) < files.size() && interruption() == 0;) {
+        libdeflate_alloc_compressor(kArchiveLevel), &libdeflate_free_compressor);
+    for (std::size_t taken; (taken = next.fetch_add(1)) < order.size() && interruption() == 0;) {
       const std::size_t k = order[taken].second;
       const std::string source_path = (host_path(folder) / host_path(files[k])).string();
       if (compressor == nullptr) {
@@ -186,7 +237,7 @@ void compress_all(const std::string& folder, const std::vector<std::string>& fil
     }
   };
   const std::size_t count =
-      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, files.size());
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, order.size());
   std::vector<std::jthread> workers;
   for (std::size_t k = 1; k < count; ++k) workers.emplace_back(work);
   work();
@@ -247,13 +298,20 @@ std::string zip_error_text(int code) {
 }
 
 bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
-                   const std::vector<std::string>& files, const std::string& stored_in,
-                   std::string* error) {
+                   const std::vector<std::string>& files, const std::vector<std::string>& deflated,
+                   const std::string& stored_in, std::string* error) {
+  assert(deflated.size() == files.size());
   DosTime time;
   if (!entry_time(&time, error)) return false;
   std::vector<CompressedPart> parts(files.size());
   std::vector<std::string> errors(files.size());
-  compress_all(folder, files, parts, errors);
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (!deflated[k].empty()) {
+      parts[k].take_part((host_path(folder) / host_path(deflated[k])).string(), files[k],
+                         &errors[k]);
+    }
+  }
+  compress_all(folder, files, deflated, parts, errors);
   if (interruption() != 0) {
     *error = shown_as + ": stopped";
     return false;

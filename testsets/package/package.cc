@@ -112,13 +112,13 @@ std::string Package::folder_package() const {
   return (host_path(folder_) / host_path(name_)).string();
 }
 
-bool Package::complete(const std::vector<std::string>& files, const std::string& archive_folder,
-                       std::string* error) {
+bool Package::complete(const std::vector<std::string>& files, const std::vector<std::string>& parts,
+                       const std::string& archive_folder, std::string* error) {
   assert(!staging().empty());
   // A folder's syncs are taken now, while a signal still leaves every
   // destination as it was; the move that follows takes no time.
   if (!zipped_) return staging_.sync_contents(error);
-  if (!write_archive(archive_->temporary(), destination(), staging(), files, archive_folder,
+  if (!write_archive(archive_->temporary(), destination(), staging(), files, parts, archive_folder,
                      error)) {
     return false;
   }

@@ -48,11 +48,13 @@ class Package {
   // Makes the package complete beside its destination: an archive of the
   // files is written (the files are given by their paths inside the staging
   // folder, in the order an archive lists them, and stored under those paths
-  // inside archive_folder, or at its root when that is empty); a folder is
+  // inside archive_folder, or at its root when that is empty; parts names
+  // the part deflated already of each file that has one, write_archive); a
+  // folder is
   // complete once its files are synced. The destination is not touched yet, so that a run
   // stopped now leaves it as it was.
-  bool complete(const std::vector<std::string>& files, const std::string& archive_folder,
-                std::string* error);
+  bool complete(const std::vector<std::string>& files, const std::vector<std::string>& parts,
+                const std::string& archive_folder, std::string* error);
   // Moves the complete package into place, a step that takes no time,
   // once every file of it is synced (replacing.h).
   bool move_into_place(std::string* error);

@@ -5,6 +5,7 @@
 
 #include "common/test_set.h"
 #include "testsets/host/file.h"
+#include "testsets/package/deflated_part.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ std::set<std::string> paths_written(const PackageForm& form, const ProblemFacts&
       paths.insert(form.layout->test_path(problem, test, kind));
       const std::string written = program_file_name(problem.name, test, kind);
       paths.insert(written);
-      paths.insert(written + ".lf");  // where place_test_files converts it
+      paths.insert(written + ".lf");                         // where place_test_files converts it
+      paths.insert(written + std::string(kDeflatedSuffix));  // its part, for an archive
     }
   }
   return paths;

@@ -153,8 +153,12 @@ class TestMaker {
   std::optional<RunningJob> start(const Job& job) {
     const TestsRequest& request = requests_[job.request];
     std::string error;
-    const ChildWork work{std::string(request.program->name), job.test, request.folder,
-                         request.lf_line_ends};
+    const ChildWork work{std::string(request.program->name),
+                         job.test,
+                         request.folder,
+                         request.lf_line_ends,
+                         request.deflated,
+                         request.start_sync};
     ChildProcess process = start_child(task_, work, &error);
     if (!process.started()) {
       fail(job, error);
@@ -212,6 +216,15 @@ class TestMaker {
   std::deque<Job> retry_;           // tests stopped by a full disk, to make again first
 };
 
+// The test's two files started on their way to the disk, so that the
+// package's syncs, once every test is made, wait for little: the disk takes
+// each test while the others are still being made.
+void start_syncs(const ChildWork& work) {
+  for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
+    File::open_to_read(program_file_name(work.program, work.test, kind)).start_sync();
+  }
+}
+
 }  // namespace
 
 int make_test_as_child(const ChildWork& work) {
@@ -226,7 +239,10 @@ int make_test_as_child(const ChildWork& work) {
   open_standard_output();
   if (work.lf_line_ends) set_created_line_end(LineEnd::kLf);
   std::string error;
-  if (make_test_from_checkpoint(*program, *checkpoints, work.test, &error)) return 0;
+  if (make_test_from_checkpoint(*program, *checkpoints, work.test, &error)) {
+    if (work.start_sync) start_syncs(work);
+    return 0;
+  }
   std::printf("%s\n", error.c_str());
   std::fflush(stdout);
   return kCheckpointMissed;

@@ -27,6 +27,12 @@ struct TestsRequest {
   // The files written with LF line ends at once (the bytes of the CR LF
   // files with each pair made one LF), not as the program writes them.
   bool lf_line_ends = false;
+  // Each test's files also deflated, by the child that made them, as soon
+  // as they are made (by the task given to make_tests, which reads it).
+  bool deflated = false;
+  // Each test's files started on their way to the disk as soon as they are
+  // made (File::start_sync), for a package synced once they are all made.
+  bool start_sync = false;
 };
 
 struct TestsOutcome {
