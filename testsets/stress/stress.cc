@@ -154,7 +154,7 @@ class Stress {
 
 }  // namespace
 
-bool run_stress(const StressRequest& request, StressOutcome* outcome, std::string* error) {
+bool stress_solution(const StressRequest& request, StressOutcome* outcome, std::string* error) {
   assert(request.program != nullptr && request.max_n >= 1);
   Stress stress(request);
   const bool done = stress.run(outcome, error);

@@ -50,4 +50,4 @@ struct StressOutcome {
 
 // Runs the stress; false with error when a file cannot be made or the
 // solution cannot be started, or with error empty when a signal stopped it.
-bool run_stress(const StressRequest& request, StressOutcome* outcome, std::string* error);
+bool stress_solution(const StressRequest& request, StressOutcome* outcome, std::string* error);
