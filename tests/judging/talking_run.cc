@@ -51,7 +51,10 @@ TalkingRun::~TalkingRun() {
 
 bool TalkingRun::read_until(const std::string& out, const std::string& terminal) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (output.find(out) == std::string::npos || shown.find(terminal) == std::string::npos) {
+  const auto both_seen = [&] {
+    return output.find(out) != std::string::npos && shown.find(terminal) != std::string::npos;
+  };
+  while (!both_seen()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     pollfd both[] = {{output_, POLLIN, 0}, {terminal_, POLLIN, 0}};
     if (::poll(both, 2, 100) < 0) return false;
@@ -59,7 +62,8 @@ bool TalkingRun::read_until(const std::string& out, const std::string& terminal)
     for (int k = 0; k < 2; ++k) {
       if (both[k].revents == 0) continue;
       const ssize_t got = ::read(both[k].fd, block, sizeof block);
-      if (got <= 0) return false;
+      // The run's end closes both; what one read last may be what was awaited.
+      if (got <= 0) return both_seen();
       (k == 0 ? output : shown).append(block, static_cast<std::size_t>(got));
     }
   }
