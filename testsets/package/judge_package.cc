@@ -8,6 +8,7 @@
 #include "testsets/programs/problem_metadata.h"
 #include "testsets/programs/registry.h"
 #include "testsets/statement/statement_pdf.h"
+#include "testsets/text/yaml_text.h"
 
 namespace {
 

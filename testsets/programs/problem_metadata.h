@@ -39,6 +39,3 @@ constexpr double kTimeSafetyFactor = 10;
 bool is_known_license(std::string_view license);
 // Whether that license needs a rights owner (an author or a source).
 bool license_needs_owner(std::string_view license);
-
-// text as one YAML double-quoted scalar.
-std::string yaml_quoted(std::string_view text);

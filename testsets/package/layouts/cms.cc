@@ -11,6 +11,7 @@
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
 #include "testsets/programs/judge_files.h"
+#include "testsets/text/yaml_text.h"
 
 namespace {
 

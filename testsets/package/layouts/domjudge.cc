@@ -6,6 +6,7 @@
 // as problem_statement/problem.pdf. LF only.
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
+#include "testsets/text/yaml_text.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "testsets/package/invalid_inputs.h"
 #include "testsets/package/judge_package.h"
 #include "testsets/package/layouts/layouts.h"
+#include "testsets/text/yaml_text.h"
 
 namespace {
 
