@@ -85,7 +85,7 @@ bool MemoryCgroup::make(std::uint64_t limit_bytes, std::string* error) {
   const std::string path = base + "/testsets-run-" + std::to_string(::getpid()) + "-" +
                            std::to_string(made_count.fetch_add(1));
   if (::mkdir(path.c_str(), 0755) != 0) {
-    *error = path + ": " + std::strerror(errno);
+    *error = path_error(path);
     return false;
   }
   path_ = path;

@@ -131,7 +131,7 @@ bool answer_with_solver(const ProblemProfile& program, const std::string& input_
       },
       {&extra_input, &extra_answers});
   if (!stopped) return true;
-  *error = answer_path + ": cannot be answered: " + run_time_error_words(*stopped);
+  *error = path_error(answer_path, "cannot be answered", run_time_error_words(*stopped));
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/answers.h"
 #include "common/text_file.h"
+#include "testsets/host/file.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/sets/frame_run.h"
 
@@ -14,7 +15,9 @@ TextFile answered_input;
 bool in_frame(const std::function<void()>& work, const std::string& path, std::string* error) {
   const std::optional<std::uint16_t> stopped =
       run_in_frame(work, {&test_input_file, &answers_file, &answered_input});
-  if (stopped) *error = path + ": stopped with run-time error " + std::to_string(*stopped);
+  if (stopped) {
+    *error = path_error(path, {}, "stopped with run-time error " + std::to_string(*stopped));
+  }
   return !stopped;
 }
 
