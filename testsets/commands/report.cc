@@ -1,12 +1,10 @@
 #include "testsets/commands/report.h"
 
+#include <cerrno>
+#include <string>
+
 #include "testsets/host/file.h"
 #include "testsets/host/paths.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <string>
 
 std::string naming_temporary_folder(const std::string& failure) {
   if (failure.find(system_message(ENOSPC)) == std::string::npos) return failure;
@@ -16,9 +14,6 @@ std::string naming_temporary_folder(const std::string& failure) {
 }
 
 int report_usage_error(std::string_view message, std::string_view usage) {
-  report_error(message);
-  std::string line(usage);
-  line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  report_error(message, usage);
   return 2;
 }

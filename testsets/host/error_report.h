@@ -6,6 +6,7 @@
 
 #include <string_view>
 
-// Prints "testsets: message" in one write, so that the lines of workers
-// writing at once never interleave.
-void report_error(std::string_view message);
+// Prints "testsets: message", and below it the line below as it is (a
+// command's usage) unless empty, in one write, so that the lines of
+// workers writing at once never interleave.
+void report_error(std::string_view message, std::string_view below = {});
