@@ -49,7 +49,7 @@ TEST(HostPaths, AFolderThereIsMadeAlreadyAFileInItsPlaceIsNot) {
   EXPECT_TRUE(is_folder((folder / "a" / "b").string()));
 }
 
-TEST(HostPaths, ACopyReplacesAFileOnlyWhenAsked) {
+TEST(HostPaths, ACopyReplacesAFileOnlyWhenAskedAndKeepsItsSourcesMode) {
   const TempFolder folder;
   write_text(folder / "new", "new");
   write_text(folder / "old", "old");
@@ -57,6 +57,13 @@ TEST(HostPaths, ACopyReplacesAFileOnlyWhenAsked) {
   EXPECT_EQ(read_text(folder / "old"), "old");
   EXPECT_FALSE(copy_file((folder / "new").string(), (folder / "old").string(), true));
   EXPECT_EQ(read_text(folder / "old"), "new");
+  // A setter's script kept in a package stays runnable.
+  namespace fs = std::filesystem;
+  fs::permissions(folder / "new", static_cast<fs::perms>(0750));
+  EXPECT_FALSE(link_or_copy((folder / "new").string(), (folder / "linked").string()));
+  EXPECT_FALSE(copy_file((folder / "new").string(), (folder / "copied").string(), false));
+  EXPECT_EQ(fs::status(folder / "copied").permissions(), static_cast<fs::perms>(0750));
+  EXPECT_EQ(read_text(folder / "copied"), "new");
 }
 
 TEST(HostPaths, AWalkGoesPastAFolderAskedAndStopsWhenAsked) {

@@ -82,6 +82,8 @@ class File {
   static File open_to_read(const std::string& path);
   // Creates path for writing, emptying a file that is there.
   static File create(const std::string& path);
+  // Creates path for writing where nothing stands there yet (EEXIST else).
+  static File create_new(const std::string& path);
   // Opens the file at path for writing as it is: neither created nor
   // emptied (a device, a control file of the system).
   static File open_to_write(const std::string& path);

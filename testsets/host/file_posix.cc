@@ -43,6 +43,10 @@ File File::create(const std::string& path) {
   return File(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
+File File::create_new(const std::string& path) {
+  return File(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+}
+
 File File::open_to_write(const std::string& path) {
   return File(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
 }

@@ -123,6 +123,10 @@ File File::create(const std::string& path) {
   return File(open_path(path, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
 }
 
+File File::create_new(const std::string& path) {
+  return File(open_path(path, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
+}
+
 File File::open_to_write(const std::string& path) {
   return File(open_path(path, GENERIC_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
 }

@@ -1,10 +1,13 @@
 #include "testsets/host/paths.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
 
 PathKind kind_of(fs::file_type type) {
   switch (type) {
@@ -85,9 +88,22 @@ std::error_code walk_tree(const std::string& root,
 }
 
 std::error_code copy_file(const std::string& from, const std::string& to, bool replace) {
+  // Through File, not std::filesystem's copy: its descriptors are never
+  // inherited by a child started meanwhile.
+  File in = File::open_to_read(from);
+  if (!in.is_open()) return last_error();
+  File out = replace ? File::create(to) : File::create_new(to);
+  if (!out.is_open()) return last_error();
+  std::vector<char> block(std::size_t{1} << 16);
+  for (ssize_t got; (got = in.read(block.data(), block.size())) != 0;) {
+    if (got < 0 || !out.write({block.data(), static_cast<std::size_t>(got)})) return last_error();
+  }
+  if (!out.close()) return last_error();
+  // The copy takes its source's mode, as a copy by the system does: a
+  // setter's script stays runnable.
   std::error_code failure;
-  fs::copy_file(host_path(from), host_path(to),
-                replace ? fs::copy_options::overwrite_existing : fs::copy_options::none, failure);
+  const fs::perms mode = fs::status(host_path(from), failure).permissions();
+  if (!failure) fs::permissions(host_path(to), mode, failure);
   return failure;
 }
 
@@ -95,9 +111,7 @@ std::error_code link_or_copy(const std::string& from, const std::string& to) {
   std::error_code failure;
   fs::create_hard_link(host_path(from), host_path(to), failure);
   if (!failure) return failure;
-  failure.clear();
-  fs::copy_file(host_path(from), host_path(to), failure);
-  return failure;
+  return copy_file(from, to, false);
 }
 
 std::error_code copy_link(const std::string& from, const std::string& to) {

@@ -1,9 +1,9 @@
 // The tool's calls on names in the file system, made here and nowhere else:
 // what stands at a path, folders made and listed, a tree walked, files
 // copied and linked, a file's mode, a path made absolute. One source for
-// every host (std::filesystem does each host's part). A call that fails
-// returns the system's error, for the caller to name the path with
-// path_error (file.h) in its own words.
+// every host (std::filesystem does each host's part, File the copies). A
+// call that fails returns the system's error, for the caller to name the
+// path with path_error (file.h) in its own words.
 #pragma once
 
 #include <functional>
@@ -57,7 +57,8 @@ enum class WalkStep {
 std::error_code walk_tree(const std::string& root,
                           const std::function<WalkStep(const TreeEntry&)>& visit);
 
-// Copies the file from to to; a file at to is replaced only when replace.
+// Copies the file from to to, with its mode; a file at to is replaced only
+// when replace. Its descriptors, File's, are never inherited.
 std::error_code copy_file(const std::string& from, const std::string& to, bool replace);
 // Puts the file at from at to as well: a hard link where the system makes
 // one, else a copy.
