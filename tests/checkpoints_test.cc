@@ -22,8 +22,11 @@ TEST(CheckpointTable, MatchesASequentialRunOfEveryProgramsPlans) {
   for (const ProblemProfile* program : all_programs()) {
     const ProgramCheckpoints* compiled = checkpoints_of(program->name);
     ASSERT_NE(compiled, nullptr) << program->name;
+    std::string error;
+    const std::optional<ProgramCheckpoints> computed = compute_checkpoints(*program, &error);
+    ASSERT_TRUE(computed) << error;
     // A table that drifted from the plans: run `testsets checkpoints`.
-    EXPECT_EQ(first_difference(compute_checkpoints(*program), *compiled), "");
+    EXPECT_EQ(first_difference(*computed, *compiled), "");
   }
 }
 

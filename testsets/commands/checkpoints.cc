@@ -6,8 +6,11 @@
 
 #include "common/text_file.h"
 #include "testsets/host/error_report.h"
+#include "testsets/host/file.h"
 #include "testsets/host/replacing.h"
 #include "testsets/programs/registry.h"
+#include "testsets/sets/frame_run.h"
+#include "testsets/sets/run_time_words.h"
 
 namespace {
 
@@ -33,18 +36,28 @@ std::string checkpoint_name(int index) {
 
 }  // namespace
 
-ProgramCheckpoints compute_checkpoints(const ProblemProfile& program) {
+std::optional<ProgramCheckpoints> compute_checkpoints(const ProblemProfile& program,
+                                                      std::string* error) {
+  constexpr const char* kNullDevice = "/dev/null";
   ProgramCheckpoints checkpoints{};
   checkpoints.program = program.name;
   set_random_state(seeded_state(program.seed));
   for (std::uint16_t test = 1; test <= kTestCount; ++test) {
     checkpoints.states[test - 1] = random_state();
     const std::uint64_t draws_before = random_draw_count();
-    create_for_writing(test_input_file, "/dev/null");
-    io_check();
-    write_instances(program, test);
-    close_file(test_input_file);
-    io_check();
+    const std::optional<std::uint16_t> stopped = run_in_frame(
+        [&] {
+          create_for_writing(test_input_file, kNullDevice);
+          io_check();
+          write_instances(program, test);
+          close_file(test_input_file);
+          io_check();
+        },
+        {&test_input_file});
+    if (stopped) {
+      *error = path_error(kNullDevice, "cannot be written", run_time_error_words(*stopped));
+      return std::nullopt;
+    }
     checkpoints.draws[test - 1] = random_draw_count() - draws_before;
   }
   checkpoints.states[kTestCount] = random_state();
@@ -95,8 +108,15 @@ std::string checkpoint_table_source(std::span<const ProgramCheckpoints> table) {
 
 int run_checkpoints(const std::string& out_path) {
   std::vector<ProgramCheckpoints> table;
-  for (const ProblemProfile* program : all_programs())
-    table.push_back(compute_checkpoints(*program));
+  std::string error;
+  for (const ProblemProfile* program : all_programs()) {
+    std::optional<ProgramCheckpoints> checkpoints = compute_checkpoints(*program, &error);
+    if (!checkpoints) {
+      report_error(error);
+      return 1;
+    }
+    table.push_back(*checkpoints);
+  }
   const std::string source = checkpoint_table_source(table);
   if (out_path == "-") {
     std::fwrite(source.data(), 1, source.size(), stdout);
@@ -105,7 +125,6 @@ int run_checkpoints(const std::string& out_path) {
   // Written beside the file it replaces; a signal ends the run at once and
   // removes it.
   ReplacingFile table_file(out_path);
-  std::string error;
   if (!table_file.write(source, &error) || !table_file.commit(&error)) {
     report_error(error);
     return 1;

@@ -3,6 +3,7 @@
 // compiled-in table's, and the table's source file written from them.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -11,8 +12,10 @@
 
 // Runs the program's plans for all its tests, one after the other in this
 // process, writing the instances to the null device (the answers draw
-// nothing), and returns the checkpoints they pass.
-ProgramCheckpoints compute_checkpoints(const ProblemProfile& program);
+// nothing), and returns the checkpoints they pass; nullopt with error when
+// the frame stopped a test.
+std::optional<ProgramCheckpoints> compute_checkpoints(const ProblemProfile& program,
+                                                      std::string* error);
 
 // "" when the two agree, else one line naming the first entry that differs.
 std::string first_difference(const ProgramCheckpoints& expected, const ProgramCheckpoints& found);

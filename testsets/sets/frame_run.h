@@ -1,8 +1,8 @@
 // The frame's file work (common/text_file.h, answers.h) run inside the
-// tool, for solve, stress and the setter's tests: a run-time error that
-// stops it comes back as its code instead of ending the tool, and the frame
-// is left as the next run needs it, the work's files closed and io_result
-// clear. Work that ends by itself closes its own files.
+// tool, for solve, stress, checkpoints and the setter's tests: a run-time
+// error that stops it comes back as its code instead of ending the tool,
+// and the frame is left as the next run needs it, the work's files closed
+// and io_result clear. Work that ends by itself closes its own files.
 #pragma once
 
 #include <cstdint>
