@@ -228,8 +228,14 @@ bool keep_judged_failing(const RunOptions& options, const ProblemProfile& progra
   std::vector<std::string> lines;
   const bool kept = keep_failing(*options.keep_failing, std::string(options.program->name), tests,
                                  verdicts, &lines);
-  for (const std::string& line : lines) std::fprintf(text ? stdout : stderr, "%s\n", line.c_str());
-  std::fflush(text ? stdout : stderr);
+  for (const std::string& line : lines) {
+    if (text) {
+      std::printf("%s\n", line.c_str());
+    } else {
+      report_aside(line);
+    }
+  }
+  std::fflush(stdout);
   return kept;
 }
 
