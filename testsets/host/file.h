@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -121,6 +122,7 @@ class File {
   bool close();
 
  private:
+  friend class FileBytes;  // maps the file through its handle
   explicit File(FileHandle handle) : handle_(handle) {}
   FileHandle handle_ = kNoFile;
 };
@@ -129,6 +131,29 @@ class File {
 // size), waiting until there is some, on through interrupted calls; 0 at the
 // end, where the writer has gone, or on a failure.
 std::size_t read_some(FileHandle handle, char* buffer, std::size_t size);
+
+// A plain file's bytes in memory for one pass over them, as cheaply as the
+// host allows: mapped from the system's cache with every page at once, where
+// the host maps files (POSIX), so that nothing is copied and no fresh page
+// is touched; read whole elsewhere.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  // Takes the bytes of the plain file at path (anything else is refused,
+  // EINVAL); false with errno set.
+  bool take(const std::string& path);
+  std::string_view bytes() const { return {data_, size_}; }
+
+ private:
+  const char* data_ = "";
+  std::size_t size_ = 0;
+  void* mapped_ = nullptr;        // the mapping, where the bytes are mapped
+  std::unique_ptr<char[]> read_;  // the bytes read, where they are not
+};
 
 // The whole of a small file (a control file of the system, a compiler's
 // messages), read to its end; empty when it cannot be read. Unlike a

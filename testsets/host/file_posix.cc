@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,32 @@ File File::open_to_read(const std::string& path) {
     errno = EISDIR;
   }
   return file;
+}
+
+FileBytes::~FileBytes() {
+  if (mapped_ != nullptr) ::munmap(mapped_, size_);
+}
+
+bool FileBytes::take(const std::string& path) {
+  const File file = File::open_to_read(path);
+  const long long size = file.is_open() ? file.plain_size() : -1;
+  if (size < 0) {
+    if (file.is_open()) errno = EINVAL;
+    return false;
+  }
+  if (size == 0) return true;  // nothing to map
+#ifdef MAP_POPULATE
+  constexpr int kEveryPageAtOnce = MAP_POPULATE;
+#else
+  constexpr int kEveryPageAtOnce = 0;
+#endif
+  void* const mapped = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ,
+                              MAP_PRIVATE | kEveryPageAtOnce, file.handle_, 0);
+  if (mapped == MAP_FAILED) return false;
+  mapped_ = mapped;
+  data_ = static_cast<const char*>(mapped);
+  size_ = static_cast<std::size_t>(size);
+  return true;
 }
 
 File File::create(const std::string& path) {

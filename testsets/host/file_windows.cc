@@ -157,6 +157,26 @@ File File::open_plain_to_read(const std::string& path, PathKind* kind) {
 // Windows has no umask: a new folder takes its access from the folder above.
 bool give_umask_mode(const std::string&) { return true; }
 
+FileBytes::~FileBytes() = default;
+
+bool FileBytes::take(const std::string& path) {
+  File file = File::open_to_read(path);
+  const long long size = file.is_open() ? file.plain_size() : -1;
+  if (size < 0) {
+    if (file.is_open()) errno = EINVAL;
+    return false;
+  }
+  read_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size) + 1);
+  const ssize_t count = file.read(read_.get(), static_cast<std::size_t>(size) + 1);
+  if (count != size) {
+    if (count >= 0) errno = EIO;  // not the size it had: changed while read
+    return false;
+  }
+  data_ = read_.get();
+  size_ = static_cast<std::size_t>(size);
+  return true;
+}
+
 long long File::plain_size() const {
   LARGE_INTEGER size;
   if (::GetFileType(host(handle_)) != FILE_TYPE_DISK || is_folder_handle(host(handle_)) ||

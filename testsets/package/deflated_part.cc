@@ -32,49 +32,51 @@ std::uint64_t word_at(const char* at, int bytes) {
 
 using Compressor = std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
 
+bool deflate_with(libdeflate_compressor* compressor, const std::string& path, std::string* error) {
+  FileBytes file;
+  if (!file.take(path)) {
+    *error = path_error(path);
+    return false;
+  }
+  const std::string_view bytes = file.bytes();
+  const std::string part_path = path + std::string(kDeflatedSuffix);
+  const std::size_t length = bytes.size();
+  // Deflated into a buffer never cleared first: a page the deflated bytes
+  // do not reach is never touched.
+  const std::size_t bound = libdeflate_deflate_compress_bound(compressor, length);
+  const auto part = std::make_unique_for_overwrite<char[]>(kHeadSize + bound);
+  const std::size_t used =
+      libdeflate_deflate_compress(compressor, bytes.data(), length, part.get() + kHeadSize, bound);
+  assert(used != 0);  // the bound leaves room for the worst case
+  put_word(part.get(), length, 8);
+  put_word(part.get() + 8, libdeflate_crc32(0, bytes.data(), length), 4);
+  put_word(part.get() + 12, used, 8);
+  return write_whole_file(part_path, {part.get(), kHeadSize + used}, error);
+}
+
+Compressor new_compressor() {
+  return {libdeflate_alloc_compressor(kArchiveLevel), &libdeflate_free_compressor};
+}
+
 }  // namespace
 
 bool deflate_beside(const std::string& path, std::string* error) {
-  // Read and deflated into buffers of their own, never cleared first: a
-  // page the bytes do not reach is never touched.
-  File in = File::open_to_read(path);
-  const long long size = in.is_open() ? in.plain_size() : -1;
-  if (size < 0) {
-    *error = path_error(path, in.is_open() ? EINVAL : errno);
-    return false;
-  }
-  const auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size) + 1);
-  const ssize_t got = in.read(bytes.get(), static_cast<std::size_t>(size) + 1);
-  if (got != size) {
-    // Short, or grown since: not the file as it was made.
-    *error = path_error(path, got < 0 ? errno : EIO);
-    return false;
-  }
-  const std::string part_path = path + std::string(kDeflatedSuffix);
-  const Compressor compressor(libdeflate_alloc_compressor(kArchiveLevel),
-                              &libdeflate_free_compressor);
+  const Compressor compressor = new_compressor();
   if (compressor == nullptr) {
-    *error = path_error(part_path, ENOMEM);
+    *error = path_error(path, ENOMEM);
     return false;
   }
-  const auto length = static_cast<std::size_t>(size);
-  const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), length);
-  const auto part = std::make_unique_for_overwrite<char[]>(kHeadSize + bound);
-  const std::size_t used = libdeflate_deflate_compress(compressor.get(), bytes.get(), length,
-                                                       part.get() + kHeadSize, bound);
-  assert(used != 0);  // the bound leaves room for the worst case
-  put_word(part.get(), length, 8);
-  put_word(part.get() + 8, libdeflate_crc32(0, bytes.get(), length), 4);
-  put_word(part.get() + 12, used, 8);
-  return write_whole_file(part_path, {part.get(), kHeadSize + used}, error);
+  return deflate_with(compressor.get(), path, error);
 }
 
 int make_package_test_as_child(const ChildWork& work) {
   const int status = make_test_as_child(work);
   if (status != 0 || !work.deflated) return status;
+  const Compressor compressor = new_compressor();  // one for both files
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
-    std::string error;
-    if (!deflate_beside(program_file_name(work.program, work.test, kind), &error)) {
+    const std::string path = program_file_name(work.program, work.test, kind);
+    std::string error = path_error(path, ENOMEM);
+    if (compressor == nullptr || !deflate_with(compressor.get(), path, &error)) {
       std::printf("%s\n", error.c_str());
       std::fflush(stdout);
       return kDeflateFailed;
