@@ -42,8 +42,8 @@ TEST(CheckpointTable, SourceIsTheWritersOwnText) {
 TEST(Registry, EveryEntryIsFoundByItsProfilesName) {
   ASSERT_EQ(program_entries().size(), all_programs().size());
   for (const ProgramEntry& entry : program_entries()) {
-    EXPECT_EQ(entry.profile->name, entry.name);
-    EXPECT_EQ(program_named(entry.name), entry.profile);
+    EXPECT_EQ(entry.profile.name, entry.name);
+    EXPECT_EQ(program_named(entry.name), &entry.profile);
     EXPECT_EQ(checkpoints_of(entry.name)->program, entry.name);
   }
   EXPECT_EQ(program_named("wheels"), nullptr);

@@ -57,39 +57,40 @@ void small_tree(std::uint16_t n, int kind) {
 
 void small_tea(std::uint16_t n, int) { tea::write_sequence(n); }
 
-// The checkpoint table's row of that program, found while compiling.
-consteval const ProgramCheckpoints* checkpoint_row(std::string_view program) {
+// The checkpoint table's row of that program, found while compiling: a
+// program with no row stops the build here.
+consteval const ProgramCheckpoints& checkpoint_row(std::string_view program) {
   for (const ProgramCheckpoints& row : kCheckpointTable) {
-    if (row.program == program) return &row;
+    if (row.program == program) return row;
   }
-  return nullptr;
+  throw "the checkpoint table has no row of this program: run testsets checkpoints";
 }
 
 constexpr ProgramEntry kEntries[] = {
     {.name = "wheel",
-     .profile = &wheel::kProfile,
-     .format = &wheel::kInputFormat,
+     .profile = wheel::kProfile,
+     .format = wheel::kInputFormat,
      .small = {.smallest = 1, .kinds = 3, .write = small_wheel, .base_per_test = 5},
      .uuid = "240b5c9e-09e6-4665-b449-c6a6771a94c0",
      .slowest_accepted = 0.07,
      .checkpoints = checkpoint_row("wheel")},
     {.name = "kestrin",
-     .profile = &kestrin::kProfile,
-     .format = &kestrin::kInputFormat,
+     .profile = kestrin::kProfile,
+     .format = kestrin::kInputFormat,
      .small = {.smallest = 1, .kinds = 2, .write = small_kestrin, .base_per_test = 5},
      .uuid = "558b7ed7-e6e4-40bf-9937-8d9dbda76fa2",
      .slowest_accepted = 0.05,
      .checkpoints = checkpoint_row("kestrin")},
     {.name = "tree",
-     .profile = &tree::kProfile,
-     .format = &tree::kInputFormat,
+     .profile = tree::kProfile,
+     .format = tree::kInputFormat,
      .small = {.smallest = 1, .kinds = 2, .write = small_tree, .base_per_test = 5},
      .uuid = "c94caadf-6437-4d94-bff1-ac49fc2c96a2",
      .slowest_accepted = 0.02,
      .checkpoints = checkpoint_row("tree")},
     {.name = "tea",
-     .profile = &tea::kProfile,
-     .format = &tea::kInputFormat,
+     .profile = tea::kProfile,
+     .format = tea::kInputFormat,
      .small = {.smallest = 4, .kinds = 1, .write = small_tea, .base_per_test = 13},
      .uuid = "098eb717-8e7a-4429-bbeb-34a75cae3b65",
      .slowest_accepted = 0.02,
@@ -108,13 +109,12 @@ consteval bool is_uuid(std::string_view text) {
   return true;
 }
 
-// Whether an entry has every fact: a designated initializer that leaves one
-// out compiles to a null or zero field, refused here.
+// Whether an entry has every fact: a designated initializer that leaves out
+// one of those that are not references compiles to an empty or zero field,
+// refused here.
 consteval bool complete(const ProgramEntry& entry) {
-  return !entry.name.empty() && entry.profile != nullptr && entry.format != nullptr &&
-         entry.small.smallest >= 1 && entry.small.kinds >= 1 && entry.small.write != nullptr &&
-         entry.small.base_per_test >= 1 && is_uuid(entry.uuid) && entry.slowest_accepted > 0 &&
-         entry.checkpoints != nullptr;
+  return !entry.name.empty() && entry.small.smallest >= 1 && entry.small.kinds >= 1 &&
+         entry.small.base_per_test >= 1 && is_uuid(entry.uuid) && entry.slowest_accepted > 0;
 }
 
 // Every entry complete, under a name of its own, and every row of the
@@ -123,7 +123,7 @@ consteval bool registry_complete() {
   constexpr std::size_t count = std::size(kEntries);
   if (std::size(kCheckpointTable) != count) return false;
   for (std::size_t k = 0; k < count; ++k) {
-    if (!complete(kEntries[k]) || kEntries[k].checkpoints != &kCheckpointTable[k]) return false;
+    if (!complete(kEntries[k]) || &kEntries[k].checkpoints != &kCheckpointTable[k]) return false;
     for (std::size_t j = 0; j < k; ++j) {
       if (kEntries[j].name == kEntries[k].name || kEntries[j].uuid == kEntries[k].uuid)
         return false;
@@ -136,7 +136,7 @@ static_assert(registry_complete(),
 
 constexpr std::array<const ProblemProfile*, std::size(kEntries)> profiles() {
   std::array<const ProblemProfile*, std::size(kEntries)> all{};
-  for (std::size_t k = 0; k < all.size(); ++k) all[k] = kEntries[k].profile;
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = &kEntries[k].profile;
   return all;
 }
 constexpr std::array kPrograms = profiles();
@@ -156,7 +156,7 @@ std::span<const ProblemProfile* const> all_programs() { return kPrograms; }
 
 const ProblemProfile* program_named(std::string_view name) {
   const ProgramEntry* entry = entry_named(name);
-  return entry != nullptr ? entry->profile : nullptr;
+  return entry != nullptr ? &entry->profile : nullptr;
 }
 
 const ProgramEntry& program_entry(std::string_view name) {
@@ -167,12 +167,12 @@ const ProgramEntry& program_entry(std::string_view name) {
 
 const InputFormat* input_format_of(std::string_view program) {
   const ProgramEntry* entry = entry_named(program);
-  return entry != nullptr ? entry->format : nullptr;
+  return entry != nullptr ? &entry->format : nullptr;
 }
 
 std::span<const ProgramCheckpoints> checkpoint_table() { return kCheckpointTable; }
 
 const ProgramCheckpoints* checkpoints_of(std::string_view program) {
   const ProgramEntry* entry = entry_named(program);
-  return entry != nullptr ? entry->checkpoints : nullptr;
+  return entry != nullptr ? &entry->checkpoints : nullptr;
 }

@@ -21,22 +21,24 @@ struct SmallInstances {
   int kinds;               // the kinds of instance drawn at each size
   // Draws and writes one instance of size n and that kind (0 ... kinds - 1)
   // into test_input_file.
-  void (*write)(std::uint16_t n, int kind);
+  void (&write)(std::uint16_t n, int kind);
   // The plan's n is at least this times the test, so the plan's tests past
   // max_n / base_per_test draw no instance small enough.
   std::uint32_t base_per_test;
 };
 
+// The facts that are objects of their own are references, so that an entry
+// that leaves one out does not compile.
 struct ProgramEntry {
   std::string_view name;  // as the profile names it: "wheel"
-  const ProblemProfile* profile;
-  const InputFormat* format;
+  const ProblemProfile& profile;
+  const InputFormat& format;
   SmallInstances small;
   std::string_view uuid;  // the packages' problem uuid, the same every run
   // The accepted solution's CPU time on its slowest test, in seconds, as
   // bench/judge_times measures it.
   double slowest_accepted;
-  const ProgramCheckpoints* checkpoints;
+  const ProgramCheckpoints& checkpoints;
 };
 
 // Every program's entry, in the order the tool lists and runs them.

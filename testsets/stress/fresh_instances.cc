@@ -68,6 +68,6 @@ bool FreshInstances::write_next(const std::string& path, int count, std::string*
   const bool written = write_drawn_instances(
       path, count, [this] { draw_one(); }, error);
   if (!written) return false;
-  const InputFormat* format = program_entry(program_.name).format;
+  const InputFormat* format = &program_entry(program_.name).format;
   return max_n_ >= format->max_size || leave_out_larger(path, format->shape, max_n_, error);
 }
