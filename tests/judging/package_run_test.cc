@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/file_contents.h"
-#include "tests/judging/solutions.h"
-#include "tests/program_run.h"
-#include "tests/temp_folder.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/program_run.h"
+#include "tests/support/solutions.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/file_contents.h"
-#include "tests/judging/solutions.h"
-#include "tests/judging/talking_run.h"
-#include "tests/program_run.h"
-#include "tests/temp_folder.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/program_run.h"
+#include "tests/support/solutions.h"
+#include "tests/support/talking_run.h"
+#include "tests/support/temp_folder.h"
 #include "testsets/judging/judge.h"
 #include "testsets/launch/launch.h"
 #include "testsets/launch/solution.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "judge/input_format.h"
-#include "tests/file_contents.h"
-#include "tests/judging/solutions.h"
-#include "tests/program_run.h"
-#include "tests/sha256.h"
-#include "tests/temp_folder.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/program_run.h"
+#include "tests/support/sha256.h"
+#include "tests/support/solutions.h"
+#include "tests/support/temp_folder.h"
 #include "testsets/programs/registry.h"
 #include "testsets/sets/small_tests.h"
 
