@@ -51,20 +51,27 @@ TalkingRun::~TalkingRun() {
 
 bool TalkingRun::read_until(const std::string& out, const std::string& terminal) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  const auto both_seen = [&] {
-    return output.find(out) != std::string::npos && shown.find(terminal) != std::string::npos;
-  };
-  while (!both_seen()) {
+  const int fds[] = {output_, terminal_};
+  std::string* const texts[] = {&output, &shown};
+  const std::string* const wanted[] = {&out, &terminal};
+  bool open[] = {true, true};
+  while (output.find(out) == std::string::npos || shown.find(terminal) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    pollfd both[] = {{output_, POLLIN, 0}, {terminal_, POLLIN, 0}};
+    // A stream that ended without its text will not show it; the other is
+    // still read, since the pipe may end before the terminal's last words.
+    for (int k = 0; k < 2; ++k)
+      if (!open[k] && texts[k]->find(*wanted[k]) == std::string::npos) return false;
+    pollfd both[] = {{open[0] ? fds[0] : -1, POLLIN, 0}, {open[1] ? fds[1] : -1, POLLIN, 0}};
     if (::poll(both, 2, 100) < 0) return false;
     char block[4096];
     for (int k = 0; k < 2; ++k) {
       if (both[k].revents == 0) continue;
-      const ssize_t got = ::read(both[k].fd, block, sizeof block);
-      // The run's end closes both; what one read last may be what was awaited.
-      if (got <= 0) return both_seen();
-      (k == 0 ? output : shown).append(block, static_cast<std::size_t>(got));
+      const ssize_t got = ::read(fds[k], block, sizeof block);
+      if (got <= 0) {
+        open[k] = false;  // the end, or EIO: no process holds the terminal
+      } else {
+        texts[k]->append(block, static_cast<std::size_t>(got));
+      }
     }
   }
   return true;
@@ -72,7 +79,9 @@ bool TalkingRun::read_until(const std::string& out, const std::string& terminal)
 
 int TalkingRun::stop(int signal) {
   if (signal != 0) ::kill(pid_, signal);
-  read_until(std::string(1, '\0'), "");
+  // Both read to their ends: what the tool says of the signal reaches the
+  // terminal after its last output.
+  read_until(std::string(1, '\0'), std::string(1, '\0'));
   ::waitpid(pid_, &status_, 0);
   return status_;
 }

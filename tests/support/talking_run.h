@@ -18,9 +18,9 @@ class TalkingRun {
   TalkingRun& operator=(const TalkingRun&) = delete;
 
   // Reads both until the output holds out and the terminal terminal (or
-  // either ends, or 60 s pass); whether they do.
+  // one ends without its text, or 60 s pass); whether they do.
   bool read_until(const std::string& out, const std::string& terminal);
-  // Sends signal (0: none), reads the output to its end and waits for the
+  // Sends signal (0: none), reads both to their ends and waits for the
   // tool; its wait status.
   int stop(int signal);
 
