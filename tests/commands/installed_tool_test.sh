@@ -26,7 +26,7 @@ installed=$root$prefix
 for file in bin/testsets libexec/testsets/testsets libexec/testsets/testsets-launcher \
   libexec/testsets/tea \
   share/testsets/judge/tea/accepted.cpp share/testsets/judge/tea/validator.cpp \
-  share/doc/testsets/README.md share/doc/testsets/copyright; do
+  share/doc/testsets/README.md share/doc/testsets/ARCHITECTURE.md share/doc/testsets/copyright; do
   [ -f "$installed/$file" ] || fail "$file is not installed"
 done
 
