@@ -1,7 +1,8 @@
 // A test's files deflated by the child that made them, as soon as they are
 // made, for the archive of its package: each file's part stands beside it
 // (FILE.deflated), holding its size, its CRC-32 and its deflated bytes, so
-// that the archive, written once every test is made, only copies the parts.
+// that the archive, written once the package's last test is in, only copies
+// the parts.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,6 @@ class DeflatedPart {
   std::uint64_t deflated_size() const { return deflated_size_; }
   // Up to count of the deflated bytes not read yet; -1 when the read fails.
   long long read(char* buffer, std::size_t count);
-  void close() { file_ = File(); }
 
  private:
   File file_;
