@@ -12,7 +12,9 @@
 int main(int argc, char** argv) {
   prepare_standard_streams();
   Arguments arguments(argc, argv);
-  // A host that cannot fork starts the tool itself for each test it makes.
+  // A host that cannot fork starts the tool itself for each test it makes;
+  // a POSIX host forks here, while the tool has one thread, the process
+  // that forks each test's child.
   if (const std::optional<int> status =
           serve_as_child(arguments.count(), arguments.words(), make_package_test_as_child)) {
     return *status;

@@ -3,8 +3,9 @@
 // of its own, the parent reads what it writes on its standard output as it
 // is written (a run-time error's report above all), and then its exit status
 // and the system's error number behind a stop. On POSIX the child is a fork
-// of the tool, its standard output a terminal of its own
-// (child_process_posix.cc); on Windows, which cannot fork, it is a new
+// of the tool's child server, a process forked at the tool's start, its
+// standard output a terminal of its own (child_process_posix.cc,
+// child_server_posix.h); on Windows, which cannot fork, it is a new
 // process of the tool's own program, started with the work as arguments
 // that serve_as_child takes back (child_process_windows.cc), its standard
 // output a pipe.
@@ -60,7 +61,8 @@ ChildProcess start_child(ChildTask task, const ChildWork& work, std::string* err
 // In main, before the command line is read: when this process was started
 // by start_child as a new process of the tool (on Windows), does the work
 // its arguments name with task and gives the exit status; nullopt for a run
-// of the tool itself (always, on POSIX).
+// of the tool itself (always, on POSIX, where it starts the child server
+// here, while the tool has one thread).
 std::optional<int> serve_as_child(int argc, char** argv, ChildTask task);
 
 // Waits until one of the children has written something or has ended, or an

@@ -1,10 +1,9 @@
-// child_process.h on a POSIX host: a fork of the tool, on a terminal of its
-// own.
+// child_process.h on a POSIX host: a child forked by the tool's child
+// server (child_server_posix.h), on a terminal of its own.
 #include "testsets/host/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -14,35 +13,18 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/os_file.h"
-#include "common/run_time_error.h"
+#include "testsets/host/child_server_posix.h"
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/posix_calls.h"
-#include "testsets/host/process_wait.h"
 
 struct ChildState {
-  pid_t pid = -1;
-  int output = -1;  // the child's standard output, read end
-  int detail = -1;  // the system's error number behind a stop, if any
+  std::uint64_t served = 0;  // the child's number with the child server
+  int output = -1;           // the child's standard output, read end
+  int detail = -1;           // the system's error number behind a stop, if any
 };
 
 namespace {
-
-// In the child: where the trap writes the system's error number.
-int detail_descriptor = -1;
-
-// In the child, before its report: passes on the system's error number when
-// it is the one the stopping code stands for. The report and the exit go
-// ahead as in the program.
-void pass_on_system_error(std::uint16_t code, std::source_location) {
-  const int error_number = errno;
-  if (error_code_for(error_number, true) != code && error_code_for(error_number, false) != code) {
-    return;
-  }
-  [[maybe_unused]] const ssize_t written =
-      ::write(detail_descriptor, &error_number, sizeof error_number);
-}
 
 std::string system_error_text(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
@@ -69,17 +51,6 @@ bool open_terminal(int* near, int* far, std::string* error) {
   return true;
 }
 
-[[noreturn]] void run_in_child(ChildTask task, const ChildWork& work, int terminal, int detail,
-                               InterruptionsHeld& held) {
-  held.restore_defaults_in_child();
-  if (::chdir(work.folder.c_str()) != 0 || ::dup2(terminal, STDOUT_FILENO) < 0) _exit(127);
-  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
-  detail_descriptor = detail;
-  run_time_error_trap = pass_on_system_error;
-  _exit(task(work));
-}
-
 }  // namespace
 
 ChildProcess::ChildProcess() = default;
@@ -93,6 +64,9 @@ ChildProcess::~ChildProcess() {
 }
 
 ChildProcess start_child(ChildTask task, const ChildWork& work, std::string* error) {
+  // First, so that the server, where this is its start, holds none of this
+  // child's descriptors.
+  if (!start_child_server(error)) return ChildProcess();
   auto child = std::make_unique<ChildState>();
   int terminal = -1;
   if (!open_terminal(&child->output, &terminal, error)) return ChildProcess();
@@ -103,28 +77,27 @@ ChildProcess start_child(ChildTask task, const ChildWork& work, std::string* err
     ::close(terminal);
     return ChildProcess();
   }
-  pid_t pid = -1;
-  {
-    // Until the child has the signals' defaults, a signal sent to it must
-    // wait: the run's handler would take it for the parent's.
-    InterruptionsHeld held;
-    pid = ::fork();
-    if (pid == 0) run_in_child(task, work, terminal, detail[1], held);
-  }
+  const std::uint64_t served = start_served_child(task, work, terminal, detail[1], error);
   ::close(terminal);
   ::close(detail[1]);
-  if (pid < 0) {
-    *error = system_error_text("cannot start a child process");
+  if (served == 0) {
     ::close(child->output);
     ::close(detail[0]);
     return ChildProcess();
   }
-  child->pid = pid;
+  child->served = served;
   child->detail = detail[0];
   return ChildProcess(std::move(child));
 }
 
-std::optional<int> serve_as_child(int, char**, ChildTask) { return std::nullopt; }
+std::optional<int> serve_as_child(int, char**, ChildTask) {
+  // Here, while the tool has one thread: the children are forks of a
+  // process that never has more (child_server_posix.h). One that cannot be
+  // made now is tried again, and named, at the first child.
+  std::string unused;
+  start_child_server(&unused);
+  return std::nullopt;
+}
 
 std::vector<std::size_t> wait_for_children(const std::vector<ChildProcess*>& children) {
   assert(!children.empty());
@@ -148,9 +121,8 @@ std::size_t read_child_output(ChildProcess& child, char* buffer, std::size_t siz
 int finish_child(ChildProcess& child, bool stop, int* system_error) {
   assert(child.started());
   ChildState& state = child.state();
-  if (stop) ::kill(state.pid, SIGKILL);
-  int status = 0;
-  wait_for_exit(state.pid, &status);
+  if (stop) stop_served_child(state.served);
+  const ServedEnd end = wait_served_child(state.served);
   *system_error = 0;
   if (::read(state.detail, system_error, sizeof *system_error) != sizeof *system_error) {
     *system_error = 0;
@@ -158,5 +130,13 @@ int finish_child(ChildProcess& child, bool stop, int* system_error) {
   ::close(state.output);
   ::close(state.detail);
   child = ChildProcess();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  switch (end.how) {
+    case ServedEnd::kEnded:
+      return WIFEXITED(end.status) ? WEXITSTATUS(end.status) : -1;
+    case ServedEnd::kNotStarted:
+      return 1;  // its terminal has said why
+    case ServedEnd::kServerGone:
+      break;
+  }
+  return -1;
 }
