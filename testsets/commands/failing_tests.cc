@@ -8,7 +8,7 @@
 #include "testsets/commands/report.h"
 #include "testsets/host/file.h"
 #include "testsets/host/paths.h"
-#include "testsets/judging/fed_input.h"
+#include "testsets/inputs/line_ends.h"
 #include "testsets/sets/chosen_tests.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
-#include "testsets/judging/fed_input.h"
+#include "testsets/inputs/line_ends.h"
 #include "testsets/launch/launch.h"
 
 namespace {

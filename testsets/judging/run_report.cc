@@ -4,7 +4,7 @@
 #include <map>
 #include <string_view>
 
-#include "testsets/judging/fed_input.h"
+#include "testsets/inputs/line_ends.h"
 #include "testsets/sets/chosen_tests.h"
 #include "testsets/text/json_text.h"
 

@@ -1,35 +1,11 @@
 #include "testsets/package/set_files.h"
 
 #include <cassert>
-#include <memory>
 
 #include "common/test_set.h"
 #include "testsets/host/file.h"
+#include "testsets/inputs/line_ends.h"
 #include "testsets/package/deflated_part.h"
-
-namespace {
-
-constexpr std::size_t kCopyBuffer = 1 << 16;
-
-// Copies one open file to another, converted; false with errno set and
-// reading_failed telling which side failed.
-bool convert_stream(File& in, File& out, bool* reading_failed) {
-  auto buffer = std::make_unique<char[]>(2 * kCopyBuffer + 1);
-  char* const converted = buffer.get() + kCopyBuffer;
-  LfConverter converter;
-  for (;;) {
-    const ssize_t count = in.read(buffer.get(), kCopyBuffer);
-    *reading_failed = count < 0;
-    if (count < 0) return false;
-    const std::size_t size =
-        count == 0 ? converter.finish(converted)
-                   : converter.convert(buffer.get(), static_cast<std::size_t>(count), converted);
-    if (!out.write({converted, size})) return false;
-    if (count == 0) return true;
-  }
-}
-
-}  // namespace
 
 ProblemFacts facts_of(const ProblemProfile& program, int extra_tests) {
   return {program.name, kTestCount + extra_tests};
@@ -95,29 +71,6 @@ std::string archive_folder(const PackageForm& form, const ProblemFacts& problem)
                                                                   : std::string();
 }
 
-bool copy_with_lf(const std::string& from, const std::string& to, std::string* error) {
-  File in = File::open_to_read(from);
-  if (!in.is_open()) {
-    *error = path_error(from);
-    return false;
-  }
-  File out = File::create(to);
-  if (!out.is_open()) {
-    *error = path_error(to);
-    return false;
-  }
-  bool reading_failed = false;
-  if (!convert_stream(in, out, &reading_failed)) {
-    *error = path_error(reading_failed ? from : to);
-    return false;
-  }
-  if (!out.close()) {
-    *error = path_error(to);
-    return false;
-  }
-  return true;
-}
-
 bool place_test_files(const PackageForm& form, const ProblemFacts& problem, int test,
                       const std::string& folder, LineEnds written_in, std::string* error) {
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
@@ -127,7 +80,7 @@ bool place_test_files(const PackageForm& form, const ProblemFacts& problem, int 
       assert(written_in == LineEnds::kCrLf);  // LF is never turned back
       // Converted beside the program's file, which then goes.
       const std::string converted = placed == written ? written + ".lf" : placed;
-      if (!copy_with_lf(written, converted, error)) return false;
+      if (!write_lf_copy(written, converted, error)) return false;
       if (!remove_file(written) || (converted != placed && !rename_path(converted, placed))) {
         *error = path_error(placed);
         return false;

@@ -8,7 +8,7 @@
 #include "testsets/host/file.h"
 #include "testsets/host/interruption.h"
 #include "testsets/host/whole_file.h"
-#include "testsets/judging/fed_input.h"
+#include "testsets/inputs/line_ends.h"
 #include "testsets/judging/judge.h"
 #include "testsets/programs/registry.h"
 #include "testsets/stress/frame_calls.h"
