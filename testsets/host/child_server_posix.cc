@@ -267,8 +267,7 @@ class Server {
     }
     if (pid < 0 && passed[0] >= 0) {
       // Said where the child's report would be, for the tool to show.
-      const std::string words =
-          std::string("cannot start a child process: ") + std::strerror(errno);
+      const std::string words = "cannot start a child process: " + system_message();
       [[maybe_unused]] const bool said = write_all(passed[0], words.data(), words.size());
     }
     for (const int descriptor : {passed[0], passed[1]}) {
@@ -326,8 +325,9 @@ ServerLink& server_link() {
   return link;
 }
 
-std::string system_error_text(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
+// Why the server could not be made, in the system's words.
+std::string server_not_started() {
+  return "cannot start the process that starts the children: " + system_message();
 }
 
 // In the server, at its start: every descriptor of the tool's closed but
@@ -354,11 +354,11 @@ bool start_server_locked(ServerLink& link, std::string* error) {
   int ends[2];
   int child_ended[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
-    *error = system_error_text("cannot start the process that starts the children");
+    *error = server_not_started();
     return false;
   }
   if (!open_pipe(child_ended, true)) {
-    *error = system_error_text("cannot start the process that starts the children");
+    *error = server_not_started();
     ::close(ends[0]);
     ::close(ends[1]);
     return false;
@@ -384,7 +384,7 @@ bool start_server_locked(ServerLink& link, std::string* error) {
   if (pid < 0) {
     ::close(ends[0]);
     errno = fork_error;
-    *error = system_error_text("cannot start the process that starts the children");
+    *error = server_not_started();
     return false;
   }
   link.socket = ends[0];
