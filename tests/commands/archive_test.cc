@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -86,23 +85,18 @@ TEST(GenerateZip, MakesTheSameArchiveOnAnyDayInAnyTimeZone) {
   EXPECT_EQ(stamped.dos_time, (22 << 11) | (13 << 5) | 10);
 }
 
-// Past 2038 a 32-bit time_t, which libzip keeps an entry's time in, cannot
-// carry the date: it is held at 2038-01-18 there, and at the last second an
-// entry holds past 2107 everywhere; west of UTC, where the overflow comes
-// first.
+// A date past 2038 is kept as it is on every machine, a 32-bit time_t's
+// among them, and one past 2107 is held at the last second an entry holds;
+// west of UTC, where an overflow would come first.
 TEST(GenerateZip, HoldsALateSourceDateToWhatTheEntryKeeps) {
-  const bool narrow = sizeof(std::time_t) < 8;
-  const zip_uint16_t early_2038 = (58 << 9) | (1 << 5) | 18;
   const struct {
     const char* seconds;
     zip_uint16_t dos_date, dos_time;
   } cases[] = {
       // 2065-01-24 05:20:00
-      {"3000000000", narrow ? early_2038 : zip_uint16_t((85 << 9) | (1 << 5) | 24),
-       narrow ? zip_uint16_t(0) : zip_uint16_t(5 << 11 | 20 << 5)},
+      {"3000000000", (85 << 9) | (1 << 5) | 24, 5 << 11 | 20 << 5},
       // 2128-06-11
-      {"5000000000", narrow ? early_2038 : zip_uint16_t((127 << 9) | (12 << 5) | 31),
-       narrow ? zip_uint16_t(0) : zip_uint16_t((23 << 11) | (59 << 5) | 29)},
+      {"5000000000", (127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29},
   };
   for (const auto& c : cases) {
     TempFolder folder;

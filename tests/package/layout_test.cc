@@ -142,7 +142,12 @@ TEST(Layouts, ArchiveTakesPartsDeflatedAlready) {
       << error;
   EXPECT_EQ(stored_names(archive), names);
   EXPECT_TRUE(stored_files(archive) == files);
+  // Each part and the file it stands for go once they are in.
+  for (const char* gone : {"empty.in", "empty.in.deflated", "numbers.in", "numbers.in.deflated"})
+    EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
 
+  for (const auto& [name, bytes] : files) write_file(folder / name, bytes);
+  ASSERT_TRUE(deflate_beside((folder / "numbers.in").string(), &error)) << error;
   const std::string part = read_file(folder / "numbers.in.deflated");
   write_file(folder / "numbers.in.deflated", part.substr(0, part.size() - 1));
   EXPECT_FALSE(write_archive(archive, "tea.zip", folder.path(), names,

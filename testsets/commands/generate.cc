@@ -224,23 +224,32 @@ std::vector<std::string> archived_paths(const PackageForm& form, const ProblemFa
   return paths;
 }
 
-// Where each of paths has a part deflated already, by the child that made
-// its test: the tests made, not the extra tests or the files kept.
-std::vector<std::string> deflated_parts(const GenerateOptions& options, const ProblemFacts& problem,
-                                        const std::vector<std::string>& paths) {
-  std::map<std::string, std::string> parts;
+// What the archive of a package holds, and when each file of it is there:
+// each made test's two files as the parts its child deflated, and its
+// notes, once the test is in; every other file from the start.
+ArchivePlan archive_plan(const GenerateOptions& options, const ProblemFacts& problem,
+                         const std::vector<std::string>& kept, const TestsRequest& request) {
+  std::map<std::string, std::pair<std::string, int>> made;  // path: part, test
   for (const int test : options.tests) {
     for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
-      parts[options.form.layout->test_path(problem, test, kind)] =
-          program_file_name(problem.name, test, kind) + std::string(kDeflatedSuffix);
+      made[options.form.layout->test_path(problem, test, kind)] = {
+          program_file_name(problem.name, test, kind) + std::string(kDeflatedSuffix), test};
+    }
+    for (const std::string& note : options.form.layout->test_note_paths(test))
+      made[note] = {std::string(), test};
+  }
+  ArchivePlan plan;
+  for (const std::string& path : archived_paths(options.form, problem, kept)) {
+    const auto found = made.find(path);
+    if (found == made.end()) {
+      plan.files.push_back({path, std::string(), 0});
+    } else {
+      plan.files.push_back({path, found->second.first, found->second.second});
     }
   }
-  std::vector<std::string> found;
-  for (const std::string& path : paths) {
-    const auto part = parts.find(path);
-    found.push_back(part == parts.end() ? std::string() : part->second);
-  }
-  return found;
+  plan.tests_in_order = tests_in_making_order(request);
+  plan.stored_in = archive_folder(options.form, problem);
+  return plan;
 }
 
 // The one line for a set the program could not finish.
@@ -288,8 +297,6 @@ bool chosen_extra_tests(const GenerateOptions& options, const ProblemProfile& pr
 struct PackagesBeingMade {
   std::vector<std::unique_ptr<Package>> packages;
   std::vector<ProblemFacts> problems;
-  // The files of the folder an archive is made over, not the tool's own.
-  std::vector<std::vector<std::string>> kept_files;
   std::vector<TestsRequest> requests;
   std::vector<std::map<int, std::string>> place_errors;
   bool failed = false;
@@ -327,9 +334,14 @@ void begin_packages(const GenerateOptions& options, PackagesBeingMade& made) {
     request.deflated = options.form.zip;
     // A folder's files are synced; an archive's are not, only the archive.
     request.start_sync = options.sync && !options.form.zip;
+    if (options.form.zip &&
+        !package->begin_archive(archive_plan(options, problem, kept, request), &error)) {
+      report_error(error);
+      made.failed = true;
+      continue;
+    }
     made.requests.push_back(std::move(request));
     made.problems.push_back(problem);
-    made.kept_files.push_back(std::move(kept));
     made.packages.push_back(std::move(package));
     made.place_errors.emplace_back();
     made.tests_left.push_back(options.tests.size());
@@ -344,11 +356,7 @@ void begin_packages(const GenerateOptions& options, PackagesBeingMade& made) {
 void begin_completion(const GenerateOptions& options, PackagesBeingMade& made, std::size_t i) {
   made.completion_begun[i] = true;
   made.completing.emplace_back([&options, &made, i] {
-    const ProblemFacts& problem = made.problems[i];
-    const std::vector<std::string> paths =
-        archived_paths(options.form, problem, made.kept_files[i]);
-    made.packages[i]->complete(paths, deflated_parts(options, problem, paths),
-                               archive_folder(options.form, problem), &made.completion_errors[i]);
+    made.packages[i]->complete(&made.completion_errors[i]);
   });
 }
 
@@ -360,8 +368,13 @@ std::vector<TestsOutcome> make_package_tests(const GenerateOptions& options,
     const ProblemFacts& problem = made.problems[request];
     const std::string& folder = made.requests[request].folder;
     std::string* error = &made.place_errors[request][test];
-    if (!write_test_notes(options.form, problem, test, folder, error) ||
-        !place_test_files(options.form, problem, test, folder, options.form.line_ends, error)) {
+    if (!write_test_notes(options.form, problem, test, folder, error)) return false;
+    // An archive's test goes in as its parts, which stand for the files
+    // where the child left them.
+    if (options.form.zip) {
+      made.packages[request]->test_ready(test);
+    } else if (!place_test_files(options.form, problem, test, folder, options.form.line_ends,
+                                 error)) {
       return false;
     }
     // Its last test placed, a package is complete but for its archive or

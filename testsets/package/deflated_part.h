@@ -1,8 +1,8 @@
 // A test's files deflated by the child that made them, as soon as they are
 // made, for the archive of its package: each file's part stands beside it
-// (FILE.deflated), holding its size, its CRC-32 and its deflated bytes, so
-// that the archive, written once the package's last test is in, only copies
-// the parts.
+// (FILE.deflated), holding its size, its CRC-32 and its deflated
+// bytes, so that the archive, written as the tests come in, only copies the
+// parts.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,6 @@
 
 #include "testsets/host/file.h"
 #include "testsets/host/paths.h"
-#include "testsets/package/archive.h"
 #include "testsets/package/version_control.h"
 
 namespace {
@@ -112,17 +111,25 @@ std::string Package::folder_package() const {
   return (host_path(folder_) / host_path(name_)).string();
 }
 
-bool Package::complete(const std::vector<std::string>& files, const std::vector<std::string>& parts,
-                       const std::string& archive_folder, std::string* error) {
+bool Package::begin_archive(ArchivePlan plan, std::string* error) {
+  assert(zipped_ && !staging().empty() && streamed_ == nullptr);
+  streamed_ = std::make_unique<StreamedArchive>(archive_->temporary(), destination(), staging(),
+                                                std::move(plan));
+  return streamed_->begin(error);
+}
+
+void Package::test_ready(int test) {
+  assert(streamed_ != nullptr);
+  streamed_->test_ready(test);
+}
+
+bool Package::complete(std::string* error) {
   assert(!staging().empty());
   // A folder's syncs are taken now, while a signal still leaves every
   // destination as it was; the move that follows takes no time.
   if (!zipped_) return staging_.sync_contents(error);
-  if (!write_archive(archive_->temporary(), destination(), staging(), files, parts, archive_folder,
-                     error)) {
-    return false;
-  }
-  return archive_->sync_contents(error);
+  assert(streamed_ != nullptr);
+  return streamed_->finish(error) && archive_->sync_contents(error);
 }
 
 bool Package::move_into_place(std::string* error) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testsets/host/replacing.h"
+#include "testsets/package/archive.h"
 
 class Package {
  public:
@@ -45,16 +46,16 @@ class Package {
   // The destination's path.
   std::string destination() const;
 
-  // Makes the package complete beside its destination: an archive of the
-  // files is written (the files are given by their paths inside the staging
-  // folder, in the order an archive lists them, and stored under those paths
-  // inside archive_folder, or at its root when that is empty; parts names
-  // the part deflated already of each file that has one, write_archive); a
-  // folder is
-  // complete once its files are synced. The destination is not touched yet, so that a run
-  // stopped now leaves it as it was.
-  bool complete(const std::vector<std::string>& files, const std::vector<std::string>& parts,
-                const std::string& archive_folder, std::string* error);
+  // Zipped: begins writing the archive of the plan's files (paths inside
+  // the staging folder, archive.h) while its tests are still being made.
+  bool begin_archive(ArchivePlan plan, std::string* error);
+  // Zipped: the made test's files are in the staging folder, for the
+  // archive to take.
+  void test_ready(int test);
+  // Makes the package complete beside its destination: its archive
+  // finished, or its folder's files synced. The destination is not touched
+  // yet, so that a run stopped now leaves it as it was.
+  bool complete(std::string* error);
   // Moves the complete package into place, a step that takes no time,
   // once every file of it is synced (replacing.h).
   bool move_into_place(std::string* error);
@@ -67,4 +68,7 @@ class Package {
   ReplacingFolder staging_;
   // Zipped: the archive, written in the staging folder.
   std::unique_ptr<ReplacingFile> archive_;
+  // The archive being written; last, so that its writing stops before the
+  // folder it writes in goes.
+  std::unique_ptr<StreamedArchive> streamed_;
 };

@@ -81,7 +81,8 @@ void remove_test_files(const TestsRequest& request, int test) {
 }
 
 // Every test of every request, the largest first, so that the last to
-// finish are small.
+// finish are small; each request's tests in the order tests_in_making_order
+// gives.
 std::vector<Job> jobs_largest_first(const std::vector<TestsRequest>& requests) {
   std::vector<Job> jobs;
   for (std::size_t i = 0; i < requests.size(); ++i) {
@@ -252,6 +253,12 @@ std::vector<TestsOutcome> make_tests(const std::vector<TestsRequest>& requests, 
                                      const TestDone& test_done, ChildTask task) {
   assert(jobs >= 1);
   return TestMaker(requests, test_done, task).run(jobs);
+}
+
+std::vector<int> tests_in_making_order(const TestsRequest& request) {
+  std::vector<int> tests;
+  for (const Job& job : jobs_largest_first({request})) tests.push_back(job.test);
+  return tests;
 }
 
 int default_jobs() {

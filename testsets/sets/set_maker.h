@@ -62,5 +62,9 @@ std::vector<TestsOutcome> make_tests(const std::vector<TestsRequest>& requests, 
                                      const TestDone& test_done,
                                      ChildTask task = make_test_as_child);
 
+// The request's tests in the order make_tests starts them (the largest
+// first): the order they are most likely to be done in.
+std::vector<int> tests_in_making_order(const TestsRequest& request);
+
 // The number of cores, the default number of tests made at once.
 int default_jobs();
