@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "testsets/package/archive.h"
-#include "testsets/package/deflated_part.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/temp_folder.h"
+#include "testsets/package/archive.h"
+#include "testsets/package/deflated_part.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ struct Deflated {
 Deflated deflated(const std::string& text) {
   libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
   std::string out(libdeflate_deflate_compress_bound(compressor, text.size()), '\0');
-  out.resize(libdeflate_deflate_compress(compressor, text.data(), text.size(), out.data(),
-                                         out.size()));
+  out.resize(
+      libdeflate_deflate_compress(compressor, text.data(), text.size(), out.data(), out.size()));
   libdeflate_free_compressor(compressor);
   return {out, static_cast<std::uint32_t>(libdeflate_crc32(0, text.data(), text.size()))};
 }
@@ -68,13 +68,15 @@ TEST(ZipWriter, ListsTheEntriesInTheOrderAskedWhateverOrderTheyCameIn) {
   std::string large;  // past the writer's own block: written straight through
   for (long long k = 0; k < 400000; ++k) large += std::to_string(k * 7919 % 100003) + "\n";
   const std::vector<std::pair<std::string, std::string>> in_listed_order{
-      {"problem.yaml", "name: tea\n"}, {"data/01.in", large}, {"data/01.ans", ""},
+      {"problem.yaml", "name: tea\n"},
+      {"data/01.in", large},
+      {"data/01.ans", ""},
       {"data/é.txt", "UTF-8\n"}};
   ZipWriter writer(File::create((folder / "a.zip").string()), {0, 33}, true);
   for (const std::size_t k : {2, 0, 3, 1}) {
     const Deflated entry = deflated(in_listed_order[k].second);
-    ASSERT_TRUE(writer.add({in_listed_order[k].first, in_listed_order[k].second.size(), entry.crc, k},
-                           entry.bytes));
+    ASSERT_TRUE(writer.add(
+        {in_listed_order[k].first, in_listed_order[k].second.size(), entry.crc, k}, entry.bytes));
   }
   ASSERT_TRUE(writer.finish());
   EXPECT_TRUE(listed(folder / "a.zip") == in_listed_order);
@@ -91,9 +93,8 @@ TEST(ZipWriter, TakesTheWideRecordsPastThePlainFields) {
     ASSERT_TRUE(writer.add({"small", 0, empty.crc, 1}, empty.bytes));
     ASSERT_TRUE(writer.add({"large", 5ull << 30, empty.crc, 0}, empty.bytes));
     ASSERT_TRUE(writer.finish());
-    EXPECT_EQ(listed(folder / "large.zip", true),
-              (std::vector<std::pair<std::string, std::string>>{{"large", "5368709120"},
-                                                                {"small", "0"}}));
+    EXPECT_EQ(listed(folder / "large.zip", true), (std::vector<std::pair<std::string, std::string>>{
+                                                      {"large", "5368709120"}, {"small", "0"}}));
   }
   constexpr std::size_t kCount = 70000;
   ZipWriter writer(File::create((folder / "many.zip").string()), {0, 33}, false);

@@ -355,9 +355,8 @@ void begin_packages(const GenerateOptions& options, PackagesBeingMade& made) {
 // are still being made, or other packages complete.
 void begin_completion(const GenerateOptions& options, PackagesBeingMade& made, std::size_t i) {
   made.completion_begun[i] = true;
-  made.completing.emplace_back([&options, &made, i] {
-    made.packages[i]->complete(&made.completion_errors[i]);
-  });
+  made.completing.emplace_back(
+      [&options, &made, i] { made.packages[i]->complete(&made.completion_errors[i]); });
 }
 
 std::vector<TestsOutcome> make_package_tests(const GenerateOptions& options,

@@ -62,7 +62,7 @@ class ZipWriter {
   File file_;
   ZipTime time_;
   bool start_syncs_;
-  std::string pending_;  // headers and small entries, written in large blocks
+  std::string pending_;         // headers and small entries, written in large blocks
   std::uint64_t written_ = 0;   // bytes in the file
   std::uint64_t unsynced_ = 0;  // bytes written since the last sync started
   std::vector<Listed> listed_;
