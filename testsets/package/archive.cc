@@ -80,6 +80,40 @@ struct ArchiveDeflater {
     }
     return room.get();
   }
+
+  // The part at path read whole, in one read, and closed again (so that it
+  // can be removed on every host); false with words the system's, or what
+  // is wrong with the part.
+  bool take_part(const std::string& path, ZipEntryHead* head, std::string_view* deflated,
+                 std::string* words) {
+    DeflatedPart part;
+    if (!part.open(path, words)) return false;
+    const auto size = static_cast<std::size_t>(part.deflated_size());
+    if (part.read(room_for(size), size) != static_cast<long long>(size)) {
+      *words = system_message();
+      return false;
+    }
+    head->size = part.size();
+    head->crc = part.crc();
+    *deflated = {room.get(), size};
+    return true;
+  }
+
+  // The file at path read whole and deflated; false with errno set.
+  bool deflate_file(const std::string& path, ZipEntryHead* head, std::string_view* deflated) {
+    std::string read_error;
+    if (!source.read(path, &read_error)) return false;
+    const std::string_view bytes = source.bytes();
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), bytes.size());
+    char* const out = room_for(bound);
+    const std::size_t used =
+        libdeflate_deflate_compress(compressor.get(), bytes.data(), bytes.size(), out, bound);
+    assert(used != 0);  // the bound leaves room for the worst case
+    head->size = bytes.size();
+    head->crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
+    *deflated = {out, used};
+    return true;
+  }
 };
 
 std::string zip_error_text(int code) {
@@ -179,55 +213,30 @@ void StreamedArchive::fail(std::string error) {
 }
 
 bool StreamedArchive::write_file(const ArchiveFile& file, std::size_t listed_at) {
-  ArchiveDeflater& deflater = *deflater_;
   ZipEntryHead head{plan_.stored_in.empty() ? file.path : plan_.stored_in + "/" + file.path, 0, 0,
                     listed_at};
+  const bool has_part = !file.part.empty();
+  const std::string source =
+      (host_path(folder_) / host_path(has_part ? file.part : file.path)).string();
   std::string_view deflated;
-  if (!file.part.empty()) {
-    // A part deflated already: its bytes copied in one read.
-    const std::string part_path = (host_path(folder_) / host_path(file.part)).string();
-    DeflatedPart part;
-    std::string words;
-    const bool opened = part.open(part_path, &words);
-    const auto size = static_cast<std::size_t>(part.deflated_size());
-    if (opened && part.read(deflater.room_for(size), size) != static_cast<long long>(size)) {
-      words = system_message();
-    }
-    if (!words.empty()) {
-      fail(shown_as_ + ": " + path_error(file.path, "its deflated part cannot be read", words));
-      return false;
-    }
-    head.size = part.size();
-    head.crc = part.crc();
-    deflated = {deflater.room.get(), size};
-    if (!writer_->add(head, deflated)) {
-      fail(path_error(shown_as_));
-      return false;
-    }
-    // The part and the file it stands for go as soon as they are in, on
-    // this thread, not with the package's folder once every test is made.
-    remove_file(part_path);
-    if (part_path.ends_with(kDeflatedSuffix))
-      remove_file(part_path.substr(0, part_path.size() - kDeflatedSuffix.size()));
-    return true;
-  }
-  std::string read_error;
-  if (!deflater.source.read((host_path(folder_) / host_path(file.path)).string(), &read_error)) {
-    fail(shown_as_ + ": " + path_error(file.path));
+  std::string words;
+  if (has_part ? !deflater_->take_part(source, &head, &deflated, &words)
+               : !deflater_->deflate_file(source, &head, &deflated)) {
+    fail(shown_as_ + ": " +
+         (has_part ? path_error(file.path, "its deflated part cannot be read", words)
+                   : path_error(file.path)));
     return false;
   }
-  const std::string_view bytes = deflater.source.bytes();
-  const std::size_t bound =
-      libdeflate_deflate_compress_bound(deflater.compressor.get(), bytes.size());
-  char* const room = deflater.room_for(bound);
-  const std::size_t used = libdeflate_deflate_compress(deflater.compressor.get(), bytes.data(),
-                                                       bytes.size(), room, bound);
-  assert(used != 0);  // the bound leaves room for the worst case
-  head.size = bytes.size();
-  head.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
-  if (!writer_->add(head, {room, used})) {
+  if (!writer_->add(head, deflated)) {
     fail(path_error(shown_as_));
     return false;
+  }
+  // The part and the file it stands for go as soon as they are in, on this
+  // thread, not with the package's folder once every test is made.
+  if (has_part) {
+    remove_file(source);
+    if (source.ends_with(kDeflatedSuffix))
+      remove_file(source.substr(0, source.size() - kDeflatedSuffix.size()));
   }
   return true;
 }
