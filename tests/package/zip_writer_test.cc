@@ -6,7 +6,6 @@
 #include "testsets/package/zip_writer.h"
 
 #include <gtest/gtest.h>
-#include <libdeflate.h>
 #include <zip.h>
 
 #include <cstdint>
@@ -18,21 +17,20 @@
 #include "tests/support/temp_folder.h"
 #include "testsets/package/archive.h"
 #include "testsets/package/deflated_part.h"
+#include "testsets/package/deflater.h"
 
 namespace {
 
+// The text deflated, as an entry holds it.
 struct Deflated {
   std::string bytes;
   std::uint32_t crc;
 };
 
 Deflated deflated(const std::string& text) {
-  libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
-  std::string out(libdeflate_deflate_compress_bound(compressor, text.size()), '\0');
-  out.resize(
-      libdeflate_deflate_compress(compressor, text.data(), text.size(), out.data(), out.size()));
-  libdeflate_free_compressor(compressor);
-  return {out, static_cast<std::uint32_t>(libdeflate_crc32(0, text.data(), text.size()))};
+  Deflater deflater;
+  const DeflatedBytes out = deflater.deflate(text);
+  return {std::string(out.deflated), out.crc};
 }
 
 // The archive's entries in its listing's order, each name with its bytes

@@ -1,6 +1,5 @@
 #include "testsets/package/archive.h"
 
-#include <libdeflate.h>
 #include <zip.h>
 
 #include <cassert>
@@ -15,6 +14,7 @@
 #include "testsets/host/paths.h"
 #include "testsets/host/whole_file.h"
 #include "testsets/package/deflated_part.h"
+#include "testsets/package/deflater.h"
 
 namespace {
 
@@ -64,22 +64,11 @@ bool entry_time(ZipTime* time, std::string* error) {
 
 }  // namespace
 
-// The deflating of the files an archive takes whole, and the room each
-// file's deflated bytes are read or made in, kept from file to file.
+// The deflating of the files an archive takes whole, and the reading of
+// the parts deflated already, through one room kept from file to file.
 struct ArchiveDeflater {
-  std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor{
-      libdeflate_alloc_compressor(kArchiveLevel), &libdeflate_free_compressor};
+  Deflater deflater;
   WholeFile source;
-  std::unique_ptr<char[]> room;
-  std::size_t room_size = 0;
-
-  char* room_for(std::size_t size) {
-    if (size > room_size) {
-      room = std::make_unique_for_overwrite<char[]>(size);
-      room_size = size;
-    }
-    return room.get();
-  }
 
   // The part at path read whole, in one read, and closed again (so that it
   // can be removed on every host); false with words the system's, or what
@@ -89,13 +78,14 @@ struct ArchiveDeflater {
     DeflatedPart part;
     if (!part.open(path, words)) return false;
     const auto size = static_cast<std::size_t>(part.deflated_size());
-    if (part.read(room_for(size), size) != static_cast<long long>(size)) {
+    char* const room = deflater.room(size);
+    if (part.read(room, size) != static_cast<long long>(size)) {
       *words = system_message();
       return false;
     }
     head->size = part.size();
     head->crc = part.crc();
-    *deflated = {room.get(), size};
+    *deflated = {room, size};
     return true;
   }
 
@@ -103,15 +93,10 @@ struct ArchiveDeflater {
   bool deflate_file(const std::string& path, ZipEntryHead* head, std::string_view* deflated) {
     std::string read_error;
     if (!source.read(path, &read_error)) return false;
-    const std::string_view bytes = source.bytes();
-    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), bytes.size());
-    char* const out = room_for(bound);
-    const std::size_t used =
-        libdeflate_deflate_compress(compressor.get(), bytes.data(), bytes.size(), out, bound);
-    assert(used != 0);  // the bound leaves room for the worst case
-    head->size = bytes.size();
-    head->crc = static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
-    *deflated = {out, used};
+    const DeflatedBytes out = deflater.deflate(source.bytes());
+    head->size = source.bytes().size();
+    head->crc = out.crc;
+    *deflated = out.deflated;
     return true;
   }
 };
@@ -148,7 +133,7 @@ bool StreamedArchive::begin(std::string* error) {
     return false;
   }
   deflater_ = std::make_unique<ArchiveDeflater>();
-  if (deflater_->compressor == nullptr) {
+  if (!deflater_->deflater.ready()) {
     *error = path_error(shown_as_, ENOMEM);
     return false;
   }

@@ -16,10 +16,6 @@
 
 #include "testsets/package/zip_writer.h"
 
-// Text of numbers packs well already at a fast level, which keeps an
-// archive of a large set from taking many times the set's own making.
-constexpr int kArchiveLevel = 1;
-
 // The library's words for one of its error codes ("Not a zip archive").
 std::string zip_error_text(int code);
 

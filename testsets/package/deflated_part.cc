@@ -1,13 +1,10 @@
 #include "testsets/package/deflated_part.h"
 
-#include <libdeflate.h>
-
 #include <cassert>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
-#include "testsets/package/archive.h"
+#include "testsets/package/deflater.h"
 #include "testsets/programs/program_files.h"
 #include "testsets/sets/set_maker.h"
 
@@ -30,53 +27,41 @@ std::uint64_t word_at(const char* at, int bytes) {
   return value;
 }
 
-using Compressor = std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
-
-bool deflate_with(libdeflate_compressor* compressor, const std::string& path, std::string* error) {
+bool deflate_with(Deflater& deflater, const std::string& path, std::string* error) {
   FileBytes file;
   if (!file.take(path)) {
     *error = path_error(path);
     return false;
   }
   const std::string_view bytes = file.bytes();
-  const std::string part_path = path + std::string(kDeflatedSuffix);
-  const std::size_t length = bytes.size();
-  // Deflated into a buffer never cleared first: a page the deflated bytes
-  // do not reach is never touched.
-  const std::size_t bound = libdeflate_deflate_compress_bound(compressor, length);
-  const auto part = std::make_unique_for_overwrite<char[]>(kHeadSize + bound);
-  const std::size_t used =
-      libdeflate_deflate_compress(compressor, bytes.data(), length, part.get() + kHeadSize, bound);
-  assert(used != 0);  // the bound leaves room for the worst case
-  put_word(part.get(), length, 8);
-  put_word(part.get() + 8, libdeflate_crc32(0, bytes.data(), length), 4);
-  put_word(part.get() + 12, used, 8);
-  return write_whole_file(part_path, {part.get(), kHeadSize + used}, error);
-}
-
-Compressor new_compressor() {
-  return {libdeflate_alloc_compressor(kArchiveLevel), &libdeflate_free_compressor};
+  const DeflatedBytes out = deflater.deflate(bytes, kHeadSize);
+  char* const part = deflater.room(0);
+  put_word(part, bytes.size(), 8);
+  put_word(part + 8, out.crc, 4);
+  put_word(part + 12, out.deflated.size(), 8);
+  return write_whole_file(path + std::string(kDeflatedSuffix),
+                          {part, kHeadSize + out.deflated.size()}, error);
 }
 
 }  // namespace
 
 bool deflate_beside(const std::string& path, std::string* error) {
-  const Compressor compressor = new_compressor();
-  if (compressor == nullptr) {
+  Deflater deflater;
+  if (!deflater.ready()) {
     *error = path_error(path, ENOMEM);
     return false;
   }
-  return deflate_with(compressor.get(), path, error);
+  return deflate_with(deflater, path, error);
 }
 
 int make_package_test_as_child(const ChildWork& work) {
   const int status = make_test_as_child(work);
   if (status != 0 || !work.deflated) return status;
-  const Compressor compressor = new_compressor();  // one for both files
+  Deflater deflater;  // one for both files
   for (const FileKind kind : {FileKind::kInput, FileKind::kAnswer}) {
     const std::string path = program_file_name(work.program, work.test, kind);
     std::string error = path_error(path, ENOMEM);
-    if (compressor == nullptr || !deflate_with(compressor.get(), path, &error)) {
+    if (!deflater.ready() || !deflate_with(deflater, path, &error)) {
       std::printf("%s\n", error.c_str());
       std::fflush(stdout);
       return kDeflateFailed;
