@@ -376,8 +376,9 @@ TEST(RunCommand, ShowsTheStandardErrorOfAFailedRun) {
       at = text.standard_output.find(part, at);
       ASSERT_NE(at, std::string::npos) << part << " in\n" << text.standard_output;
     }
-    if (std::string(test_case.solution) == "quiet.py")
+    if (std::string(test_case.solution) == "quiet.py") {
       EXPECT_EQ(text.standard_output.find("stderr"), std::string::npos) << text.standard_output;
+    }
     const ProgramRun json =
         run_tool({"run", "tea", solution, "--tests", "1", "--format", "json"}, folder.path());
     const std::string& out = json.standard_output;

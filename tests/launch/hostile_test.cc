@@ -31,6 +31,7 @@
 
 #include "tests/support/file_contents.h"
 #include "tests/support/program_run.h"
+#include "tests/support/solutions.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -64,30 +65,6 @@ struct HostileCase {
   const char* promise;
 };
 void PrintTo(const HostileCase& test_case, std::ostream* out) { *out << test_case.name; }
-
-constexpr const char* kRightPython = R"(import sys
-lines = sys.stdin.buffer.read().split(b"\n")
-for line in lines[1:int(lines[0]) + 1]:
-    values = line.split()
-    print("YES" if sum(map(int, values)) == 2 * len(values) - 2 else "NO")
-)";
-
-constexpr const char* kRightCpp = R"(#include <iostream>
-#include <sstream>
-#include <string>
-int main() {
-  long count = 0;
-  std::string line;
-  std::cin >> count;
-  std::getline(std::cin, line);
-  for (long k = 0; k < count && std::getline(std::cin, line); ++k) {
-    std::istringstream values(line);
-    long long value = 0, sum = 0, n = 0;
-    while (values >> value) sum += value, ++n;
-    std::cout << (sum == 2 * n - 2 ? "YES\n" : "NO\n");
-  }
-}
-)";
 
 // The words of the promises the isolation line may name as not kept.
 constexpr const char* kView = "a view of its own";
@@ -475,9 +452,9 @@ class HostileSolution : public ::testing::TestWithParam<std::tuple<HostileCase, 
   fs::path place_solution(const std::string& solution, const std::string& suffix) {
     fs::path path = folder_ / solution;
     if (solution == "right.py") {
-      write_file(path, kRightPython);
+      write_file(path, kRightTea);
     } else if (solution == "right.cpp") {
-      write_file(path, kRightCpp);
+      write_file(path, kRightTeaCpp);
     } else {
       path = folder_ / (solution + "." + token_ + suffix);
       fs::copy_file(fs::path(HOSTILE_SOLUTION_DIR) / ("hostile_" + solution), path);

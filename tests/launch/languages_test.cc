@@ -36,22 +36,6 @@ int main(void) {
 }
 )";
 
-constexpr const char* kTeaInCxx = R"(#include <iostream>
-#include <sstream>
-#include <string>
-int main() {
-  std::string line;
-  std::getline(std::cin, line);
-  const int count = std::stoi(line);
-  for (int k = 0; k < count && std::getline(std::cin, line); ++k) {
-    std::istringstream values(line);
-    long long value = 0, sum = 0, size = 0;
-    while (values >> value) sum += value, ++size;
-    std::cout << (sum == 2 * size - 2 ? "YES\n" : "NO\n");
-  }
-}
-)";
-
 // A right tea in Java, its class named as its file, that first recurses
 // deep enough to need more than a default thread's stack.
 constexpr const char* kTeaInJava = R"(import java.io.*;
@@ -91,10 +75,10 @@ TEST(Languages, CAndEachCxxNameAreCompiledAndJudged) {
     const char* file;
     const char* source;
   } kCases[] = {{"tea.c", kTeaInC},
-                {"tea.cpp", kTeaInCxx},
-                {"tea.cc", kTeaInCxx},
-                {"tea.cxx", kTeaInCxx},
-                {"tea.C", kTeaInCxx}};
+                {"tea.cpp", kRightTeaCpp},
+                {"tea.cc", kRightTeaCpp},
+                {"tea.cxx", kRightTeaCpp},
+                {"tea.C", kRightTeaCpp}};
   for (const auto& test_case : kCases) {
     fs::create_directory(folder / test_case.file);  // each in a folder of its own: tea.c, tea.C
     const std::string source =

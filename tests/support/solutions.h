@@ -20,6 +20,23 @@ for line in lines[1:int(lines[0]) + 1]:
 print("   ".join(out))
 )";
 
+// The same in C++.
+constexpr const char* kRightTeaCpp = R"(#include <iostream>
+#include <sstream>
+#include <string>
+int main() {
+  std::string line;
+  std::getline(std::cin, line);
+  const int count = std::stoi(line);
+  for (int k = 0; k < count && std::getline(std::cin, line); ++k) {
+    std::istringstream values(line);
+    long long value = 0, sum = 0, size = 0;
+    while (values >> value) sum += value, ++size;
+    std::cout << (sum == 2 * size - 2 ? "YES\n" : "NO\n");
+  }
+}
+)";
+
 // A right solution of tea with a fast reader that trusts the statement:
 // every line ends in LF alone, so a CR is read as a digit.
 constexpr const char* kTrustsLf = R"(import sys
