@@ -19,6 +19,20 @@
 
 namespace {
 
+// Writes the files (paths relative to folder, in that order, each there
+// from the start) into the archive at path: parts[k], where it is not
+// empty, is files[k]'s part deflated already.
+bool write_archive(const std::filesystem::path& path, const std::string& shown_as,
+                   const std::filesystem::path& folder, const std::vector<std::string>& files,
+                   const std::vector<std::string>& parts, const std::string& stored_in,
+                   std::string* error) {
+  ArchivePlan plan;
+  for (std::size_t k = 0; k < files.size(); ++k) plan.files.push_back({files[k], parts[k], 0});
+  plan.stored_in = stored_in;
+  StreamedArchive archive(path.string(), shown_as, folder.string(), std::move(plan));
+  return archive.begin(error) && archive.finish(error);
+}
+
 // The folder path stands in: "" for the package's own.
 std::string parent_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');

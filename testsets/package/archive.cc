@@ -225,14 +225,3 @@ bool StreamedArchive::write_file(const ArchiveFile& file, std::size_t listed_at)
   }
   return true;
 }
-
-bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
-                   const std::vector<std::string>& files, const std::vector<std::string>& parts,
-                   const std::string& stored_in, std::string* error) {
-  assert(parts.size() == files.size());
-  ArchivePlan plan;
-  for (std::size_t k = 0; k < files.size(); ++k) plan.files.push_back({files[k], parts[k], 0});
-  plan.stored_in = stored_in;
-  StreamedArchive archive(path, shown_as, folder, std::move(plan));
-  return archive.begin(error) && archive.finish(error);
-}

@@ -85,11 +85,3 @@ class StreamedArchive {
   std::string error_;
   std::jthread thread_;  // last: it ends before what it uses goes
 };
-
-// Writes the files (paths relative to folder, in that order) into the
-// archive at path, each ready already: a StreamedArchive begun and finished
-// at once, with no made tests. parts[k], where it is not empty, is
-// files[k]'s part deflated already.
-bool write_archive(const std::string& path, const std::string& shown_as, const std::string& folder,
-                   const std::vector<std::string>& files, const std::vector<std::string>& parts,
-                   const std::string& stored_in, std::string* error);
